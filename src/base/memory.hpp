@@ -1,0 +1,34 @@
+// Counted memory: nodes and buffers show in voka_counter for as long as they live.
+#pragma once
+
+#include <cstddef>
+
+namespace voka {
+
+/// A counted block, or null. The count rises either way.
+void* voka_dmalloc(std::size_t size) noexcept;
+void voka_dfree(void* block) noexcept;
+
+/// A counted block; throws std::bad_alloc when there is none.
+void* allocate_counted(std::size_t size);
+
+/// Objects of a derived class are counted.
+struct Counted {
+    static void* operator new(std::size_t size) { return allocate_counted(size); }
+    static void operator delete(void* block) noexcept { voka_dfree(block); }
+};
+
+template <class T>
+struct CountedAllocator {
+    using value_type = T;
+
+    CountedAllocator() = default;
+    template <class Other>
+    explicit CountedAllocator(const CountedAllocator<Other>&) noexcept {}
+
+    T* allocate(std::size_t count) { return static_cast<T*>(allocate_counted(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t) noexcept { voka_dfree(block); }
+    bool operator==(const CountedAllocator&) const = default;
+};
+
+}  // namespace voka

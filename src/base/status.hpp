@@ -1,0 +1,32 @@
+// Status codes, and the last status that a client reads after a call.
+#pragma once
+
+#include <string_view>
+
+#include "voka/status.h"
+
+namespace voka {
+
+using Status = VOKA_status_t;
+
+inline constexpr Status kSuccess = VOKA_STATUS_SUCCESS;
+inline constexpr Status kFailed = VOKA_STATUS_FAILED;
+
+/// The fixed message of a code; empty for a number that is none.
+std::string_view message_of(Status code) noexcept;
+
+void voka_set_last_status(Status code, std::string_view message) noexcept;
+void reset_last_status() noexcept;
+Status last_status_code() noexcept;
+std::string_view last_status_message() noexcept;
+
+/// Records `code` with its message, and returns 1.
+Status fail(Status code) noexcept;
+/// Records `code` with a message of the caller's, and returns 1.
+Status fail(Status code, std::string_view message) noexcept;
+/// Records `code` with its message, and returns 0: the call succeeded, but the client should know.
+Status notice(Status code) noexcept;
+/// Records `code` with its message, and returns it.
+Status record(Status code) noexcept;
+
+}  // namespace voka
