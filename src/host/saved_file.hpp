@@ -1,0 +1,38 @@
+// The library's own line files in /etc/opt/voka, which all processes share.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/status.hpp"
+
+namespace voka {
+
+using Lines = std::vector<std::string>;
+
+/// A change takes the lock, writes the temporary file, syncs it and renames it over the old file: a reader, and the
+/// next start after a crash, finds the old content or the new.
+struct SavedFile {
+    static constexpr mode_t kPublic = 0644;
+    static constexpr mode_t kSecret = 0600;
+
+    const char* path;
+    const char* temporary_path;
+    mode_t mode;
+
+    /// Whole lines without their line feeds; nothing when the file is missing or unreadable.
+    std::optional<Lines> read() const;
+
+    /// Hands the lines (none of a missing file) to `change` under the lock. When that returns 0 and the lines
+    /// differ, they replace the file. Returns the status of `change`, or 1 when the file could not be read or written.
+    [[nodiscard]] Status edit(const std::function<Status(Lines&)>& change) const;
+
+    [[nodiscard]] Status append(const std::string& line) const;
+    void remove() const;
+};
+
+}  // namespace voka

@@ -1,0 +1,82 @@
+#include "tree/debug_level.hpp"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "base/log.hpp"
+#include "base/number.hpp"
+#include "base/text.hpp"
+#include "tree/call.hpp"
+#include "tree/validate.hpp"
+#include "tree/values.hpp"
+
+namespace voka {
+namespace {
+
+constexpr char kLevelFile[] = "/etc/opt/voka/libvoka.conf";
+constexpr mode_t kLevelFileMode = 0644;
+constexpr char kKey[] = "VOKALogLevel ";
+constexpr char kComment[] =
+    "#VOKALogLevel: Control the number of messages logged to the voka2d.log file.\n"
+    "#Possible values are 0 - Disabled, 1 - FATAL, 2 - CRITICAL, 3 - ERROR, 4 - WARNING, 5 - INFORMATION, 6 - DEBUG.\n";
+
+constexpr bool is_level(int level) {
+    return level >= static_cast<int>(LogLevel::disabled) && level <= static_cast<int>(LogLevel::debug);
+}
+
+Status VOKA_set_debug_level(int level) {
+    std::ofstream file(kLevelFile);
+    file << kComment << kKey << std::to_string(level);
+    file.close();
+    return file ? kSuccess : kFailed;
+}
+
+/// The number after the line's first word.
+int level_in(std::string_view line) {
+    auto pieces = split(line, ' ');
+    std::erase(pieces, "");
+    return pieces.size() > 1 ? leading_int(pieces[1]) : 0;
+}
+
+Status VOKA_get_debug_level() {
+    const std::ifstream file(kLevelFile);
+    if (!file) return kFailed;
+    std::ostringstream content;
+    content << file.rdbuf();
+
+    for (const std::string_view line : lines(content.view())) {
+        if (!contains(line, kKey)) continue;
+        if (const int level = level_in(line); is_level(level)) {
+            voka_debug_level = level;
+        } else {
+            VOKA_set_debug_level(voka_debug_level);
+        }
+    }
+    return kSuccess;
+}
+
+}  // namespace
+
+void VOKA_update_loglevel() {
+    if (VOKA_get_debug_level() != kSuccess) VOKA_set_debug_level(voka_debug_level);
+    chmod(kLevelFile, kLevelFileMode);
+}
+
+Status handle_VOKADebugLevel(Node& property, Value& value, Operation operation) {
+    if (operation == Operation::get) {
+        VOKA_get_debug_level();
+        return answer(property, value, voka_debug_level);
+    }
+
+    const auto level = integer_of(property, value);
+    if (!level) return kFailed;
+    if (!is_level(*level)) return refuse_text(VOKA_STATUS_INVALID_VALUE, property.descriptor().rule);
+    if (VOKA_set_debug_level(*level) != kSuccess) return kFailed;
+    voka_debug_level = *level;
+    property.set_value(value);
+    return kSuccess;
+}
+
+}  // namespace voka
