@@ -115,7 +115,9 @@ constexpr Parameter kDeleteTargetParameters[] = {
 };
 
 constexpr Descriptor kLogicalHbaRows[] = {
-    settable("Enabled", one_of("False,True", 4, 5), "False", "Whether the feature is enabled.",
+    settable("Enabled", one_of("False,True", 4, 5), "False",
+             "This property indicates the status of iSCSI, whether enabled or disabled. 'True' indicates iSCSI is "
+             "enabled and 'False' indicates iSCSI is disabled.",
              handle_iSCSIPhysicalHBA_LogicalHBA_Enabled),
     kInitiatorName,
     kInitiatorDefaultLoginOptions,
