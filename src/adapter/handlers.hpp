@@ -90,7 +90,6 @@ VOKA_PENDING PropertyHandler handle_iSCSIPhysicalHBA_Network_NICConfiguration_Pe
 
 // Network boot and adapter modes.
 VOKA_PENDING PropertyHandler handle_AdvancedMode;
-VOKA_PENDING PropertyHandler handle_BeaconState;
 VOKA_PENDING PropertyHandler handle_VEPAState;
 VOKA_PENDING ActionHandler do_SetNetworkBoot;
 

@@ -57,6 +57,7 @@ VOKA_PENDING PropertyHandler handle_10baseT_nvpvalue;
 
 // Beacon and FCoE WWPN.
 VOKA_PENDING PropertyHandler handle_FCoEWWPN;
+VOKA_PENDING PropertyHandler handle_BeaconState;
 VOKA_PENDING ActionHandler do_Beacon;
 
 // vNICs.

@@ -46,6 +46,7 @@ class NodeRef {
 public:
     NodeRef() = default;
     explicit NodeRef(const Node* node);
+    bool was_set() const { return tag_ >= 0; }
     /// Null once the node is deleted.
     Node* get() const;
 

@@ -1,0 +1,38 @@
+// Between the types of the C interface and the library's own.
+#pragma once
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/log.hpp"
+#include "tree/node.hpp"
+
+namespace voka {
+
+inline Node* node_of(::node* handle) {
+    return static_cast<Node*>(handle);
+}
+
+/// The text in a client's buffer of VOKA_VALUE_SIZE bytes; nothing when it has no terminator.
+inline std::optional<std::string> text_in(const char* buffer) {
+    const std::size_t length = strnlen(buffer, VOKA_VALUE_SIZE);
+    if (length == VOKA_VALUE_SIZE) return std::nullopt;
+    return std::string(buffer, length);
+}
+
+/// Writes as much of `text` as fits a client's buffer, and a terminator.
+inline void copy_out(std::string_view text, char* buffer, std::size_t size = VOKA_VALUE_SIZE) {
+    buffer[text.copy(buffer, size - 1)] = '\0';
+}
+
+inline void trace_entering(const char* call) {
+    pdebug(LogMask::core, LogLevel::debug, "--- entering %s ---\n", call);
+}
+
+inline void trace_leaving(const char* call) {
+    pdebug(LogMask::core, LogLevel::debug, "--- leaving %s ---\n", call);
+}
+
+}  // namespace voka
