@@ -1,0 +1,96 @@
+// The C library's functions that the simulated host takes over. They are preloaded into the programs
+// that run on the host, and linked into the tests.
+//
+// The system's headers declare these names with attributes, inline checkers and redirections that
+// vary with the build flags, so each is defined under a name of our own and given its symbol by label.
+
+#include <dlfcn.h>
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "sim/channel/message.hpp"
+#include "sim/shim/drivers.hpp"
+#include "sim/shim/registers.hpp"
+
+namespace voka::sim::shim {
+
+#pragma GCC visibility push(default)
+int own_ioctl(int descriptor, unsigned long request, ...) asm("ioctl");
+ssize_t own_pread(int descriptor, void* buffer, size_t size, off_t offset) asm("pread");
+ssize_t own_pwrite(int descriptor, const void* buffer, size_t size, off_t offset) asm("pwrite");
+int own_open(const char* path, int flags, ...) asm("open");
+int own_checked_open(const char* path, int flags) asm("__open_2");
+FILE* own_fopen(const char* path, const char* mode) asm("fopen");
+[[gnu::alias("pread")]] ssize_t own_pread64(int, void*, size_t, off_t) asm("pread64");
+[[gnu::alias("pwrite")]] ssize_t own_pwrite64(int, const void*, size_t, off_t) asm("pwrite64");
+[[gnu::alias("open")]] int own_open64(const char*, int, ...) asm("open64");
+[[gnu::alias("__open_2")]] int own_checked_open64(const char*, int) asm("__open64_2");
+[[gnu::alias("fopen")]] FILE* own_fopen64(const char*, const char*) asm("fopen64");
+#pragma GCC visibility pop
+
+namespace {
+
+/// The definition that ours hides.
+template <typename Function>
+Function* hidden(Function& /*ours*/, const char* name) {
+    return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+}
+
+const char* redirected(const char* path) {
+    return path != nullptr && std::strcmp(path, kScsiListPath) == 0 ? kScsiListStandIn : path;
+}
+
+}  // namespace
+
+int own_ioctl(int descriptor, unsigned long request, ...) {
+    static const auto real = hidden(own_ioctl, "ioctl");
+    va_list arguments;
+    va_start(arguments, request);
+    void* const argument = va_arg(arguments, void*);
+    va_end(arguments);
+
+    const auto error = driver_ioctl(descriptor, request, argument);
+    if (!error) return real(descriptor, request, argument);
+    if (*error == 0) return 0;
+    errno = *error;
+    return -1;
+}
+
+ssize_t own_pread(int descriptor, void* buffer, size_t size, off_t offset) {
+    static const auto real = hidden(own_pread, "pread");
+    const ssize_t count = real(descriptor, buffer, size, offset);
+    if (count > 0) read_registers(descriptor, offset, {static_cast<std::uint8_t*>(buffer), static_cast<size_t>(count)});
+    return count;
+}
+
+ssize_t own_pwrite(int descriptor, const void* buffer, size_t size, off_t offset) {
+    static const auto real = hidden(own_pwrite, "pwrite");
+    if (write_registers(descriptor, offset, {static_cast<const std::uint8_t*>(buffer), size}))
+        return static_cast<ssize_t>(size);
+    return real(descriptor, buffer, size, offset);
+}
+
+int own_open(const char* path, int flags, ...) {
+    static const auto real = hidden(own_open, "open");
+    const bool creates = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = creates ? va_arg(arguments, mode_t) : 0;
+    va_end(arguments);
+    return real(redirected(path), flags, mode);
+}
+
+int own_checked_open(const char* path, int flags) {
+    return own_open(path, flags);
+}
+
+FILE* own_fopen(const char* path, const char* mode) {
+    static const auto real = hidden(own_fopen, "fopen");
+    return real(redirected(path), mode);
+}
+
+}  // namespace voka::sim::shim

@@ -1,0 +1,177 @@
+#include "support/simulated_machine.hpp"
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <stdexcept>
+
+#include "sim/machine/machine.hpp"
+#include "sim/machine/namespaces.hpp"
+#include "sim/machine/publish.hpp"
+
+namespace voka::test {
+namespace {
+
+using sim::is_command;
+using sim::lock_model;
+using sim::model;
+
+[[noreturn]] void run_and_exit(const std::function<void()>& body) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    try {
+        body();
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+    }
+    std::fflush(nullptr);
+    _exit(testing::Test::HasFailure() ? 1 : 0);
+}
+
+}  // namespace
+
+SecondClient::SecondClient(const std::function<void()>& body) {
+    std::fflush(nullptr);
+    process_ = sim::checked(fork(), "fork");
+    if (process_ == 0) run_and_exit(body);
+}
+
+SecondClient::~SecondClient() {
+    if (process_ == 0) return;
+    EXPECT_EQ(wait(), 0) << "the second client failed";
+}
+
+int SecondClient::wait() {
+    if (process_ == 0) throw std::logic_error("the second client has already ended");
+    return sim::wait_for(std::exchange(process_, 0));
+}
+
+void SecondClient::kill() {
+    if (process_ == 0) return;
+    ::kill(process_, SIGKILL);
+    wait();
+}
+
+SimulatedMachine::~SimulatedMachine() {
+    const auto lock = lock_model();
+    model().behave();
+    model().on_request = nullptr;
+    model().on_tool_run = nullptr;
+    model().on_violation = nullptr;
+    for (const std::string& violation : violations_) ADD_FAILURE() << "The model refused: " << violation;
+}
+
+sim::Host& SimulatedMachine::boot(std::string_view host_name) {
+    model().on_request = [this](const sim::Request& request) { requests_.push_back(request); };
+    model().on_tool_run = [this](const sim::ToolRun& run) { tool_runs_.push_back(run); };
+    model().on_violation = [this](const std::string& violation) { violations_.push_back(violation); };
+    sim::boot(host_name);
+
+    // The sources or the build may lie below /tmp.
+    std::vector<std::string> kept = sim::helper_paths();
+    kept.insert(kept.end(), {"/proc/self/cwd", VOKA_SOURCE_DIR});
+    sim::make_private("/tmp", kept);
+    return host();
+}
+
+sim::Host& SimulatedMachine::host() {
+    return model().host;
+}
+
+void SimulatedMachine::publish() {
+    const auto lock = lock_model();
+    sim::publish(host());
+}
+
+std::vector<sim::Request> SimulatedMachine::requests() const {
+    const auto lock = lock_model();
+    return requests_;
+}
+
+std::vector<sim::Request> SimulatedMachine::requests(unsigned subsystem, unsigned opcode) const {
+    const auto lock = lock_model();
+    std::vector<sim::Request> found;
+    for (const sim::Request& request : requests_)
+        if (request.subsystem == subsystem && request.opcode == opcode) found.push_back(request);
+    return found;
+}
+
+sim::Request SimulatedMachine::last_request(unsigned subsystem, unsigned opcode) const {
+    const std::vector<sim::Request> found = requests(subsystem, opcode);
+    if (found.empty()) throw std::logic_error(sim::printed("no command %u:%u was sent", subsystem, opcode));
+    return found.back();
+}
+
+std::vector<std::string> SimulatedMachine::tool_runs(std::string_view pattern) const {
+    const auto lock = lock_model();
+    std::vector<std::string> lines;
+    for (const sim::ToolRun& run : tool_runs_)
+        if (run.matches(pattern)) lines.push_back(run.line());
+    return lines;
+}
+
+void SimulatedMachine::clear_history() {
+    const auto lock = lock_model();
+    requests_.clear();
+    tool_runs_.clear();
+}
+
+std::vector<std::string> SimulatedMachine::take_violations() {
+    const auto lock = lock_model();
+    return std::exchange(violations_, {});
+}
+
+auto SimulatedMachine::fail(unsigned subsystem, unsigned opcode, unsigned status, unsigned additional) -> CommandRule& {
+    return fail_any(status, additional).where(is_command(subsystem, opcode));
+}
+
+auto SimulatedMachine::fail_any(unsigned status, unsigned additional) -> CommandRule& {
+    return model().fail(status, additional);
+}
+
+auto SimulatedMachine::fail_driver_call(int error) -> CommandRule& {
+    return model().fail_driver_call(error);
+}
+
+auto SimulatedMachine::fail_driver_call(unsigned subsystem, unsigned opcode, int error) -> CommandRule& {
+    return fail_driver_call(error).where(is_command(subsystem, opcode));
+}
+
+auto SimulatedMachine::patch(unsigned subsystem, unsigned opcode, CommandRule::Effect effect) -> CommandRule& {
+    return model().patch(std::move(effect)).where(is_command(subsystem, opcode));
+}
+
+auto SimulatedMachine::replace(unsigned subsystem, unsigned opcode, CommandRule::Effect effect) -> CommandRule& {
+    return model().replace(std::move(effect)).where(is_command(subsystem, opcode));
+}
+
+auto SimulatedMachine::replace_tool(std::string pattern, ToolRule::Effect effect) -> ToolRule& {
+    return model().replace_tool(std::move(pattern), std::move(effect));
+}
+
+auto SimulatedMachine::tool_prints(std::string pattern, std::string output) -> ToolRule& {
+    return replace_tool(std::move(pattern), [output = std::move(output)](sim::ToolRun& run) { run.output = output; });
+}
+
+auto SimulatedMachine::fail_tool(std::string pattern, int exit_status, std::string errors) -> ToolRule& {
+    return replace_tool(std::move(pattern), [exit_status, errors = std::move(errors)](sim::ToolRun& run) {
+        run.fail(exit_status, errors);
+    });
+}
+
+void SimulatedMachine::garble(std::uint64_t seed) {
+    model().garble(seed);
+}
+
+void SimulatedMachine::behave() {
+    const auto lock = lock_model();
+    model().behave();
+}
+
+std::string SimulatedMachine::log_text() {
+    std::fflush(nullptr);
+    return sim::read_file("/var/opt/quenmar/voka/logs/voka2d.log");
+}
+
+}  // namespace voka::test
