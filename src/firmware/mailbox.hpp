@@ -57,6 +57,7 @@ inline constexpr std::size_t kMaxPayloadSize = 65519;
 struct Reply {
     /// 0 when the firmware answered; 295 when its processor timed out; else 1. The rest is valid only with 0.
     Status transport = kFailed;
+    Subsystem subsystem = Subsystem::common;
     u8 opcode = 0;
     unsigned status = 0;
     unsigned additional_status = 0;

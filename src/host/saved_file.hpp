@@ -21,7 +21,7 @@ struct SavedFile {
     static constexpr mode_t kSecret = 0600;
 
     const char* path;
-    const char* temporary_path;
+    const char* temporary_path;  ///< of this file alone: the lock on `path` guards it too
     mode_t mode;
 
     /// Whole lines without their line feeds; nothing when the file is missing or unreadable.
@@ -29,6 +29,7 @@ struct SavedFile {
 
     /// Hands the lines (none of a missing file) to `change` under the lock. When that returns 0 and the lines
     /// differ, they replace the file. Returns the status of `change`, or 1 when the file could not be read or written.
+    /// A line that holds a line feed cannot be written. `change` may read this file, but not change it.
     [[nodiscard]] Status edit(const std::function<Status(Lines&)>& change) const;
 
     [[nodiscard]] Status append(const std::string& line) const;

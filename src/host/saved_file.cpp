@@ -1,0 +1,122 @@
+#include "host/saved_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "base/log.hpp"
+#include "base/text.hpp"
+#include "host/file.hpp"
+
+namespace voka {
+namespace {
+
+/// The lock belongs to the descriptor, so it outlasts a read of the same file through another.
+bool voka_lock_file(const FileDescriptor& file) {
+    struct flock whole_file = {.l_type = F_WRLCK, .l_whence = SEEK_SET};
+    if (TEMP_FAILURE_RETRY(fcntl(file.get(), F_OFD_SETLKW, &whole_file)) == 0) return true;
+    log_error("%s Failed to get file lock\n", __func__);
+    return false;
+}
+
+bool still_named(const FileDescriptor& file, const char* path) {
+    struct stat opened {};
+    struct stat named {};
+    return fstat(file.get(), &opened) == 0 && stat(path, &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+/// The write lock on a saved file. A missing file is created to carry it, and goes again unless it was replaced.
+class Lock {
+public:
+    explicit Lock(const SavedFile& saved) : path_(saved.path) {
+        // Whoever held the lock may have replaced or removed the file: then the lock on the old one guards nothing.
+        do {
+            file_ = FileDescriptor::open(path_, O_RDWR);
+            created_ = !file_ && errno == ENOENT;
+            if (created_) file_ = FileDescriptor::open(path_, O_RDWR | O_CREAT, saved.mode);
+            if (file_ && !voka_lock_file(file_)) file_.close();
+        } while (file_ && !still_named(file_, path_));
+    }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+    ~Lock() {
+        if (created_ && still_named(file_, path_) && lseek(file_.get(), 0, SEEK_END) == 0) unlink(path_);
+    }
+
+    /// Not open when the lock could not be had.
+    const FileDescriptor& file() const { return file_; }
+
+private:
+    const char* path_;
+    FileDescriptor file_;
+    bool created_ = false;
+};
+
+std::optional<Lines> lines_of(const std::optional<std::string>& content) {
+    if (!content) return std::nullopt;
+    const auto views = lines(*content);
+    return Lines(views.begin(), views.end());
+}
+
+/// Makes a rename last. The new content is in place whether or not this works.
+void sync_directory_of(const std::string& path) {
+    const auto directory = FileDescriptor::open(path.substr(0, path.rfind('/') + 1), O_RDONLY | O_DIRECTORY);
+    if (directory) fsync(directory.get());
+}
+
+Status replace(const SavedFile& saved, const Lines& content) {
+    std::string text;
+    for (const std::string& line : content) {
+        if (contains(line, "\n")) return kFailed;  // it would come back as two
+        text += line + '\n';
+    }
+
+    // Always a new file: somebody may hold a leftover open, or have put a link in its place.
+    unlink(saved.temporary_path);
+    auto file = FileDescriptor::open(saved.temporary_path, O_WRONLY | O_CREAT | O_EXCL, saved.mode);
+    const bool written =
+        file && fchmod(file.get(), saved.mode) == 0 && file.write_all(text) && fsync(file.get()) == 0 && file.close();
+    if (!written || std::rename(saved.temporary_path, saved.path) != 0) {
+        log_error("%s: Failed to write %s\n", __func__, saved.path);
+        unlink(saved.temporary_path);
+        return kFailed;
+    }
+    sync_directory_of(saved.path);
+    return kSuccess;
+}
+
+}  // namespace
+
+std::optional<Lines> SavedFile::read() const {
+    return lines_of(read_file(path));
+}
+
+Status SavedFile::edit(const std::function<Status(Lines&)>& change) const {
+    const Lock lock(*this);
+    const auto before = lines_of(lock.file().read_all());
+    if (!before) return kFailed;
+
+    Lines after = *before;
+    const Status status = change(after);
+    return status != kSuccess || after == *before ? status : replace(*this, after);
+}
+
+Status SavedFile::append(const std::string& line) const {
+    return edit([&](Lines& content) {
+        content.push_back(line);
+        return kSuccess;
+    });
+}
+
+void SavedFile::remove() const {
+    if (access(path, F_OK) != 0) return;
+    const Lock lock(*this);
+    VOKA_delete_file(path);
+}
+
+}  // namespace voka
