@@ -82,6 +82,16 @@ void Model::behave() {
 }
 
 Message Model::answer(const Message& call) {
+    try {
+        return answer_by_kind(call);
+    } catch (const std::logic_error& error) {
+        // Let out, it would pass through the client's ioctl() and might be taken for the library's own failure.
+        report(error.what());
+        return reply(EPROTO, {"", ""});
+    }
+}
+
+Message Model::answer_by_kind(const Message& call) {
     switch (call.call) {
     case Call::nic_ioctl: return nic_ioctl(call);
     case Call::iscsi_ioctl: return iscsi_ioctl(call);
@@ -163,17 +173,15 @@ Function& Model::mailbox_target(const std::string& device, unsigned routing_id) 
 }
 
 Message Model::take_frame(const Message& call) {
-    try {
-        const Frame frame = unpack_frame(Image(call.fields.at(1)));
-        Completion completion = execute(mailbox_target(call.fields.at(0), frame.routing_id), Route::pci, frame.command);
-        if (!completion.buffer) return reply(0, {""});
-        // Only the bytes that the header announces travel.
-        completion.buffer->resize(kHeaderSize + completion.buffer->u32(8));
-        return reply(0, {pack_answer(*completion.buffer, mailbox).string()});
-    } catch (const std::out_of_range& error) {
-        report(error.what());
-        return reply(0, {""});
-    }
+    const Frame frame = unpack_frame(Image(call.fields.at(1)));
+    Function& target = mailbox_target(call.fields.at(0), frame.routing_id);
+    if (!target.present) return reply(ENODEV, {""});
+
+    Completion completion = execute(target, Route::pci, frame.command);
+    if (!completion.buffer) return reply(completion.error, {""});
+    // Only the bytes that the header announces travel.
+    completion.buffer->resize(kHeaderSize + completion.buffer->u32(8));
+    return reply(0, {pack_answer(*completion.buffer, mailbox).string()});
 }
 
 Message Model::run_tool(const Message& call) {

@@ -56,6 +56,7 @@ private:
         std::optional<Image> buffer{};
     };
 
+    Message answer_by_kind(const Message& call);
     Completion execute(Function& function, Route route, const Image& command);
     Message driver_call(Function* function, Route route, const std::string& command);
     Message nic_ioctl(const Message& call);

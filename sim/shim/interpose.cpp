@@ -4,6 +4,8 @@
 // The system's headers declare these names with attributes, inline checkers and redirections that
 // vary with the build flags, so each is defined under a name of our own and given its symbol by label.
 
+#undef _FORTIFY_SOURCE  // it would bring a definition of open() of its own
+
 #include <dlfcn.h>
 #include <fcntl.h>
 
