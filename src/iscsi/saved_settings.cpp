@@ -1,0 +1,102 @@
+#include "iscsi/saved_settings.hpp"
+
+#include "frame/handler.hpp"
+#include "iscsi/settings/saved_table.hpp"
+
+namespace voka {
+namespace {
+
+Fields login_key(Node& target, const Portal& portal, u16 qualifier) {
+    Fields key = target_portal_key(target, portal);
+    key.push_back(decimal(qualifier));
+    return key;
+}
+
+Status add_target_line(Node& target, const Fields& key, const LoginOptions& options) {
+    const auto initiator_name = read_property(target.parent(), "InitiatoriSCSIName/InitiatoriSCSIName");
+    const auto type = read_property(target, "TargetType");
+    if (!initiator_name || !type) return kFailed;
+
+    Fields line = kTargetTable.line_of(key, options);
+    line[target_column::initiator_name] = *initiator_name;
+    line[target_column::type] = *type;
+    line[target_column::persistent] = "True";
+    return kTargetTable.add(key, line);
+}
+
+}  // namespace
+
+Fields target_portal_key(Node& target, const Portal& portal) {
+    return saved_key(target, {cached(target, "TargetISCSIName"), portal.address(), portal.port_text()});
+}
+
+Fields send_target_portal_key(Node& discovery, const Portal& portal) {
+    return saved_key(discovery, {portal.address(), portal.port_text()});
+}
+
+std::optional<std::vector<SavedTarget>> saved_targets(Node& lhba) {
+    const auto found = kTargetTable.find(saved_key(lhba));
+    if (!found) return std::nullopt;
+
+    std::vector<SavedTarget> targets;
+    for (const Fields& line : *found) {
+        targets.push_back({line[target_column::name], Portal(line[target_column::address], line[target_column::port]),
+                           line[target_column::type], kTargetTable.options_in(line)});
+    }
+    return targets;
+}
+
+Status VOKA_add_target_into_file(Node& target, const Portal& portal) {
+    const Fields key = target_portal_key(target, portal);
+    if (kTargetTable.holds(key)) {
+        log_info("%s:found duplicate_target\n", __func__);
+        return kSuccess;
+    }
+    const auto options = read_login_options(subgroup(target.parent(), "InitiatorLoginOptions"));
+    if (!options || add_target_line(target, key, *options) != kSuccess) return kFailed;
+
+    cache_login_options(subgroup(target, "TargetLoginOptions"), *options);
+    return kSuccess;
+}
+
+Status VOKA_update_tgt_entry(Node& target, const Portal& portal, u16 qualifier) {
+    const auto options = read_login_options(subgroup(target, "TargetLoginOptions"));
+    return options ? add_target_line(target, login_key(target, portal, qualifier), *options) : kFailed;
+}
+
+Status remove_saved_login(Node& target, const Portal& portal, u16 qualifier) {
+    return kTargetTable.remove(login_key(target, portal, qualifier));
+}
+
+Status remove_saved_portal(Node& target, const Portal& portal) {
+    return kTargetTable.remove(target_portal_key(target, portal));
+}
+
+Status remove_saved_target(Node& target) {
+    return kTargetTable.remove(saved_key(target, {cached(target, "TargetISCSIName")}));
+}
+
+std::vector<SavedSendTargetPortal> saved_send_target_portals(Node& lhba) {
+    std::vector<SavedSendTargetPortal> portals;
+    for (const Fields& line : kSendTargetPortalTable.find(saved_key(lhba)).value_or(std::vector<Fields>{})) {
+        portals.push_back({Portal(line[portal_column::address], line[portal_column::port]), line[portal_column::mac],
+                           kSendTargetPortalTable.options_in(line)});
+    }
+    return portals;
+}
+
+Node* restore_send_target_portal(Node& discovery, const SavedSendTargetPortal& saved) {
+    const Call origin{discovery,
+                      *find_node(discovery, "AddSendTargetPortal", Kind::action),
+                      {saved.portal.address(), saved.portal.port_text()}};
+    Node* instance = initialize_SendTargetPortal(discovery, &origin);
+    if (instance == nullptr) return nullptr;
+
+    set_prop_val(*instance, "IPAddress", saved.portal.address());
+    set_prop_val(*instance, "PortNumber", saved.portal.port());
+    set_prop_val(*instance, "PortMacAddress", saved.mac);
+    cache_login_options(subgroup(*instance, "SendTargetPortalLoginOptions"), saved.options);
+    return instance;
+}
+
+}  // namespace voka

@@ -1,0 +1,18 @@
+// Taking back, or making anew, the persistent logins of sessions that are not logged in.
+#pragma once
+
+#include <string_view>
+
+#include "iscsi/portal.hpp"
+
+namespace voka {
+
+/// Removes a persistent login of a Target from the firmware, then its saved line. When the firmware refuses, the line
+/// stays and the refusal is returned, with the last status 127. Returns 1 when the line cannot be removed.
+VOKA_PENDING Status delete_persistent(Node& target, const Portal& portal, u16 qualifier,
+                                      std::string_view initiator_name);
+
+/// Makes the persistent logins of a Target's closed sessions again, so that they carry its current login options.
+VOKA_PENDING Status VOKA_update_session_authentication(Node& target);
+
+}  // namespace voka

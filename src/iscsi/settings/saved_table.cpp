@@ -1,0 +1,126 @@
+#include "iscsi/settings/saved_table.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "base/log.hpp"
+#include "base/text.hpp"
+#include "tree/lookup.hpp"
+
+namespace voka {
+namespace {
+
+/// Where a key of this length would end in `line`; nothing when no field ends there.
+std::optional<std::string_view> leading_fields(std::string_view line, std::size_t length) {
+    if (line.size() < length || (line.size() > length && line[length] != ',')) return std::nullopt;
+    return line.substr(0, length);
+}
+
+bool has_key(std::string_view line, std::string_view key) {
+    const auto leading = leading_fields(line, key.size());
+    return leading && iequals(*leading, key);
+}
+
+bool VOKA_check_for_duplicate_tgt(const Lines& content, const Fields& key) {
+    const std::string text = join(key, ",");
+    if (std::ranges::none_of(content, [&](const auto& line) { return leading_fields(line, text.size()) == text; })) {
+        return false;
+    }
+    log_debug("%s:Duplicate enrty found.\n", __func__);
+    return true;
+}
+
+Fields fields_of(std::string_view line, std::size_t count) {
+    const auto views = split(line, ',');
+    Fields fields(views.begin(), views.end());
+    fields.resize(count);
+    return fields;
+}
+
+bool all_fit(const Fields& line) {
+    return std::ranges::all_of(line, fits_saved_line);
+}
+
+}  // namespace
+
+Fields saved_key(Node& node, std::initializer_list<std::string_view> more) {
+    Node& lhba = *enclosing(node, "LogicalHBA");
+    Fields key{lhba.parent().parent().display_name(), lhba.parent().display_name(), lhba.display_name()};
+    key.insert(key.end(), more.begin(), more.end());
+    return key;
+}
+
+bool fits_saved_line(std::string_view text) {
+    return text.find_first_of(",\n") == std::string_view::npos;
+}
+
+bool SavedTable::exists() const {
+    return access(file.path, F_OK) == 0;
+}
+
+std::optional<std::vector<Fields>> SavedTable::find(const Fields& key) const {
+    const auto content = file.read();
+    if (!content) return std::nullopt;
+
+    const std::string text = join(key, ",");
+    std::vector<Fields> found;
+    for (const std::string& line : *content) {
+        if (has_key(line, text)) found.push_back(fields_of(line, field_count));
+    }
+    return found;
+}
+
+bool SavedTable::holds(const Fields& key) const {
+    return VOKA_check_for_duplicate_tgt(file.read().value_or(Lines{}), key);
+}
+
+Status SavedTable::add(const Fields& key, const Fields& line) const {
+    if (!all_fit(line)) return kFailed;
+    return file.edit([&](Lines& content) {
+        if (!VOKA_check_for_duplicate_tgt(content, key)) content.push_back(join(line, ","));
+        return kSuccess;
+    });
+}
+
+Status SavedTable::rewrite(const Fields& key, const std::function<void(Fields&)>& change) const {
+    if (!exists()) return kSuccess;
+
+    const std::string text = join(key, ",");
+    return file.edit([&](Lines& content) {
+        for (std::string& line : content) {
+            if (!has_key(line, text)) continue;
+            Fields fields = fields_of(line, field_count);
+            change(fields);
+            if (!all_fit(fields)) return kFailed;
+            line = join(fields, ",");
+        }
+        std::erase(content, "");
+        return kSuccess;
+    });
+}
+
+Status SavedTable::remove(const Fields& key) const {
+    log_debug("%s:path = %s\n", __func__, printable(join(key, ",")).c_str());
+    return rewrite(key, [](Fields& line) { line.clear(); });
+}
+
+Fields SavedTable::line_of(Fields leading, const LoginOptions& options) const {
+    leading.resize(field_count);
+    put_options(leading, options);
+    return leading;
+}
+
+LoginOptions SavedTable::options_in(const Fields& line) const {
+    LoginOptions options;
+    std::size_t column = first_option;
+    for (const LoginOptionField& field : kLoginOptionFields) options.*field.member = line.at(column++);
+    return options;
+}
+
+void SavedTable::put_options(Fields& line, const LoginOptions& options) const {
+    std::size_t column = first_option;
+    for (const LoginOptionField& field : kLoginOptionFields) line.at(column++) = options.*field.member;
+}
+
+}  // namespace voka

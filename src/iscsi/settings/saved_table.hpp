@@ -1,0 +1,62 @@
+// The three saved files as tables: comma-separated lines that begin with the key of their initiator.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/saved_files.hpp"
+#include "iscsi/login_options.hpp"
+
+namespace voka {
+
+/// A whole line, or a key: the fields that a line begins with.
+using Fields = std::vector<std::string>;
+
+/// The names of the adapter, function and LogicalHBA that `node` is or stands below, and then `more`.
+Fields saved_key(Node& node, std::initializer_list<std::string_view> more = {});
+
+/// The format has no quoting, so a field can hold neither a comma nor a line feed.
+bool fits_saved_line(std::string_view text);
+
+/// Keys match whole fields, in any case unless a comment says otherwise. Changes return 1, with the file as it was,
+/// when it cannot be written or a field does not fit.
+struct SavedTable {
+    const SavedFile& file;
+    std::size_t field_count;
+    std::size_t first_option;  ///< the column of the first of the nine login options
+
+    bool exists() const;
+    /// The lines with this key, filled up to the table's width. Nothing when the file is missing or unreadable.
+    std::optional<std::vector<Fields>> find(const Fields& key) const;
+    /// Whether a line has exactly this key.
+    bool holds(const Fields& key) const;
+
+    /// Appends `line`, unless one with exactly this key is there by the time that the file is locked.
+    [[nodiscard]] Status add(const Fields& key, const Fields& line) const;
+    /// Hands each line with this key to `change`, which clears it to have it dropped. A missing file has no lines.
+    [[nodiscard]] Status rewrite(const Fields& key, const std::function<void(Fields&)>& change) const;
+    [[nodiscard]] Status remove(const Fields& key) const;
+
+    /// A line that begins with `leading` and has `options` in their columns; any other field is empty.
+    Fields line_of(Fields leading, const LoginOptions& options) const;
+    LoginOptions options_in(const Fields& line) const;
+    void put_options(Fields& line, const LoginOptions& options) const;
+};
+
+inline constexpr SavedTable kTargetTable{kSavedTargets, kSavedTargetFields, 8};
+inline constexpr SavedTable kSendTargetPortalTable{kSavedPortals, kSavedPortalFields, 6};
+inline constexpr SavedTable kInitiatorTable{kSavedLoginOptions, kSavedLoginOptionFields, 3};
+
+// The columns other than the key and the options, from 0.
+namespace target_column {
+enum : std::size_t { name = 3, address, port, qualifier, initiator_name, type = 17, persistent };
+}
+namespace portal_column {
+enum : std::size_t { address = 3, port, mac };
+}
+
+}  // namespace voka
