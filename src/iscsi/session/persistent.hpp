@@ -1,0 +1,28 @@
+// ISID qualifiers, and the logins that the firmware makes again after a reboot.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "iscsi/session/sessions.hpp"
+
+namespace voka {
+
+/// Whether any session of the host has this qualifier between these two names.
+bool check_for_isid_existence(u16 qualifier, std::string_view target_name, std::string_view initiator_name);
+
+/// The lowest qualifier that is free between these two names.
+u16 generate_isid_qualifier(std::string_view target_name, std::string_view initiator_name);
+
+struct PersistentLogin {
+    SessionKey key;
+    bool boot = false;
+    u32 eto = 0;                                  ///< seconds; 0 leaves it to the firmware
+    const MGMT_LOGIN_OPTIONS* options = nullptr;  ///< null for the target's own
+};
+
+/// Adds the login to the firmware and to the saved targets. Returns 0; 1, with the last status 25, 71 or 243 where
+/// one of them is the reason; or the status of the firmware's refusal.
+VOKA_PENDING Status make_session_persistent(Node& target, const PersistentLogin& login);
+
+}  // namespace voka

@@ -1,0 +1,70 @@
+// The Session and Connection groups of a target, and the firmware's sessions behind them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "firmware/wire/session.hpp"
+#include "frame/function.hpp"
+#include "iscsi/portal.hpp"
+#include "tree/call.hpp"
+
+namespace voka {
+
+/// Whether a session, connection or LUN is the firmware's. Those of open-iscsi have no handle.
+inline bool has_handle(Node& group) {
+    return group.handle().vx_port_number != 0;
+}
+
+/// What tells a target's sessions, and their persistent logins, apart.
+struct SessionKey {
+    Portal portal;
+    u16 qualifier = 0;
+    std::string initiator_name;
+};
+
+// ---- As last seen: no command is sent ----
+
+/// Where the session's connection leads; nothing without a connection.
+std::optional<Portal> destination_of(Node& session);
+/// Nothing without a connection.
+std::optional<SessionKey> key_of(Node& session);
+/// The first of the target's sessions to this portal, or null.
+Node* find_session(Node& target, const Portal& portal);
+
+/// Whether a SessionStatus is "Closed" or "Login Failed".
+bool is_closed(std::string_view session_status);
+
+/// Whether the session's iSCSIBoot is "True" and its SessionStatus is this one.
+bool is_boot_session_in_state(Node& session, std::string_view session_status);
+
+// ---- From the firmware ----
+
+/// The handles of the function's active sessions. A failure records 31 or 84.
+Status get_session_handles(const Function& function, std::vector<u32>& handles);
+
+/// Nothing, with the last status 85, when the record cannot be read.
+std::optional<MGMT_SESSION_INFO> VOKA_get_session_params(const Function& function, u32 session_handle);
+/// The same for a Session group; nothing without a handle.
+std::optional<MGMT_SESSION_INFO> record_of(Node& session);
+
+/// Reads the properties of a session and its connection anew. Returns 0 or 1.
+Status get_session_attribs(Node& session);
+
+/// Brings in the initiator's sessions, or only those of `target`.
+VOKA_PENDING Status get_all_sessions(Node& lhba, Node* target = nullptr);
+
+/// Says whether the first active session of a target is persistent; `persistent` stays empty when there is none.
+Status VOKA_get_tgt_persistent_val(Node& lhba, std::string_view target_name, std::optional<bool>& persistent);
+
+// ---- Building ----
+
+/// A new session with the target's login options, and `negotiated`. Null at the limit.
+Node* setup_session(Node& target, u32 session_handle, const MGMT_SESSION_LOGIN_OPTIONS& negotiated, Node& portal,
+                    const Call* origin);
+/// Null when the session has its connection already.
+Node* setup_connection(Node& session, u32 connection_handle, const MGMT_CONN_LOGIN_OPTIONS& negotiated);
+
+}  // namespace voka
