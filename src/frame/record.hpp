@@ -43,4 +43,7 @@ inline bool VOKA_ISCSI_INBOX_DRIVER_LOADED = false;  ///< the distribution's de2
 inline bool OPEN_ISCSI_DRIVER_LOADED = false;        ///< the initiator is driven through iscsiadm
 inline bool vm_flag = false;                         ///< a virtual machine, on virtual functions
 
+/// The module that drives the NIC functions in the mode that was detected.
+const char* nic_driver_name();
+
 }  // namespace voka

@@ -1,0 +1,71 @@
+// The calls with which the hosting process reports its clients, and has the tree follow the host.
+
+#include "discovery/clients.hpp"
+
+#include <cstdio>
+
+#include "api/guard.hpp"
+#include "api/lifecycle.hpp"
+#include "base/log.hpp"
+#include "frame/function.hpp"
+#include "host/tool.hpp"
+#include "tree/tree.hpp"
+#include "voka/backend_api.h"
+
+using namespace voka;
+
+namespace {
+
+/// A host that still differs from the tree after so many keeps changing, or contradicts itself.
+constexpr int kMostRebuilds = 3;
+
+Status follow_host() {
+    for (int rebuilds = 0; host_changed(); ++rebuilds) {
+        if (rebuilds == kMostRebuilds) {
+            log_critical("%s:The host still differs from the tree after %d rebuilds.\n", __func__, rebuilds);
+            return kFailed;
+        }
+        if (rebuild_tree() != kSuccess) return kFailed;
+        forget_queries();
+    }
+    return kSuccess;
+}
+
+}  // namespace
+
+VOKA_status_t backend_client_init(int client_count) {
+    return guarded([&] {
+        if (client_count > 1) return kSuccess;
+        if (tree().root() == nullptr || follow_host() != kSuccess) return kFailed;
+        return resume_for_client();
+    });
+}
+
+void backend_client_exit(int client_count) {
+    guarded([&] {
+        if (client_count == 0 && tree().root() != nullptr) rest_without_clients();
+        return kSuccess;
+    });
+}
+
+VOKA_status_t refresh_voka_hierarchy(void) {
+    constexpr Status kUnchanged = kSuccess;
+    constexpr Status kRebuilt = kFailed;
+    return guarded([&] {
+        if (tree().root() == nullptr || !nic_count_changed()) return kUnchanged;
+        rebuild_tree();
+        return kRebuilt;
+    });
+}
+
+VOKA_status_t VOKA_backend_client_nic_bdf(int vx_port_number, char* bus_number, char* fun_number,
+                                          unsigned int* domain_number) {
+    return guarded([&] {
+        const auto address = mailbox_of(DriverType::nic, vx_port_number).address;
+        if (!address || bus_number == nullptr || fun_number == nullptr || domain_number == nullptr) return kFailed;
+        std::snprintf(bus_number, VOKA_VALUE_SIZE, "0x%x", address->bus);
+        std::snprintf(fun_number, VOKA_VALUE_SIZE, "0x%x", address->function);
+        *domain_number = address->domain;
+        return kSuccess;
+    });
+}

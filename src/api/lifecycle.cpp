@@ -1,0 +1,103 @@
+#include "api/lifecycle.hpp"
+
+#include "api/adapter_lock.hpp"
+#include "api/boundary.hpp"
+#include "api/guard.hpp"
+#include "discovery/backend.hpp"
+#include "schema/schema.hpp"
+#include "tree/debug_level.hpp"
+#include "tree/tree.hpp"
+
+namespace voka {
+namespace {
+
+constexpr char kStartSemaphore[] = "HCD_VOKA_INIT_LOCK";
+
+int voka_client_count = 0;
+
+void exit_hm() {
+    backend_exit();
+    tree().clear();
+    voka_lock_init({});
+}
+
+/// Leaves the whole tree, or none.
+Status init_hm() {
+    const Status status = guarded([] {
+        tree().plant(kRoot);
+        return backend_init();
+    });
+    if (status != kSuccess) exit_hm();
+    return status;
+}
+
+/// Fails when there is no adapter to lock.
+Status fill_lock_table(const char* call) {
+    const auto identities = VOKA_enumerate_serial_numbers();
+    voka_lock_init(identities);
+    if (!identities.empty()) return kSuccess;
+    pdebug(LogMask::core, LogLevel::error, "%s: Failed to enumerate adapter serial numbers\n", call);
+    return kFailed;
+}
+
+Status start_client(const char* call) {
+    trace_entering(call);
+    reset_last_status();
+    open_log();
+    VOKA_update_loglevel();
+    pdebug(LogMask::core, LogLevel::information, "New client #%d!\n", voka_client_count + 1);
+
+    SemaphoreLock start_lock(kStartSemaphore);
+    if (!start_lock) return refuse_busy(call);
+    if (voka_client_count > 0) {
+        ++voka_client_count;
+        return kSuccess;
+    }
+
+    const Status built = init_hm();
+    if (built == kSuccess) ++voka_client_count;
+    const Status found = fill_lock_table(call);
+    pdebug(LogMask::core, LogLevel::information, "voka_init_release_lock status=%d\n", start_lock.release());
+    trace_leaving(call);
+    return built != kSuccess ? built : found;
+}
+
+Status stop_client(const char* call) {
+    trace_entering(call);
+    reset_last_status();
+    if (voka_client_count <= 0) return kSuccess;
+
+    pdebug(LogMask::core, LogLevel::information, "Client disconnecting #%d\n", voka_client_count);
+    if (--voka_client_count > 0) return kSuccess;
+    exit_hm();
+    trace_leaving(call);
+    close_log();
+    return kSuccess;
+}
+
+}  // namespace
+
+Status rebuild_tree() {
+    exit_hm();
+    const Status status = init_hm();
+    fill_lock_table(__func__);
+    return status;
+}
+
+}  // namespace voka
+
+using namespace voka;
+
+VOKA_status_t VOKA_init() {
+    return guarded([] { return start_client("VOKA_init"); });
+}
+
+VOKA_status_t VOKA_exit() {
+    return guarded([] { return stop_client("VOKA_exit"); });
+}
+
+VOKA_status_t VOKA_get_last_status(VOKA_status_t* status_code, char* status_string) {
+    if (status_string != nullptr) copy_out(last_status_message(), status_string, VOKA_MESSAGE_SIZE);
+    if (status_code != nullptr) *status_code = last_status_code();
+    return kSuccess;
+}

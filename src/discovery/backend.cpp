@@ -1,0 +1,73 @@
+#include "discovery/backend.hpp"
+
+#include "adapter/startup.hpp"
+#include "discovery/config_directory.hpp"
+#include "discovery/detection.hpp"
+#include "discovery/enumeration.hpp"
+#include "frame/handler.hpp"
+#include "frame/saved_files.hpp"
+#include "iscsi/startup.hpp"
+#include "port/startup.hpp"
+#include "service/startup.hpp"
+
+namespace voka {
+namespace {
+
+constexpr char kServiceVersion[] = "12.6.168.0";
+constexpr char kHierarchyVersion[] = "10.6";
+
+/// In this order: a reader may need the groups that an earlier one created.
+constexpr GroupHandler* kStartupReaders[] = {
+    VOKA_get_all_eventlog,
+    VOKA_list_available_profiles,
+    VOKA_get_active_profiles,
+    VOKA_get_configured_profiles,
+    VOKA_get_link_reconfig_details,
+    VOKA_get_port_discovery_config,
+    VOKA_extfat_modules,
+    VOKA_get_ncsi_attributes,
+    VOKA_update_oem_props,
+    VOKA_update_available_personalities,
+    VOKA_update_current_personality,
+    VOKA_update_diagnostics_prop,
+    VOKA_update_cntr_additional_attribs,
+};
+
+void run_startup_readers(Node& adapter) {
+    for (GroupHandler* read : kStartupReaders) {
+        if (read != nullptr) read(adapter);
+    }
+}
+
+}  // namespace
+
+Status backend_init() {
+    log_debug("%s:Called.\n", __func__);
+    log_debug("VOKAServiceVersion   = %s\n", kServiceVersion);
+    log_debug("VOKAHierarchyVersion = %s\n", kHierarchyVersion);
+    ++voka_glob.generation;
+    VOKA_config_dir_permssions();
+
+    detect_iscsi_functions();
+    detect_nic_functions();
+    log_debug("%s:nic_valid_hba = %zu\n", __func__, voka_glob.nic.size());
+    if (voka_glob.iscsi.empty() && voka_glob.nic.empty()) {
+        log_critical("%s:Tessara Adapter Not Found.\n", __func__);
+        return notice(VOKA_STATUS_TESSARA_ADAPTER_NOT_FOUND);
+    }
+
+    Node& root = *tree().root();
+    enumerate_functions(root);
+    kConfiguredProfiles.remove();
+    for (Node& adapter : instances(root, "Tarvex")) run_startup_readers(adapter);
+    set_prop_val(root, "VOKAServiceVersion", kServiceVersion);
+    set_prop_val(root, "VOKAHierarchyVersion", kHierarchyVersion);
+    if (VOKA_set_lhba_prop != nullptr) VOKA_set_lhba_prop();
+    return kSuccess;
+}
+
+void backend_exit() noexcept {
+    close_drivers();
+}
+
+}  // namespace voka

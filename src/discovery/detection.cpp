@@ -1,0 +1,136 @@
+#include "discovery/detection.hpp"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+
+#include "base/log.hpp"
+#include "base/text.hpp"
+#include "frame/record.hpp"
+#include "host/drivers.hpp"
+#include "host/ethtool.hpp"
+#include "host/network.hpp"
+#include "host/pci.hpp"
+#include "host/tool.hpp"
+#include "pci_ids.hpp"
+
+namespace voka {
+namespace {
+
+constexpr int kScsiHostsSearched = 1024;
+
+void VOKA_get_nic_driver_type() {
+    if (is_module_loaded(kMakersNicDriver).value_or(true)) return;
+    const auto module = ModuleInfo::of(kCommonNicDriver);
+    if (!module) return;
+    (module->external ? VOKA_NIC_LEGACY_DRIVER_LOADED : VOKA_NIC_INBOX_DRIVER_LOADED) = true;
+}
+
+/// Loopback, tunnel, VLAN and alias interfaces are no functions; and the tools would take "-x" for an option.
+bool may_name_a_function(std::string_view name) {
+    if (name.starts_with("lo") || name.starts_with("sit0") || name.starts_with('-')) return false;
+    return name.find_first_of(".:") == name.npos;
+}
+
+bool is_physical_nic_function(const PciAddress& address) {
+    const auto device = PciDevice::open(address);
+    return device && std::ranges::any_of(pci_ids::kDevices, [&](const pci_ids::Device& known) {
+               return known.role == pci_ids::Role::nic && known.device == device->device_id();
+           });
+}
+
+std::optional<NicRecord> VOKA_check_valid_interface(const std::string& name) {
+    if (!may_name_a_function(name)) return std::nullopt;
+    const auto info = DriverInfo::of(name);
+    if (!info || info->driver != nic_driver_name()) return std::nullopt;
+    if (!info->address || !is_physical_nic_function(*info->address)) {
+        log_info("%s:Given Interface name is not valid or not PF.\n", __func__);
+        return std::nullopt;
+    }
+    return NicRecord{name, info->address};
+}
+
+std::vector<NicRecord> VOKA_get_interface_names() {
+    const auto statistics = read_file("/proc/net/dev");
+    if (!statistics) {
+        log_error("couldnt open file\n");
+        return {};
+    }
+    std::vector<NicRecord> functions;
+    for (const std::string& name : parse_interface_names(*statistics)) {
+        if (functions.size() == kMaxFunctions) break;
+        if (auto function = VOKA_check_valid_interface(name)) functions.push_back(std::move(*function));
+    }
+    return functions;
+}
+
+void detect_open_iscsi_mode() {
+    const auto serves_open_iscsi = [](const std::string& banner) { return contains(banner, "Open-iSCSI"); };
+    if (std::ranges::none_of(iscsi_driver_banners(kScsiHostsSearched), serves_open_iscsi)) return;
+    log_info("%s:Open-iSCSI OOB driver is loaded.\n", __func__);
+    OPEN_ISCSI_DRIVER_LOADED = true;
+    // Listing the interfaces makes iscsiadm create its records of them.
+    run_tool({"iscsiadm", "-m", "iface"});
+}
+
+/// Vendor by vendor, device identifier by device identifier, and then by address.
+std::vector<IscsiRecord> VOKA_get_all_iscsi_devices() {
+    const std::vector<PciFunction> present = family_pci_functions();
+    std::vector<IscsiRecord> functions;
+    for (const u16 vendor : pci_ids::kVendors) {
+        for (const pci_ids::Device& known : pci_ids::kDevices) {
+            if (known.role != pci_ids::Role::iscsi) continue;
+            for (const PciFunction& function : present) {
+                if (function.vendor_id != vendor || function.device_id != known.device) continue;
+                if (functions.size() < kMaxFunctions) functions.push_back({.address = function.address});
+            }
+        }
+    }
+    return functions;
+}
+
+std::vector<IscsiRecord> open_iscsi_devices() {
+    std::vector<IscsiRecord> functions;
+    for (std::size_t number = 0; number < kMaxFunctions; ++number) {
+        auto device = FileDescriptor::open(format("/dev/%s_%zu", kIscsiDriver, number), O_RDWR);
+        if (device) functions.push_back({.device = std::move(device)});
+    }
+    log_debug("%s:valid_hba = %zu\n", __func__, functions.size());
+    return functions;
+}
+
+}  // namespace
+
+void detect_iscsi_functions() {
+    voka_glob.iscsi.clear();
+    if (const auto module = ModuleInfo::of(kIscsiDriver); module && module->external) {
+        detect_open_iscsi_mode();
+    } else if (is_module_loaded(kIscsiDriver).value_or(false)) {
+        VOKA_ISCSI_INBOX_DRIVER_LOADED = true;
+        OPEN_ISCSI_DRIVER_LOADED = true;
+        voka_glob.iscsi = VOKA_get_all_iscsi_devices();
+        return;
+    }
+    voka_glob.iscsi = open_iscsi_devices();
+}
+
+void detect_nic_functions() {
+    voka_glob.nic_socket.close();
+    VOKA_get_nic_driver_type();
+    log_debug("%s:VOKA_NIC_INBOX_DRIVER_LOADED = %d\n", __func__, VOKA_NIC_INBOX_DRIVER_LOADED);
+    voka_glob.nic = VOKA_get_interface_names();
+    if (voka_glob.nic.empty() || VOKA_NIC_INBOX_DRIVER_LOADED) return;
+
+    voka_glob.nic_socket = FileDescriptor(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (voka_glob.nic_socket) return;
+    log_error("could not create socket\n");
+    voka_glob.nic.clear();
+}
+
+void close_drivers() noexcept {
+    for (IscsiRecord& function : voka_glob.iscsi) function.device.close();
+    voka_glob.nic_socket.close();
+}
+
+}  // namespace voka

@@ -1,0 +1,173 @@
+// The start as a whole: the driver modes, what it costs, and what it does to the saved files.
+
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "support/simulated_host.hpp"
+
+namespace voka::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+using Start = SimulatedHost;
+
+TEST_F(Start, BuildsEveryAdapterWithItsFunctions) {
+    start("full");
+    EXPECT_EQ(tree.get("VOKAServiceVersion"), "12.6.168.0");
+    EXPECT_EQ(tree.get("VOKAHierarchyVersion"), "10.6");
+    ASSERT_THAT(tree.instances("Tarvex"), ElementsAre(0, 1, 2));
+    for (unsigned index = 0; index < 3; ++index) {
+        const std::string path = "Tarvex" + std::to_string(index);
+        EXPECT_EQ(tree.get(path + "/SerialNumber"), adapter(index).serial);
+        EXPECT_THAT(tree.instances(path + "/NICPhysicalHBA"), SizeIs(index == 0 ? 6 : 2));
+        EXPECT_THAT(tree.instances(path + "/iSCSIPhysicalHBA"), SizeIs(index == 2 ? 0 : 2));
+    }
+    EXPECT_THAT(tree.instances("Tarvex0/NICPhysicalHBA0/NICLogicalHBA"), ElementsAre(0, 1));
+    EXPECT_THAT(tree.instances("Tarvex0/NICPhysicalHBA2/NICLogicalHBA"), IsEmpty());
+    EXPECT_EQ(tree.get("Tarvex2/NICPhysicalHBA1/IfName"), "eth9");
+}
+
+TEST_F(Start, AnnouncesTheServiceOnceToEachAdapterThroughItsFirstFunction) {
+    boot("full");
+    try_start();
+    std::vector<const sim::Function*> told;
+    for (const sim::Request& request : requests(1, 88)) told.push_back(&request.function());
+    EXPECT_THAT(told, ElementsAre(&adapter(0).iscsi(), &adapter(1).iscsi(), &adapter(2).nic()));
+}
+
+TEST_F(Start, LeavesRootAloneOnAHostWithoutAdapters) {
+    boot("empty");
+    EXPECT_EQ(try_start(), failed(313));
+    EXPECT_THAT(tree.children("", NODE_TYPE_GROUP), IsEmpty());
+    EXPECT_EQ(tree.get("VOKAServiceVersion"), "0");
+}
+
+TEST_F(Start, RunsAtMostThreeToolsForEachInterfaceOfTheLargestHost) {
+    boot("largest");
+    ASSERT_EQ(try_start().result, 0);
+    EXPECT_THAT(tree.instances("Tarvex"), SizeIs(16));
+    EXPECT_EQ(tree.get("Tarvex15/NICPhysicalHBA7/IfName"), "eth127");
+    EXPECT_LE(tool_runs().size(), 3U * 128 + 10);
+}
+
+TEST_F(Start, StopClosesEveryDescriptor) {
+    const auto open_descriptors = [] {
+        return std::ranges::distance(std::filesystem::directory_iterator("/proc/self/fd"));
+    };
+    start("full");
+    stop();
+    const auto before = open_descriptors();
+    start();
+    stop();
+    EXPECT_EQ(open_descriptors(), before);
+}
+
+struct Mode {
+    const char* name;
+    sim::NicDriver nic;
+    sim::IscsiDriver iscsi;
+    const char* nic_module;
+    sim::Route nic_route;
+    sim::Route iscsi_route;
+    const char* link_down_timeout;
+    std::size_t iface_listings;
+};
+
+std::ostream& operator<<(std::ostream& stream, const Mode& mode) {
+    return stream << mode.name;
+}
+
+struct DriverMode : SimulatedHost, testing::WithParamInterface<Mode> {};
+
+TEST_P(DriverMode, ChoosesTheRoutesAndTheDriverFacts) {
+    const Mode& mode = GetParam();
+    boot("vx3").nic_driver = mode.nic;
+    host().iscsi_driver = mode.iscsi;
+    publish();
+    ASSERT_EQ(try_start().result, 0);
+
+    for (const sim::Request& request : requests()) {
+        const bool nic = request.function().protocol == sim::Protocol::nic;
+        EXPECT_EQ(request.route, nic ? mode.nic_route : mode.iscsi_route);
+    }
+    EXPECT_THAT(tool_runs("iscsiadm -m iface"), SizeIs(testing::Ge(mode.iface_listings)));
+    EXPECT_LE(tool_runs().size() - tool_runs("iscsiadm ...").size(), 3U * 2 + 10);
+    EXPECT_THAT(tree.instances("Tarvex"), ElementsAre(0));
+    EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/Driver/DriverName"), mode.nic_module);
+    EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/Driver/DriverVersion"), host().nic_driver_version);
+    EXPECT_EQ(tree.get("Tarvex0/iSCSIPhysicalHBA1/Driver/DriverName"), "de2diziv.ko");
+    EXPECT_EQ(tree.get("Tarvex0/iSCSIPhysicalHBA1/Driver/DriverVersion"), host().iscsi_driver_version);
+    EXPECT_EQ(tree.get("Tarvex0/iSCSIPhysicalHBA1/PCI/FunctionNumber"), "0x3");
+    EXPECT_EQ(tree.get("Tarvex0/iSCSIPhysicalHBA1/LDTO"), mode.link_down_timeout);
+}
+
+using Nic = sim::NicDriver;
+using Iscsi = sim::IscsiDriver;
+using sim::Route;
+
+INSTANTIATE_TEST_SUITE_P(
+    , DriverMode,
+    testing::Values(Mode{"Makers", Nic::maker, Iscsi::maker, "rvnic.ko", Route::nic, Route::iscsi, "20", 0},
+                    Mode{"Legacy", Nic::legacy, Iscsi::open_iscsi, "ri2rov.ko", Route::nic, Route::iscsi, "N/A", 1},
+                    Mode{"InBox", Nic::inbox, Iscsi::inbox, "ri2rov.ko", Route::pci, Route::pci, "N/A", 0}));
+
+struct SavedFileCheck : SimulatedHost {
+    static constexpr char kKey[] = "Tarvex9,iSCSIPhysicalHBA0,LogicalHBA0";
+    const std::string targets = "/etc/opt/voka/savetgt.txt";
+    const std::string portals = "/etc/opt/voka/savestp.txt";
+    const std::string options = "/etc/opt/voka/intr_logopts.txt";
+
+    /// `start`, filled with empty fields up to this many.
+    static std::string line(std::string start, std::ptrdiff_t fields) {
+        return start.append(fields - 1 - std::ranges::count(start, ','), ',');
+    }
+};
+
+TEST_F(SavedFileCheck, KeepsLongAndUnterminatedLinesAndHidesTheirSecrets) {
+    boot("empty");
+    const std::pair<std::string, std::string> files[] = {
+        {targets, line(kKey + ("," + std::string(1500, 'x')), 19) + "\n"},
+        {portals, line("Tarvex9,iSCSIPhysicalHBA0", 15)},
+        {options, line(kKey, 12) + "\n"},
+    };
+    for (const auto& [path, content] : files) {
+        sim::write_file(path, content);
+        chmod(path.c_str(), 0644);
+    }
+    try_start();
+    for (const auto& [path, content] : files) {
+        EXPECT_EQ(sim::read_file(path), content);
+        EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms{0600}) << path;
+    }
+}
+
+TEST_F(SavedFileCheck, OneBadLineCostsItsFileAndNoOther) {
+    boot("empty");
+    sim::write_file(options, line(kKey, 12) + "\n");
+    for (const std::string& bad :
+         {line(kKey, 18), line(kKey, 20), line("", 19), line("tarvex0", 19), std::string(),
+          line("Tarvex0,,NICPhysicalHBA0", 19), line("Tarvex0,iSCSIPhysicalHBA0,Target0", 19)}) {
+        sim::write_file(targets, line(kKey, 19) + "\n" + bad + "\n");
+        try_start();
+        stop();
+        EXPECT_FALSE(std::filesystem::exists(targets)) << bad;
+        EXPECT_TRUE(std::filesystem::exists(options));
+    }
+}
+
+TEST_F(SavedFileCheck, TheLastStartsConfiguredProfilesAreDropped) {
+    const std::string profiles = "/etc/opt/voka/config_prof.txt";
+    boot("vx3");
+    sim::write_file(profiles, "stale\n");
+    start();
+    EXPECT_FALSE(std::filesystem::exists(profiles) && sim::read_file(profiles).starts_with("stale"));
+}
+
+}  // namespace
+}  // namespace voka::test
