@@ -90,6 +90,10 @@ std::vector<Function*> Adapter::functions_of(Protocol protocol) {
     return found;
 }
 
+std::string Adapter::firmware_banner() const {
+    return flash_version == firmware_version ? firmware_version : firmware_version + " [" + flash_version + "]";
+}
+
 Adapter& Host::add_adapter(Chip chip, unsigned port_count) {
     Adapter& added = adapters.emplace_back(*this);
     added.index = static_cast<unsigned>(adapters.size() - 1);

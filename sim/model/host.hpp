@@ -91,6 +91,8 @@ struct Adapter : Stateful<Adapter> {
     Function& nic(unsigned instance = 0) { return *functions_of(Protocol::nic).at(instance); }
     Function& iscsi(unsigned instance = 0) { return *functions_of(Protocol::iscsi).at(instance); }
     Port& port(unsigned number = 0) { return ports.at(number); }
+    /// The firmware version as the NIC driver reports it, with the one in flash in brackets if that differs.
+    std::string firmware_banner() const;
 
     Host& host;
     unsigned index = 0;  ///< its place in `host.adapters`

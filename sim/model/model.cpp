@@ -147,10 +147,8 @@ Message Model::driver_info(const Message& call) {
     const Function* const function = host.find_interface(call.fields.at(0));
     if (function == nullptr) return reply(ENODEV);
 
-    const Adapter& adapter = function->adapter;
-    std::string firmware = adapter.firmware_version;
-    if (adapter.flash_version != firmware) firmware += " [" + adapter.flash_version + "]";
-    return reply(0, {host.nic_module(), host.nic_driver_version, firmware, function->pci_address()});
+    return reply(
+        0, {host.nic_module(), host.nic_driver_version, function->adapter.firmware_banner(), function->pci_address()});
 }
 
 Message Model::claim_mailbox(const Message& call) {

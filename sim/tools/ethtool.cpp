@@ -1,9 +1,20 @@
-// What ethtool would learn from the NIC driver over netlink. "ethtool -i" is the real tool's job.
+// What ethtool would learn from the NIC driver.
 
 #include "sim/model/tool.hpp"
 
 namespace voka::sim {
 namespace {
+
+/// The real tool prints the same through the shim, but takes three times as long, for every interface of every start.
+void show_driver(ToolRun& run) {
+    const Function* const function = run.host.find_interface(run.words[2]);
+    if (function == nullptr) return run.run_real_tool();
+    run.output = printed("driver: %s\nversion: %.31s\nfirmware-version: %.31s\nexpansion-rom-version: \nbus-info: %s\n",
+                         run.host.nic_module().c_str(), run.host.nic_driver_version.c_str(),
+                         function->adapter.firmware_banner().c_str(), function->pci_address().c_str());
+    for (const char* feature : {"statistics", "test", "eeprom-access", "register-dump", "priv-flags"})
+        run.output += printed("supports-%s: no\n", feature);
+}
 
 void show_settings(ToolRun& run) {
     const Function* const function = run.host.find_interface(run.words[1]);
@@ -38,6 +49,7 @@ void show_statistics(ToolRun& run) {
 
 const Tools kTools{
     {"ethtool *", show_settings},
+    {"ethtool -i *", show_driver},
     {"ethtool -S *", show_statistics},
 };
 

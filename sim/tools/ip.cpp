@@ -1,7 +1,12 @@
 // The virtual functions in "ip link", which a veth device does not have.
 
+#include <net/if.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "sim/model/tool.hpp"
@@ -20,10 +25,37 @@ std::string describe(const VirtualFunction& function, std::size_t number) {
     return line + ", spoof checking off, link-state " + function.link_state + ", trust off\n";
 }
 
+ifreq ask_kernel(const std::string& interface, unsigned long request) {
+    ifreq answer{};
+    interface.copy(answer.ifr_name, IFNAMSIZ - 1);
+    const int descriptor = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ioctl(descriptor, request, &answer);
+    close(descriptor);
+    return answer;
+}
+
+/// What the real tool prints for an interface that is up. It takes four times as long, for every interface of every
+/// start.
+std::string describe_link(const Function& function) {
+    const std::string& name = function.interface;
+    Mac mac{};
+    const ifreq address = ask_kernel(name, SIOCGIFHWADDR);
+    std::memcpy(mac.data(), address.ifr_hwaddr.sa_data, mac.size());
+    return printed(
+        "%u: %s@wire.%u: <BROADCAST,MULTICAST,UP,LOWER_UP> mtu %d qdisc noqueue state UP mode DEFAULT group default "
+        "qlen 1000\n    link/ether %s brd ff:ff:ff:ff:ff:ff\n",
+        if_nametoindex(name.c_str()), name.c_str(), function.unit, ask_kernel(name, SIOCGIFMTU).ifr_mtu,
+        mac_text(mac).c_str());
+}
+
 void show_link(ToolRun& run) {
-    run.run_real_tool();
     const Function* const function = run.host.find_interface(run.words.back());
-    if (function == nullptr) return;
+    if (function == nullptr) return run.run_real_tool();
+
+    if ((ask_kernel(function->interface, SIOCGIFFLAGS).ifr_flags & IFF_UP) != 0)
+        run.output = describe_link(*function);
+    else
+        run.run_real_tool();
     for (std::size_t number = 0; number < function->virtual_functions.size(); ++number)
         run.output += describe(function->virtual_functions[number], number);
 }

@@ -43,6 +43,17 @@ TEST_F(SimHost, StandInsAnswerFromTheModel) {
                       HasSubstr(", vlan 7,"), Not(HasSubstr("vf 2"))));
 }
 
+TEST_F(SimHost, TheShortCutsPrintWhatTheRealToolsPrint) {
+    boot("vx3").adapter().flash_version = "13.0";
+    const std::string real = "PATH=/usr/sbin:/sbin:/usr/bin:/bin; ";
+    shell("ip link set eth0 down; ip link set eth1 mtu 9000 address 02:00:00:00:00:09");
+    // The kernel takes a moment to note a link's state.
+    shell(real + "for i in $(seq 100); do ip link show eth1 | grep -q 'state UP' && break; sleep 0.05; done");
+
+    EXPECT_THAT(shell("ethtool -i eth1"), testing::StartsWith(shell(real + "ethtool -i eth1 | head -n 5")));
+    for (const char* line : {"ip link show eth0", "ip link show eth1"}) EXPECT_EQ(shell(line), shell(real + line));
+}
+
 TEST_F(SimHost, ToolRunsCanBeSeenAndReplaced) {
     boot("vx2");
     fail_tool("route ...", 3, "broken").once();

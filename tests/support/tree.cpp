@@ -121,11 +121,16 @@ node_tag_t TreeClient::tag(std::string_view path) const {
 }
 
 std::vector<std::string> TreeClient::children(std::string_view path, int type) const {
+    const std::vector<int> types = type == NODE_TYPE_ANY
+                                       ? std::vector<int>{NODE_TYPE_GROUP, NODE_TYPE_PROPERTY, NODE_TYPE_ACTION}
+                                       : std::vector<int>{type};
     std::vector<node_tag_t> tags(VOKA_MAX_CHILDREN);
-    unsigned count = 0;
-    EXPECT_EQ(VOKA_get_child_tags(require(path, NODE_TYPE_GROUP), tags.data(), &count, type), 0) << path;
     std::vector<std::string> names;
-    for (unsigned index = 0; index < count; ++index) names.push_back(name_of(tags[index]));
+    for (const int listed : types) {
+        unsigned count = 0;
+        EXPECT_EQ(VOKA_get_child_tags(require(path, NODE_TYPE_GROUP), tags.data(), &count, listed), 0) << path;
+        for (unsigned index = 0; index < count; ++index) names.push_back(name_of(tags[index]));
+    }
     return names;
 }
 

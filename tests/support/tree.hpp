@@ -53,7 +53,7 @@ public:
 
     bool exists(std::string_view path) const;
     node_tag_t tag(std::string_view path) const;
-    /// The names of a group's children of one kind or filter.
+    /// The names of a group's children of one kind or filter; by default its groups, properties, then actions.
     std::vector<std::string> children(std::string_view path, int type = NODE_TYPE_ANY) const;
     /// The instance numbers of the group type at the end of the path, as in "Tarvex0/NICPhysicalHBA".
     std::vector<int> instances(std::string_view path) const;
