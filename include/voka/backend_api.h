@@ -48,7 +48,130 @@ VOKA_status_t VOKA_backend_client_nic_bdf(int vx_port_number, char* bus_number, 
 
 /* ---- Nodes and text ---- */
 
+/**
+ * Records that `action`, run on `context` with these six `params`, created the group `n`, so that a saved
+ * configuration creates it again. Null `params` keep the earlier ones. Returns 1 when `n` is not a group.
+ */
+VOKA_status_t backend_make_persistent(struct node* n, struct node* context, struct node* action,
+                                      char params[][VOKA_VALUE_SIZE]);
+
+/** The first instance of a group type whose property reads as `match_value`, in any case. Null once a read fails. */
+struct node* get_matchnode_by_propvalue(struct node* parent_node, const char* group_name, const char* prop_name,
+                                        const char* match_value);
+
+/**
+ * The number of firmware domains of an iSCSI function. Its PCI numbers and physical port go, in decimal, into four
+ * buffers of VOKA_VALUE_SIZE bytes. On a Zephrin, and after a failure, the result is 1 and the buffers are untouched.
+ */
+int get_lhba_count(struct node* iscsi_phba, char* bus, char* device, char* function, char* phba_port);
+
+/** Copies what fits of the text before the first `delim`, and zeroes the rest. 1 when `src` begins with `delim`. */
+int get_field(const char* src, char delim, char* dest, int dest_len);
+
+/** How often `sep` occurs in `str`, without overlapping. */
+int word_count(const char* str, const char* sep);
+
+/** Widens each of the 16 bytes of an address into a word. */
+void copy_U32IP(uint32_t* dest_ip, const uint8_t* src_ip);
+
 /* ---- Firmware commands that the tree does not use ---- */
+
+/*
+ * The answer replaces the request in `payload`, which has the length given below or else `RequestPacketSize` bytes,
+ * 65519 at most. `domainId` and `phba_port` are the firmware domain and the physical port that the command is about.
+ * `chip` is an adapter's number: the command goes to an iSCSI function if that adapter has any, else to a NIC function.
+ * The result is 0, 1 when the firmware gave no answer, or the status that its refusal stands for.
+ *
+ * A command with `pPageLength` only asks how long the whole answer is; a null `payload` is then a request of zeros.
+ */
+
+/** Reads a MAC address, with a payload of any length. */
+VOKA_status_t ioctl_get_mac(int vx_port_number, void* payload, uint16_t RequestPacketSize, unsigned int domainId,
+                            unsigned int phba_port, unsigned int driver_type);
+
+/** Sets a NIC function's MAC. 12 bytes: u8 type, u8 invalidate, u16 if_id, u16 SizeOfStructure, u8 MACAddress[6]. */
+VOKA_status_t ioctl_set_mac(int vx_port_number, void* payload, unsigned int domainId, unsigned int phba_port);
+
+/** Reads a page of a transceiver's data. 264 bytes. */
+VOKA_status_t ioctl_read_trans_recv(int vx_port_number, void* payload, unsigned int domainId, unsigned int phba_port,
+                                    unsigned int driver_type);
+
+/**
+ * Writes the common profile configuration: u8 profile_id, 3 reserved bytes, u32 resource_descriptor_count, then up to
+ * 256 descriptors of 72 bytes.
+ */
+VOKA_status_t ioctl_set_common_profile_config(int vx_port_number, void* payload, uint16_t RequestPacketSize,
+                                              unsigned int domainId, unsigned int phba_port, int chip);
+
+/** The length of the event log. 72 bytes. */
+VOKA_status_t ioctl_get_eventlogbuffersize(int vx_port_number, void* payload, uint16_t* pPageLength,
+                                           unsigned int domainId, unsigned int phba_port, int chip);
+
+/* The rest go to iSCSI functions. */
+
+/** Enables or disables a firmware domain. 4 bytes: u8 domain_function, u8 enable_disable, 2 reserved bytes. */
+VOKA_status_t ioctl_enable_disable_domains(int vx_port_number, void* payload, unsigned int domainId,
+                                           unsigned int phba_port);
+
+/**
+ * Reads which domains are enabled. 4 bytes: the request of ioctl_enable_disable_domains(); the answer is u32
+ * domain_bitmap.
+ */
+VOKA_status_t ioctl_get_domain(int vx_port_number, void* payload, unsigned int domainId, unsigned int phba_port);
+
+/** Reads an IP address record. */
+VOKA_status_t ioctl_fetch_ip_entry(int vx_port_number, void* payload, uint16_t RequestPacketSize, unsigned int domainId,
+                                   unsigned int phba_port);
+
+/** Reads the boot target. 8 bytes of answer: u32 boot_session_count, u32 boot_session_handle. */
+VOKA_status_t ioctl_get_boot_target_params(int vx_port_number, void* payload, unsigned int domainId,
+                                           unsigned int phba_port);
+
+/** Reads the PCIe link. 4 bytes of answer: current and maximum width, then current and maximum speed. */
+VOKA_status_t ioctl_get_pcie_info(int vx_port_number, void* payload, unsigned int domainId, unsigned int phba_port);
+
+/**
+ * Lists the persistent logins. The answer is u32 portal_count, 4 reserved bytes, then entries of 32 bytes: u32
+ * target_id and a portal (u16 SizeOfStructure, a reserved byte, u8 IPType, u8 IPAddress[16], 4 reserved bytes, u16
+ * port_number, u16 flags).
+ */
+VOKA_status_t ioctl_get_plogintgtid(int vx_port_number, void* payload, uint16_t RequestPacketSize,
+                                    unsigned int domainId, unsigned int phba_port);
+
+/** The length of the list of persistent logins. */
+VOKA_status_t ioctl_get_plogintgtidbuffersize(int vx_port_number, uint16_t* pPageLength, unsigned int domainId,
+                                              unsigned int phba_port);
+
+/**
+ * Reads one persistent login. 900 bytes: the request is an entry of ioctl_get_plogintgtid(). The answer is char
+ * target_name[224], u32 target_id, u32 flags, u32 iscsi_security_flags, the portal at 236, the login options at 264
+ * (CHAP secrets among them), and at 864 u32 session_handle, u32 session_status, u32 session_flags, u8 dev_addr_mode, u8
+ * flags, u16 os_bus, u16 os_target, u16 lun_count and the LUN mappings.
+ */
+VOKA_status_t ioctl_get_persistentlogins(int vx_port_number, void* payload, unsigned int domainId,
+                                         unsigned int phba_port);
+
+/** The length of a session's record. 1164 bytes. */
+VOKA_status_t ioctl_get_a_session_size(int vx_port_number, void* payload, uint16_t* pPageLength, unsigned int domainId,
+                                       unsigned int phba_port);
+
+/** The length of the list of discovered targets. 12 bytes. */
+VOKA_status_t ioctl_get_all_tgt_id_buffer_size(int vx_port_number, void* payload, uint16_t* pPageLength,
+                                               unsigned int domainId, unsigned int phba_port);
+
+/** The length of a SendTargets answer. 264 bytes. */
+VOKA_status_t ioctl_get_sendtargetsresponsesize(int vx_port_number, void* payload, uint16_t* pPageLength,
+                                                unsigned int domainId, unsigned int phba_port);
+
+/** The length of the list of session attributes. 1284 bytes. */
+VOKA_status_t ioctl_get_SsnAttr_params_size(int vx_port_number, void* payload, uint16_t* pPageLength,
+                                            unsigned int domainId, unsigned int phba_port);
+
+/** 0 for an opcode on the short list of the configuration-space mailbox, else 1. The library sends any opcode there. */
+VOKA_status_t VOKA_validate_csii_opcodes(uint8_t PageCode);
+
+/** Does nothing, and returns 1. */
+VOKA_status_t VOKA_get_pellion_pci_data(int vx_port_number, int register_offset, int cnt, char* final_pci_data);
 
 /* ---- Link configuration ---- */
 

@@ -1,0 +1,97 @@
+#include <gmock/gmock.h>
+
+#include <array>
+
+#include "support/simulated_host.hpp"
+#include "voka/backend_api.h"
+
+namespace voka::test {
+namespace {
+
+class BackendOperations : public SimulatedHost {
+protected:
+    ::node* node_at(std::string_view path) { return get_node(tree.tag(path)); }
+};
+
+TEST_F(BackendOperations, CommandsReachTheFunctionThatTheyName) {
+    start("full");
+    replace(1, 165, [](sim::Request& request) { request.answer.put_u8(0, request.payload.u8(0) + 1); });
+    replace(6, 62, [](sim::Request& request) { request.answer.put_u32(0, 0x04030201); });
+
+    std::array<std::uint8_t, 4> link{};
+    ASSERT_EQ(::ioctl_get_pcie_info(2, link.data(), 3, 1), 0);
+    EXPECT_THAT(link, testing::ElementsAre(1, 2, 3, 4));
+    EXPECT_EQ(&last_request(6, 62).function(), &adapter(0).iscsi(1));
+    EXPECT_EQ(last_request(6, 62).domain, 3U);
+    EXPECT_EQ(last_request(6, 62).port_number, 1U);
+
+    // The first adapter has iSCSI functions and the third has none.
+    std::array<std::uint8_t, 8> profile = {7};
+    ASSERT_EQ(::ioctl_set_common_profile_config(1, profile.data(), profile.size(), 0, 0, 0), 0);
+    EXPECT_EQ(last_request(1, 165).route, sim::Route::iscsi);
+    ASSERT_EQ(::ioctl_set_common_profile_config(1, profile.data(), profile.size(), 0, 0, 2), 0);
+    EXPECT_EQ(last_request(1, 165).route, sim::Route::nic);
+    EXPECT_EQ(profile[0], 9);
+}
+
+TEST_F(BackendOperations, ACommandToNobodyIsNotSent) {
+    start("vx3");
+    std::array<std::uint8_t, 264> payload{};
+    for (const int function : {-1, 0, 3, 129}) EXPECT_EQ(::ioctl_get_domain(function, payload.data(), 0, 0), 1);
+    for (const unsigned type : {0, 3, 4, 257}) EXPECT_EQ(::ioctl_read_trans_recv(1, payload.data(), 0, 0, type), 1);
+    for (const int chip : {-1, 1, 16}) EXPECT_EQ(::ioctl_get_eventlogbuffersize(1, nullptr, nullptr, 0, 0, chip), 1);
+    EXPECT_EQ(::ioctl_get_domain(1, nullptr, 0, 0), 1);
+    EXPECT_THAT(requests(), testing::IsEmpty());
+}
+
+TEST_F(BackendOperations, ASizeQueryGivesTheLength) {
+    start("vx3");
+    replace(6, 60, [](sim::Request& request) { request.needs(104); });
+    std::uint16_t length = 0;
+    EXPECT_EQ(::ioctl_get_plogintgtidbuffersize(1, &length, 0, 0), 0);
+    EXPECT_EQ(length, 104);
+    EXPECT_EQ(last_request(6, 60).payload.size(), 40U);
+}
+
+TEST_F(BackendOperations, DomainsAreCountedByTheFirmwareExceptOnAZephrin) {
+    start("full");
+    patch(1, 32, [](sim::Request& request) { request.answer.put_u8(446, 8); });
+    char texts[4][VOKA_VALUE_SIZE] = {};
+    const auto count = [&](std::string_view path) {
+        return get_lhba_count(node_at(path), texts[0], texts[1], texts[2], texts[3]);
+    };
+    EXPECT_EQ(count("Tarvex0/iSCSIPhysicalHBA0"), 1);
+    EXPECT_THAT(requests(), testing::IsEmpty());
+    EXPECT_EQ(count("Tarvex1/iSCSIPhysicalHBA1"), 8);
+    EXPECT_EQ((std::vector<std::string>(texts, texts + 4)), (std::vector<std::string>{"5", "0", "3", "1"}));
+}
+
+TEST_F(BackendOperations, AGroupIsFoundByAValueAndMadePersistent) {
+    start("vx3");
+    ::node* function = ::get_matchnode_by_propvalue(node_at("Tarvex0"), "NICPhysicalHBA", "IfName", "ETH1");
+    ASSERT_EQ(function, node_at("Tarvex0/NICPhysicalHBA1"));
+    EXPECT_EQ(::get_matchnode_by_propvalue(node_at("Tarvex0"), "NICPhysicalHBA", "IfName", "eth10"), nullptr);
+
+    char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE] = {"17"};
+    ::node* action = node_at("Tarvex0/ResetFactoryDefaults");
+    EXPECT_EQ(backend_make_persistent(action, node_at("Tarvex0"), action, params), 1);
+    ASSERT_EQ(backend_make_persistent(function, node_at("Tarvex0"), action, params), 0);
+    VOKA_persistency_info info{};
+    ASSERT_EQ(VOKA_get_persistence_info(tree.tag("Tarvex0/NICPhysicalHBA1"), &info), 0);
+    EXPECT_STREQ(info.params[0], "17");
+}
+
+TEST(BackendText, FieldsAreCutToFitAndSeparatorsDoNotOverlap) {
+    char field[4] = "xxx";
+    EXPECT_EQ(get_field("abcdef,g", ',', field, sizeof field), 0);
+    EXPECT_STREQ(field, "abc");
+    EXPECT_EQ(get_field("a,b", ',', field, sizeof field), 0);
+    EXPECT_STREQ(field, "a");
+    EXPECT_EQ(get_field(",b", ',', field, sizeof field), 1);
+    EXPECT_STREQ(field, "");
+    EXPECT_EQ(word_count("aaaaa", "aa"), 2);
+    EXPECT_EQ(word_count("aaaaa", ""), 0);
+}
+
+}  // namespace
+}  // namespace voka::test

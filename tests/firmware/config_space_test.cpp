@@ -1,0 +1,122 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "base/log.hpp"
+#include "firmware/fixture.hpp"
+#include "host/semaphore.hpp"
+#include "sim/machine/machine.hpp"
+#include "voka/voka_api.h"
+
+namespace voka::test {
+namespace {
+
+using Segments = std::vector<sim::Words>;
+using testing::HasSubstr;
+
+class ConfigSpace : public Firmware {
+protected:
+    static constexpr std::size_t kSize = 64;
+
+    void SetUp() override {
+        boot("inbox");
+        replace(1, 91, [](sim::Request& request) { request.answer.fill(0, kSize, 0xA5); });
+        sim::model().mailbox.segment_words = 8;
+        sim::make_directories("/var/opt/quenmar/voka/logs");
+        open_log();
+    }
+
+    /// Sends a request of 0x5E bytes, and edits the three segments of its answer.
+    Status exchange(const std::function<void(Segments&)>& edit = nullptr) {
+        sim::model().mailbox.edit_segments = edit;
+        payload.assign(kSize, 0x5E);
+        return ioctl_get_vpd_data(nic(), std::span(payload));
+    }
+
+    sim::Bytes payload;
+};
+
+TEST_F(ConfigSpace, SegmentsGoToTheirOffsetsAndAZeroCrcIsNotChecked) {
+    const auto reorder = [](Segments& segments) {
+        std::ranges::reverse(segments);
+        segments[1].back() = 0;
+    };
+    ASSERT_EQ(exchange(reorder), kSuccess);
+    EXPECT_EQ(payload, sim::Bytes(kSize, 0xA5));
+}
+
+TEST_F(ConfigSpace, NothingOfTheRequestPassesForAShortAnswer) {
+    const auto only_one_word = [](Segments& segments) {
+        const u32 first_word = segments[0][2];
+        segments = {{5, 0, first_word, 0, 4, 4, 0xA5A5A5A5, 0}};
+    };
+    ASSERT_EQ(exchange(only_one_word), kSuccess);
+    sim::Bytes expected(kSize);
+    std::fill_n(expected.begin(), 4, 0xA5);
+    EXPECT_EQ(payload, expected);
+}
+
+TEST_F(ConfigSpace, ADamagedAnswerFailsAndTheNextCommandWorks) {
+    const std::pair<const char*, std::function<void(Segments&)>> damages[] = {
+        {"no segment", [](Segments& segments) { segments.clear(); }},
+        {"no header", [](Segments& segments) { segments.erase(segments.begin()); }},
+        {"header without its CRC",
+         [](Segments& segments) {
+             segments = {{4, 0, 0, 0, 0, 0}};
+         }},
+        {"wrong CRC", [](Segments& segments) { segments[2][2] ^= 1; }},
+        {"too long", [](Segments& segments) { segments[0][0] = 21; }},
+        {"past the end",
+         [](Segments& segments) {
+             segments[2] = {2, 19, 0, 0, 0};
+         }},
+        {"wrapping offset",
+         [](Segments& segments) {
+             segments[2] = {2, 0xFFFFFFFF, 0, 0, 0};
+         }},
+    };
+    for (const auto& [name, damage] : damages) {
+        EXPECT_EQ(exchange(damage), kFailed) << name;
+        EXPECT_EQ(payload, sim::Bytes(kSize, 0x5E)) << name;
+        EXPECT_EQ(exchange(), kSuccess) << name;
+    }
+}
+
+TEST_F(ConfigSpace, AnAdapterThatNeverListensTimesOut) {
+    sim::model().mailbox.clear_to_send = false;
+    EXPECT_EQ(exchange(), kFailed);
+    EXPECT_THAT(log_text(), HasSubstr("Host timed out in request_tx_state = 1"));
+}
+
+TEST_F(ConfigSpace, OnlyThePrimaryVendorHasTheMailbox) {
+    adapter().vendor_id = pci_ids::kVendors[1];
+    publish();
+    EXPECT_EQ(exchange(), kFailed);
+    EXPECT_THAT(log_text(), HasSubstr("PCI IOCTL protocol is not supported."));
+    EXPECT_THAT(requests(), testing::IsEmpty());
+}
+
+TEST_F(ConfigSpace, ABusThatStaysBusyIsReported) {
+    const SemaphoreLock other_process("VOKA_IOCTL_04");
+    EXPECT_EQ(exchange(), kFailed);
+    EXPECT_EQ(last_status_code(), VOKA_STATUS_ADAPTER_BUSY);
+    EXPECT_THAT(requests(), testing::IsEmpty());
+}
+
+TEST_F(ConfigSpace, ProcessesTakeTurns) {
+    const auto work = [&] {
+        for (int i = 0; i < 200; ++i) ASSERT_EQ(ioctl_start_management_service.send(nic()), kSuccess);
+    };
+    const SecondClient other(work);
+    work();
+}
+
+TEST_F(ConfigSpace, NoPayloadWordReachesTheLog) {
+    voka_debug_level = static_cast<int>(LogLevel::debug);
+    ASSERT_EQ(exchange(), kSuccess);
+    EXPECT_THAT(log_text(), HasSubstr("IOCTL HEADER DUMP"));
+    EXPECT_THAT(log_text(), testing::Not(testing::ContainsRegex("5e5e|5E5E|a5a5|A5A5")));
+}
+
+}  // namespace
+}  // namespace voka::test

@@ -1,0 +1,98 @@
+#include "host/saved_file.hpp"
+
+#include <sys/stat.h>
+
+#include <list>
+#include <set>
+
+#include "host/file.hpp"
+#include "sim/machine/namespaces.hpp"
+#include "support/simulated_machine.hpp"
+
+namespace voka::test {
+namespace {
+
+constexpr char kFolder[] = "/etc/opt";
+constexpr SavedFile kFile = {"/etc/opt/lines.txt", "/etc/opt/temp_lines.txt", SavedFile::kSecret};
+
+class SavedFiles : public SimulatedMachine {
+protected:
+    void SetUp() override { boot("empty"); }
+
+    static mode_t mode() {
+        struct stat file {};
+        return stat(kFile.path, &file) == 0 ? file.st_mode & ALLPERMS : 0;
+    }
+};
+
+TEST_F(SavedFiles, LinesOfAnyLengthSurviveAndTheLastNeedsNoLineFeed) {
+    const std::string long_line(5000, 'x');
+    sim::write_file(kFile.path, long_line + "\n\nlast");
+    ASSERT_EQ(kFile.append("new"), kSuccess);
+    EXPECT_EQ(kFile.read(), (Lines{long_line, "", "last", "new"}));
+    kFile.remove();
+    EXPECT_EQ(kFile.read(), std::nullopt);
+}
+
+TEST_F(SavedFiles, TheModeDependsOnNeitherTheUmaskNorTheOldFile) {
+    umask(0);
+    sim::write_file(kFile.path, "");
+    ASSERT_EQ(kFile.append("secret"), kSuccess);
+    EXPECT_EQ(mode(), 0600U);
+
+    umask(077);
+    ASSERT_EQ((SavedFile{kFile.path, kFile.temporary_path, SavedFile::kPublic}.append("plain")), kSuccess);
+    EXPECT_EQ(mode(), 0644U);
+}
+
+TEST_F(SavedFiles, ALinkInPlaceOfTheTemporaryFileIsNotFollowed) {
+    sim::write_file("/tmp/victim", "intact");
+    sim::make_link(kFile.temporary_path, "/tmp/victim");
+    EXPECT_EQ(kFile.append("secret"), kSuccess);
+    EXPECT_EQ(sim::read_file("/tmp/victim"), "intact");
+}
+
+TEST_F(SavedFiles, AnEditThatChangesNothingCreatesNothing) {
+    const auto before = list_directory(kFolder);
+    EXPECT_EQ(kFile.edit([](Lines&) { return kSuccess; }), kSuccess);
+    EXPECT_EQ(list_directory(kFolder), before);
+}
+
+TEST_F(SavedFiles, AFailedEditLeavesTheOldContent) {
+    sim::limit_space(kFolder, 64 * 1024);
+    ASSERT_EQ(kFile.append("old"), kSuccess);
+
+    const auto give_up = [](Lines& content) {
+        content.clear();
+        return VOKA_STATUS_INVALID_VALUE;
+    };
+    EXPECT_EQ(kFile.edit(give_up), VOKA_STATUS_INVALID_VALUE);
+    EXPECT_EQ(kFile.append("one\ntwo"), kFailed);
+    EXPECT_EQ(kFile.append(std::string(100'000, 'x')), kFailed);
+    EXPECT_EQ(kFile.read(), Lines{"old"});
+    EXPECT_FALSE(sim::file_exists(kFile.temporary_path));
+}
+
+TEST_F(SavedFiles, WritersInSeveralProcessesLoseNoLine) {
+    constexpr int kWriters = 4;
+    constexpr int kLinesEach = 100;
+    std::list<SecondClient> writers;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        writers.emplace_back([writer] {
+            for (int i = 0; i < kLinesEach; ++i) {
+                const auto add = [&](Lines& content) {
+                    kFile.read();  // closing another descriptor must not drop the lock
+                    content.push_back(std::to_string(writer * kLinesEach + i));
+                    return kSuccess;
+                };
+                EXPECT_EQ(kFile.edit(add), kSuccess);
+            }
+        });
+    }
+    writers.clear();
+    const Lines content = kFile.read().value();
+    EXPECT_EQ(std::ssize(std::set(content.begin(), content.end())), kWriters * kLinesEach);
+}
+
+}  // namespace
+}  // namespace voka::test
