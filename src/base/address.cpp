@@ -20,13 +20,14 @@ std::optional<unsigned> digits(std::string_view field, int base, unsigned greate
     return number;
 }
 
+/// An empty group is 0, unless it is the last.
 template <class Address>
 std::optional<Address> parse_bytes(std::string_view text, char separator, int base) {
     Address address{};
     const auto fields = split(text, separator);
-    if (fields.size() != address.size()) return std::nullopt;
+    if (fields.size() != address.size() || fields.back().empty()) return std::nullopt;
     for (std::size_t i = 0; i < address.size(); ++i) {
-        const auto byte = digits(fields[i], base, 0xFF);
+        const auto byte = digits(fields[i].empty() ? "0" : fields[i], base, 0xFF);
         if (!byte) return std::nullopt;
         address[i] = static_cast<u8>(*byte);
     }
@@ -55,8 +56,9 @@ unsigned group_of(const Ipv6& address, std::size_t index) {
 
 std::optional<Ipv4> validateIPAddress(std::string_view text, AddressType type) {
     constexpr std::size_t kLongest = 15;
+    if (text.size() > kLongest || contains(text, "..")) return std::nullopt;
     const auto address = parse_bytes<Ipv4>(text, '.', 10);
-    return text.size() <= kLongest && address && suits(*address, type) ? address : std::nullopt;
+    return address && suits(*address, type) ? address : std::nullopt;
 }
 
 std::string ipv4_text(const Ipv4& address) {

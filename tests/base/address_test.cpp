@@ -5,8 +5,9 @@
 namespace voka {
 namespace {
 
-TEST(Ipv4Text, IsFourWholeNumbersAndNothingElse) {
+TEST(Ipv4Text, IsFourGroupsAndNothingElse) {
     EXPECT_EQ(validateIPAddress("192.168.010.1", AddressType::any), (Ipv4{192, 168, 10, 1}));
+    EXPECT_EQ(validateIPAddress(".1.2.3", AddressType::any), (Ipv4{0, 1, 2, 3}));
     for (const char* text : {"", "1.2.3", "1.2.3.4.5", "1..2.3", "1.2.3.", "1.2.3.256", "1.2.3.4 ", "1.2.3.-4",
                              "1.2.3.0x4", "192.168.100.1001", "1.2.3.4294967297"}) {
         EXPECT_FALSE(validateIPAddress(text, AddressType::any)) << text;
@@ -62,6 +63,7 @@ TEST(Ipv6Text, ShortFormLeavesOutTheFirstRunOfZerosAndReadsBack) {
 
 TEST(MacText, IsSixHexadecimalGroups) {
     EXPECT_EQ(validateMACAddress("00-1a:2B-3-44:ff"), (Mac{0x00, 0x1A, 0x2B, 0x03, 0x44, 0xFF}));
+    EXPECT_EQ(validateMACAddress("1--3-4-5-6"), (Mac{1, 0, 3, 4, 5, 6}));
     for (const char* text : {"", "00-11-22-33-44", "00-11-22-33-44-", "0-1-2-3-4-5-6", "00-11-22-33-44-55-66",
                              "GG-11-22-33-44-55", "1G-11-22-33-44-55", "100-1-2-3-4-5"}) {
         EXPECT_FALSE(validateMACAddress(text)) << text;
