@@ -1,0 +1,31 @@
+#include "service/output_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace voka {
+
+std::optional<OutputFile> OutputFile::create(const std::string& path) {
+    constexpr mode_t kMode = 0644;
+    auto descriptor = FileDescriptor::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_NOCTTY, kMode);
+    if (!descriptor) return std::nullopt;
+    return OutputFile(std::move(descriptor));
+}
+
+void OutputFile::discard(const std::string& path) {
+    struct stat file {};
+    if (stat(path.c_str(), &file) != 0 || S_ISREG(file.st_mode)) VOKA_delete_file(path);
+}
+
+bool OutputFile::write(ByteView bytes) {
+    if (!descriptor_.write_all({reinterpret_cast<const char*>(bytes.data()), bytes.size()})) return false;
+    size_ += bytes.size();
+    return true;
+}
+
+void OutputFile::cut_to(u64 size) {
+    if (ftruncate(descriptor_.get(), static_cast<off_t>(size)) == 0) size_ = size;
+}
+
+}  // namespace voka

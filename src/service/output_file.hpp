@@ -1,0 +1,39 @@
+// The file into which a retrieval goes: opened once, and with every write checked.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "base/bytes.hpp"
+#include "host/file.hpp"
+
+namespace voka {
+
+class OutputFile {
+public:
+    /// Creates the file, or empties it. Nothing when it cannot be opened, and then errno says why.
+    static std::optional<OutputFile> create(const std::string& path);
+
+    /// Deletes what an earlier retrieval left at `path`. A device or a pipe of that name stays.
+    static void discard(const std::string& path);
+
+    /// Appends. False, with errno saying why, unless every byte was written.
+    [[nodiscard]] bool write(ByteView bytes);
+
+    /// Takes back everything after the first `size` bytes, where the file allows it.
+    void cut_to(u64 size);
+    /// The bytes of the writes that succeeded.
+    u64 size() const { return size_; }
+
+    /// Closes the file. Some file systems report a full disk only now, so a retrieval has not succeeded before this.
+    [[nodiscard]] bool finish() { return descriptor_.close(); }
+
+private:
+    explicit OutputFile(FileDescriptor descriptor) : descriptor_(std::move(descriptor)) {}
+
+    FileDescriptor descriptor_;
+    u64 size_ = 0;
+};
+
+}  // namespace voka
