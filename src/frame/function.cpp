@@ -103,6 +103,11 @@ std::optional<Function> Function::on_port(Node& node, unsigned port, DriverType 
     return std::nullopt;
 }
 
+std::optional<Function> Function::nic_beside(Node& node) {
+    const auto function = serving(node);
+    return function ? on_port(node, function->port, DriverType::nic) : std::nullopt;
+}
+
 Function Function::about_port(unsigned other_port) const {
     Function copy = *this;
     copy.port = other_port;

@@ -56,6 +56,8 @@ struct Function {
     static std::optional<Function> on_port(Node& node, unsigned port);
     /// The first function of one kind on that port.
     static std::optional<Function> on_port(Node& node, unsigned port, DriverType driver);
+    /// The first NIC function on the port of serving(): the way for what only the NIC driver carries.
+    static std::optional<Function> nic_beside(Node& node);
 
     Chip chip() const { return get_vx_type(*adapter); }
     bool is_nic() const { return driver == DriverType::nic; }

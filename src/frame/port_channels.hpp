@@ -1,0 +1,14 @@
+// The Channel groups of a port, one for each function that the saved profile places on it.
+#pragma once
+
+#include "tree/node.hpp"
+
+namespace voka {
+
+/// Adds the channels of a port group to those that it has. A failed read of the profile records 278.
+VOKA_PENDING Status VOKA_get_multi_channels_info(Node& port);
+
+/// Deletes the channels of a port group, and builds them again.
+VOKA_PENDING Status rebuild_channels(Node& port);
+
+}  // namespace voka
