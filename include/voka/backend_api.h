@@ -26,7 +26,7 @@ extern const char* const voka_backend_error_strings[VOKA_STATUS_MAX_ERROR_CODE_V
 /**
  * Call when a client starts, with the number of clients; above 1 nothing happens. Compares the host's functions with
  * the tree and rebuilds the tree if they differ, so fetch every tag again afterwards. Returns 1 when the host has no
- * function (last status 18), when a rebuild fails, or when the host still differs after three.
+ * function (last status 18), when a rebuild fails, or when the host differs three times in a row.
  */
 VOKA_status_t backend_client_init(int client_count);
 

@@ -2,11 +2,11 @@
 
 #include "discovery/clients.hpp"
 
-#include <cstdio>
-
+#include "api/boundary.hpp"
 #include "api/guard.hpp"
 #include "api/lifecycle.hpp"
 #include "base/log.hpp"
+#include "base/text.hpp"
 #include "frame/function.hpp"
 #include "host/tool.hpp"
 #include "tree/tree.hpp"
@@ -16,19 +16,18 @@ using namespace voka;
 
 namespace {
 
-/// A host that still differs from the tree after so many keeps changing, or contradicts itself.
+/// A host that needs so many in a row keeps changing, or contradicts itself.
 constexpr int kMostRebuilds = 3;
 
+/// Every difference is followed by a rebuild, so the tree and the record of the host agree even after giving up.
 Status follow_host() {
-    for (int rebuilds = 0; host_changed(); ++rebuilds) {
-        if (rebuilds == kMostRebuilds) {
-            log_critical("%s:The host still differs from the tree after %d rebuilds.\n", __func__, rebuilds);
-            return kFailed;
-        }
+    for (int rebuilds = 0; rebuilds < kMostRebuilds; ++rebuilds) {
+        if (!host_changed()) return kSuccess;
         if (rebuild_tree() != kSuccess) return kFailed;
         forget_queries();
     }
-    return kSuccess;
+    log_critical("%s:The host differed from the tree %d times in a row.\n", __func__, kMostRebuilds);
+    return kFailed;
 }
 
 }  // namespace
@@ -63,8 +62,8 @@ VOKA_status_t VOKA_backend_client_nic_bdf(int vx_port_number, char* bus_number, 
     return guarded([&] {
         const auto address = mailbox_of(DriverType::nic, vx_port_number).address;
         if (!address || bus_number == nullptr || fun_number == nullptr || domain_number == nullptr) return kFailed;
-        std::snprintf(bus_number, VOKA_VALUE_SIZE, "0x%x", address->bus);
-        std::snprintf(fun_number, VOKA_VALUE_SIZE, "0x%x", address->function);
+        copy_out(format("0x%x", address->bus), bus_number);
+        copy_out(format("0x%x", address->function), fun_number);
         *domain_number = address->domain;
         return kSuccess;
     });

@@ -1,0 +1,138 @@
+// Which functions are shown, and below which adapter.
+
+#include <gmock/gmock.h>
+
+#include "sim/firmware/oem.hpp"
+#include "support/simulated_host.hpp"
+
+namespace voka::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+struct Grouping : SimulatedHost {
+    /// Each adapter's functions: "I" for an iSCSI function, and the name of an interface.
+    std::vector<std::string> layout() const {
+        std::vector<std::string> adapters;
+        for (const int number : tree.instances("Tarvex")) {
+            const std::string path = "Tarvex" + std::to_string(number);
+            std::string functions(tree.instances(path + "/iSCSIPhysicalHBA").size(), 'I');
+            for (const int nic : tree.instances(path + "/NICPhysicalHBA")) {
+                functions += " " + tree.get(path + "/NICPhysicalHBA" + std::to_string(nic) + "/IfName");
+            }
+            adapters.push_back(functions);
+        }
+        return adapters;
+    }
+
+    /// A host with the maker's NIC driver and one adapter that has NIC functions only.
+    sim::Adapter& boot_with_nics(sim::Chip chip, unsigned count) {
+        boot("empty").nic_driver = sim::NicDriver::maker;
+        return add_nics(chip, count);
+    }
+
+    static sim::Adapter& add_nics(sim::Chip chip, unsigned count) {
+        sim::Adapter& added = host().add_adapter(chip);
+        for (unsigned number = 0; number < count; ++number) added.add_function(sim::Protocol::nic, number % 2);
+        publish();
+        return added;
+    }
+
+    static void fail_attributes_of(const sim::Function& function) {
+        fail(1, 32, sim::kFailed).where([&function](const sim::Request& sent) {
+            return &sent.function() == &function;
+        });
+    }
+};
+
+TEST_F(Grouping, TheSameBusAndSerialNumberInAnotherDomainIsAnotherAdapter) {
+    const sim::Adapter& first = boot_with_nics(sim::Chip::vx3, 2);
+    sim::Adapter& twin = add_nics(sim::Chip::vx3, 1);
+    twin.bus = first.bus;
+    twin.serial = first.serial;
+    twin.pci_domain = 0x1a;
+    publish();
+    start();
+    EXPECT_THAT(layout(), ElementsAre(" eth0 eth1", " eth2"));
+    EXPECT_EQ(tree.get("Tarvex1/NICPhysicalHBA0/PCI/DomainNumber"), "0x001a");
+}
+
+TEST_F(Grouping, NicFunctionsJoinTheirIscsiFunctionsInAnyDomain) {
+    boot("vx3").adapter().pci_domain = 2;
+    publish();
+    start();
+    EXPECT_THAT(layout(), ElementsAre("II eth0 eth1"));
+}
+
+TEST_F(Grouping, TheSerialNumberSpansDevicesAndWithoutOneTheDeviceDecides) {
+    sim::Adapter& wide = boot_with_nics(sim::Chip::zephrin, 9);
+    for (const auto& [serial, adapters] : {std::pair{"QM1", 1U}, {"", 1U}, {"0", 2U}}) {
+        wide.serial = serial;
+        restart();
+        EXPECT_THAT(layout(), SizeIs(adapters)) << serial;
+    }
+}
+
+TEST_F(Grouping, APellionWithBlankOemDataHasNoSerialNumberButStaysOneAdapter) {
+    auto& oem = boot_with_nics(sim::Chip::pellion, 2).state<sim::OemAttributes>();
+    const struct {
+        const char* makers;
+        const char* oems;
+        std::string shown;
+    } cases[] = {
+        {"QM", "OEM", adapter().serial}, {"", "OEM", "N/A"}, {"\xFF", "OEM", "N/A"},
+        {"QM", "\xFF\xFF", "N/A"},       {"QM", "O", "N/A"},
+    };
+    for (const auto& [makers, oems, shown] : cases) {
+        oem.maker_serial = makers;
+        oem.oem_serial = oems;
+        restart();
+        EXPECT_EQ(tree.get("Tarvex0/SerialNumber"), shown);
+        EXPECT_THAT(layout(), ElementsAre(" eth0 eth1"));
+    }
+}
+
+TEST_F(Grouping, AFirstFunctionWithoutAttributesDoesNotSplitItsAdapter) {
+    fail_attributes_of(boot_with_nics(sim::Chip::vx3, 2).nic(0));
+    start();
+    EXPECT_THAT(layout(), ElementsAre(" eth0 eth1"));
+}
+
+TEST_F(Grouping, WithoutAttributesANicFunctionIsPlacedByTheHostAndAnIscsiFunctionLeftOut) {
+    fail_attributes_of(boot("vx3").adapter().nic(1));
+    fail_attributes_of(adapter().iscsi(0));
+    start();
+    EXPECT_THAT(layout(), ElementsAre("I eth0 eth1"));
+    EXPECT_EQ(tree.get("Tarvex0/iSCSIPhysicalHBA0/PCI/FunctionNumber"), "0x3");
+    EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/PCI/BusNumber"), "0x4");
+    EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/PCI/FunctionNumber"), "0x1");
+    EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/PortNumber"), "1");
+}
+
+TEST_F(Grouping, AMissingDeviceNodeLeavesNoGap) {
+    boot("full").adapter().iscsi(1).present = false;
+    publish();
+    start();
+    EXPECT_THAT(tree.instances("Tarvex0/iSCSIPhysicalHBA"), ElementsAre(0));
+    EXPECT_EQ(tree.get("Tarvex1/iSCSIPhysicalHBA0/PCI/BusNumber"), "0x5");
+}
+
+TEST_F(Grouping, OnlyPhysicalFunctionsOfTheLoadedDriverWithPlainNamesCount) {
+    sim::Adapter& card = boot_with_nics(sim::Chip::vx3, 0);
+    for (const char* name : {"lom0", "sit0", "eth0.5", "vf0", "a;b$(c)", "other", "guest"}) {
+        card.add_function(sim::Protocol::nic, 0).interface = name;
+    }
+    publish();
+    tool_prints("ethtool -i other", "driver: rvnic2\nbus-info: " + card.nic(5).pci_address() + "\n");
+    sim::Image space(sim::read_file(card.nic(6).pci_directory() + "/config"));
+    space.put_u16(2, 0xFFFF);
+    sim::write_file(card.nic(6).pci_directory() + "/config", space.string());
+    start();
+    EXPECT_THAT(layout(), ElementsAre(" vf0 a;b$(c)"));
+    EXPECT_THAT(tree.instances("Tarvex0/NICPhysicalHBA0/NICLogicalHBA"), IsEmpty());
+}
+
+}  // namespace
+}  // namespace voka::test

@@ -1,0 +1,53 @@
+#include <gmock/gmock.h>
+
+#include "sim/machine/process.hpp"
+
+namespace voka::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// Runs shell commands on one simulated host.
+sim::ProgramResult on_host(const std::string& host, const std::string& commands) {
+    const std::string programs = VOKA_PROGRAMS;
+    return sim::run_program(
+        {programs + "/voka-sim", "--host", host, "--", "sh", "-ec", "PATH=$PATH:$0; " + commands, programs});
+}
+
+TEST(Examples, PrintTreeShowsGroupsValuesAndActions) {
+    const auto [exit_status, output] = on_host("full", "print_tree");
+    EXPECT_EQ(exit_status, 0);
+    EXPECT_THAT(output, testing::StartsWith("ROOT/\n"));
+    EXPECT_THAT(output, HasSubstr("\n  Tarvex2/\n"));
+    EXPECT_THAT(output, HasSubstr("\n    SerialNumber = QM24100002\n"));
+    EXPECT_THAT(output, HasSubstr("\n    ResetFactoryDefaults([ProfileId])\n"));
+}
+
+TEST(Examples, WhatOneProgramSetsTheNextOneReads) {
+    const auto [exit_status, output] = on_host("vx3", "set_property ROOT/VOKADebugLevel 4; print_tree VOKADebugLevel");
+    EXPECT_EQ(exit_status, 0);
+    EXPECT_EQ(output, "VOKADebugLevel = 4\n");
+}
+
+TEST(Examples, AFailureIsPrintedAndShowsInTheExitStatus) {
+    const struct {
+        const char* host;
+        const char* command;
+        int exit_status;
+        const char* output;
+    } cases[] = {
+        {"empty", "print_tree", 1, "status 313: Tessara Adapter Not found."},
+        {"vx3", "print_tree Tarvex7/SerialNumber", 1, "cannot find Tarvex7"},
+        {"vx3", "set_property Tarvex0/SerialNumber X", 1, "status 10: "},
+        {"vx3", "run_action Tarvex0/ResetFactoryDefaults ProfileId=999", 1, "status 7: "},
+        {"vx3", "run_action Tarvex0/ResetFactoryDefaults Profile=1", 2, "ResetFactoryDefaults [ProfileId=VALUE]"},
+    };
+    for (const auto& [host, command, exit_status, output] : cases) {
+        const sim::ProgramResult result = on_host(host, command);
+        EXPECT_EQ(result.exit_status, exit_status) << command;
+        EXPECT_THAT(result.output, HasSubstr(output));
+    }
+}
+
+}  // namespace
+}  // namespace voka::test

@@ -1,0 +1,104 @@
+// The readers of host facts, against the machine's own ifconfig, ip, route and lspci.
+
+#include "frame/host_facts.hpp"
+
+#include <gmock/gmock.h>
+
+#include "host/tool.hpp"
+#include "support/simulated_host.hpp"
+#include "tree/lookup.hpp"
+#include "tree/values.hpp"
+
+namespace voka::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::FieldsAre;
+
+struct HostFacts : SimulatedHost {
+    static Function function(const std::string& name = "NICPhysicalHBA1") {
+        forget_queries();
+        return *Function::serving(*internal_get_node_path("ROOT/Tarvex0/" + name, Kind::group));
+    }
+
+    static std::vector<std::string> cim_facts() {
+        const Function nic = function();
+        Node& cim = subgroup(*nic.group, "CIM");
+        for (const auto read :
+             {VOKA_get_nic_iftype, VOKA_get_nic_subnetmask, VOKA_get_nic_gateway, VOKA_get_nic_ipv6gateway}) {
+            EXPECT_EQ(read(nic, cim), kSuccess);
+        }
+        return {cached(cim, "IPProtocolIfType"), VOKA_get_nic_ipaddress(nic, cached(cim, "IPProtocolIfType")),
+                cached(cim, "SubnetMask"), cached(cim, "GateWay"), cached(cim, "IPv6GateWay")};
+    }
+};
+
+TEST_F(HostFacts, FollowTheInterfacesAddressesAndRoutes) {
+    const char* no_ipv6 = "0000:0000:0000:0000:0000:0000:0000:0000";
+    start("vx3");
+    sim::configure_network("link set dev eth1 addrgenmode none\naddress flush dev eth1\n");
+    EXPECT_THAT(cim_facts(), ElementsAre("N/A", "0.0.0.0", "0.0.0.0", "0.0.0.0", no_ipv6));
+
+    sim::configure_network("address add 192.0.2.2/25 dev eth1\nroute add default via 192.0.2.1\n");
+    EXPECT_THAT(cim_facts(), ElementsAre("IPv4", "192.0.2.2", "255.255.255.128", "192.0.2.1       ", no_ipv6));
+
+    sim::configure_network(
+        "address add fe80::2/64 dev eth1 nodad\naddress add fd00::2/64 dev eth1 nodad\nroute add fd09::/64 via "
+        "fd00::1\n");
+    EXPECT_THAT(cim_facts(), ElementsAre("IPv4/v6", "fd00::2", "255.255.255.128", "192.0.2.1       ", "fd00::1"));
+}
+
+TEST_F(HostFacts, AChangedMacAddressIsReadBackAndARefusedOneFails) {
+    start("vx3");
+    const Function nic = function();
+    sim::configure_network("link set dev eth1 mtu 9000\n");
+    VOKA_get_nic_mtusize(nic);
+    EXPECT_EQ(cached(*nic.group, "MTUSize"), "9000");
+
+    EXPECT_EQ(VOKA_set_nic_macaddress(nic, "02-00-00-AB-00-07"), kSuccess);
+    EXPECT_EQ(VOKA_set_nic_macaddress(nic, "zz; ifconfig eth1 down"), kFailed);
+    EXPECT_EQ(cached(*nic.group, "MACAddress"), "02-00-00-AB-00-07");
+    VOKA_get_nic_macaddress(nic);
+    EXPECT_EQ(cached(*nic.group, "MACAddress"), "02-00-00-ab-00-07");
+}
+
+TEST_F(HostFacts, TheAddressOriginComesFromTheFirstIfcfgFileThereIs) {
+    start("vx3");
+    Node& cim = subgroup(*function().group, "CIM");
+    const auto origin = [&cim](const char* ipv4) {
+        VOKA_get_address_origin(cim, "eth1", "02-AB", ipv4);
+        return cached(cim, "AddressOrigin");
+    };
+    EXPECT_EQ(origin("0.0.0.0"), "Not Configured");
+    EXPECT_EQ(origin("192.0.2.2"), "STATIC");
+    sim::write_file("/etc/sysconfig/network/ifcfg-eth-id-02-ab", "BOOTPROTO=dhcp\n");
+    EXPECT_EQ(origin("0.0.0.0"), "DHCP");
+    sim::write_file("/etc/sysconfig/network/ifcfg-eth1", "BOOTPROTO=ibft\n");
+    EXPECT_EQ(origin("0.0.0.0"), "DHCP") << "an unknown protocol changes nothing";
+    sim::write_file("/etc/sysconfig/network-scripts/ifcfg-eth1", "BOOTPROTO=static\n");
+    EXPECT_EQ(origin("0.0.0.0"), "STATIC");
+}
+
+TEST_F(HostFacts, TheVersionOnFlashIsTheBracketedOneOrElseTheActiveOne) {
+    start("vx3");
+    for (const auto& [printed, on_flash] : {std::pair{"1.1 [2.2]", "2.2"}, {"1.1", "1.1"}}) {
+        behave();
+        tool_prints("ethtool -i eth1", std::string("firmware-version: ") + printed);
+        const Function nic = function();
+        VOKA_get_activefirmware_version(nic);
+        get_onflash_version(nic);
+        EXPECT_EQ(cached(*nic.adapter, "ActiveFirmwareVersion"), "1.1");
+        EXPECT_EQ(cached(*nic.adapter, "FirmwareVersionOnFlash"), on_flash);
+    }
+}
+
+TEST_F(HostFacts, TheExpressLinkIsFoundForFunctionsOfBothKindsInAnyDomain) {
+    boot("vx3").adapter().pci_domain = 3;
+    publish();
+    start();
+    EXPECT_THAT(VOKA_get_pci_express_data(function()), FieldsAre("8GT/s", "x8"));
+    EXPECT_THAT(VOKA_get_pci_express_data(function("iSCSIPhysicalHBA0")), FieldsAre("8GT/s", "x8"));
+}
+
+}  // namespace
+}  // namespace voka::test
