@@ -100,6 +100,7 @@ Status SavedFile::edit(const std::function<Status(Lines&)>& change) const {
     const Lock lock(*this);
     const auto before = lines_of(lock.file().read_all());
     if (!before) return kFailed;
+    fchmod(lock.file().get(), mode);  // also when no line changes
 
     Lines after = *before;
     const Status status = change(after);

@@ -1,0 +1,100 @@
+// CHAP for the initiator, a target or a send-target portal. The context is an Authentication group.
+#include <algorithm>
+
+#include "frame/handler.hpp"
+#include "iscsi/handlers.hpp"
+#include "iscsi/open_iscsi/open_iscsi.hpp"
+#include "iscsi/settings/closed_sessions.hpp"
+#include "iscsi/settings/saved_options.hpp"
+#include "iscsi/settings/saved_table.hpp"
+
+namespace voka {
+namespace {
+
+constexpr std::size_t kShortestSecret = 12;
+constexpr std::size_t kLongestSecret = sizeof(ChapSecret);
+
+/// `characters` of the text make one byte of the secret.
+Status check_length(const char* parameter, std::string_view text, std::size_t characters) {
+    const std::size_t shortest = kShortestSecret * characters;
+    const std::size_t longest = kLongestSecret * characters;
+    if (text.size() >= shortest && text.size() <= longest) return kSuccess;
+    return fail(VOKA_STATUS_INVALID_LENGTH,
+                format("%s: Number of characters should be from %zu to %zu.", parameter, shortest, longest));
+}
+
+Status check_secret(const Call& call, const char* parameter) {
+    const auto digits = hex_digits_of(call[parameter]);
+    if (!digits) return check_length(parameter, call[parameter], 1);
+
+    if (check_length(parameter, *digits, 2) != kSuccess) return kFailed;
+    if (digits->find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) {
+        return fail(VOKA_STATUS_INVALID_VALUE, "Invalid value. The valid values are 0-9, a-f and A-F.");
+    }
+    if (digits->size() % 2 != 0) {
+        return fail(VOKA_STATUS_INVALID_VALUE, "Invalid value. Odd number of characters are not allowed.");
+    }
+    return kSuccess;
+}
+
+/// One-way CHAP has no use for the initiator's values.
+LoginOptions chap_of(const Call& call) {
+    LoginOptions chap{.method = call["AuthenticationMethod"],
+                      .target_chap_name = call["TargetCHAPName"],
+                      .target_secret = call["TargetSecret"]};
+    if (chap.is_mutual_chap()) {
+        chap.initiator_chap_name = call["InitiatorCHAPName"];
+        chap.initiator_secret = call["InitiatorSecret"];
+    }
+    return chap;
+}
+
+Status check_chap(const Call& call, const LoginOptions& chap) {
+    const bool has_name = call.given("InitiatorCHAPName");
+    const bool has_secret = call.given("InitiatorSecret");
+    if (chap.is_mutual_chap() && !(has_name && has_secret)) return fail(VOKA_STATUS_MUTUAL_CHAP);
+    if (check_secret(call, "TargetSecret") != kSuccess) return kFailed;
+    if (!chap.is_mutual_chap() && (has_name || has_secret)) notice(VOKA_STATUS_ONE_WAY_CHAP);
+    if (chap.is_mutual_chap() && check_secret(call, "InitiatorSecret") != kSuccess) return kFailed;
+    if (call["InitiatorSecret"] == call["TargetSecret"]) return fail(VOKA_STATUS_SAME_CHAP_SECRET);
+
+    const auto fits = [&](const LoginOptionField& field) { return fits_saved_line(chap.*field.member); };
+    if (!chap.uses_chap() || !std::ranges::all_of(kLoginOptionFields, fits)) return fail(VOKA_STATUS_INVALID_VALUE);
+    return kSuccess;
+}
+
+Node& owner_of(Node& authentication) {
+    return authentication.parent().parent();
+}
+
+/// open-iscsi has records for targets and portals, but none for the initiator.
+bool has_open_iscsi_record(const Node& owner) {
+    return OPEN_ISCSI_DRIVER_LOADED && owner.name() != "LogicalHBA";
+}
+
+Status store_chap(Node& authentication, const LoginOptions& chap) {
+    const auto take_chap = [&](LoginOptions& options) { options.set_chap(chap); };
+    if (change_login_options(authentication.parent(), take_chap) != kSuccess) return kFailed;
+
+    if (Node& owner = owner_of(authentication); owner.name() == "Target") VOKA_update_session_authentication(owner);
+    return kSuccess;
+}
+
+}  // namespace
+
+Status do_ConfigureCHAP(Call& call) {
+    const LoginOptions chap = chap_of(call);
+    if (check_chap(call, chap) != kSuccess) return kFailed;
+
+    Node& owner = owner_of(call.context);
+    if (has_open_iscsi_record(owner) && VOKA_op_configure_chap(owner, call.params) != kSuccess) return kFailed;
+    return store_chap(call.context, chap);
+}
+
+Status do_DeleteCHAP(Call& call) {
+    Node& owner = owner_of(call.context);
+    if (has_open_iscsi_record(owner) && VOKA_op_delete_chap(owner) != kSuccess) return kFailed;
+    return store_chap(call.context, LoginOptions{});
+}
+
+}  // namespace voka

@@ -1,0 +1,123 @@
+#include "iscsi/settings/saved_options.hpp"
+
+#include <algorithm>
+
+#include "frame/handler.hpp"
+#include "iscsi/handlers.hpp"
+#include "iscsi/saved_settings.hpp"
+#include "iscsi/settings/closed_sessions.hpp"
+#include "iscsi/settings/saved_table.hpp"
+
+namespace voka {
+namespace {
+
+/// The lines that hold the options of one group.
+struct Home {
+    const SavedTable& table;
+    Fields key;
+
+    bool is_target() const { return &table == &kTargetTable; }
+    /// A persistent login keeps the options that it was made with.
+    bool owns(const Fields& line) const { return !is_target() || line[target_column::qualifier].empty(); }
+    /// Discovered targets have no lines, so a host may have targets and no file for them.
+    bool is_lost() const { return !is_target() && !table.exists(); }
+};
+
+Home home_of(Node& group) {
+    Node& owner = group.parent();
+    if (owner.name() == "Target") return {kTargetTable, saved_key(owner, {cached(owner, "TargetISCSIName")})};
+    if (owner.name() == "LogicalHBA") return {kInitiatorTable, saved_key(owner)};
+    return {kSendTargetPortalTable, send_target_portal_key(owner, Portal::of(owner))};
+}
+
+/// Caches all nine values from the group's line. Without a line they stay as they are.
+Status load_login_options(Node& group) {
+    const Home home = home_of(group);
+    auto found = home.table.find(home.key);
+    if (!found) return home.is_target() ? kSuccess : kFailed;
+
+    std::erase_if(*found, [&](const Fields& line) { return !home.owns(line); });
+    if (found->empty()) return kSuccess;
+    const Fields& line = &home.table == &kInitiatorTable ? found->back() : found->front();
+    cache_login_options(group, home.table.options_in(line));
+    return kSuccess;
+}
+
+Status get_option(Node& group, const Node& property, Value& value) {
+    return load_login_options(group) == kSuccess ? answer_cached(property, value) : kFailed;
+}
+
+/// For the four options that stand directly in a login-option group.
+Status handle_option(Node& property, Value& value, Operation operation) {
+    if (operation == Operation::get) return get_option(property.parent(), property, value);
+    if (!fits_saved_line(value)) return fail(VOKA_STATUS_INVALID_VALUE);
+
+    const auto* field = std::ranges::find(kLoginOptionFields, property.name(), &LoginOptionField::path);
+    return change_login_options(property.parent(), [&](LoginOptions& options) { options.*field->member = value; });
+}
+
+Status get_chap_value(Node& property, Value& value) {
+    return get_option(property.parent().parent(), property, value);
+}
+
+Status get_target_type(Node& target) {
+    if (OPEN_ISCSI_DRIVER_LOADED) return set_prop_val(target, "TargetType", "Static");
+
+    const auto found = kTargetTable.find(saved_key(target, {cached(target, "TargetISCSIName")}));
+    if (!found || found->empty()) return kSuccess;
+    return set_prop_val(target, "TargetType", found->front()[target_column::type]);
+}
+
+}  // namespace
+
+Status change_login_options(Node& group, const std::function<void(LoginOptions&)>& change) {
+    const Home home = home_of(group);
+    const auto change_line = [&](Fields& line) {
+        if (!home.owns(line)) return;
+        LoginOptions saved = home.table.options_in(line);
+        change(saved);
+        home.table.put_options(line, saved);
+    };
+    if (home.is_lost() || home.table.rewrite(home.key, change_line) != kSuccess) return kFailed;
+
+    LoginOptions options = cached_login_options(group);
+    change(options);
+    cache_login_options(group, options);
+    return kSuccess;
+}
+
+Status handle_target_loginopts(Node& property, Value& value, Operation operation) {
+    const Status status = handle_option(property, value, operation);
+    if (status == kSuccess && operation == Operation::set) {
+        VOKA_update_session_authentication(property.parent().parent());
+    }
+    return status;
+}
+
+Status handle_initiator_loginoptions(Node& property, Value& value, Operation operation) {
+    return handle_option(property, value, operation);
+}
+
+Status handle_stploginoptions(Node& property, Value& value, Operation operation) {
+    return handle_option(property, value, operation);
+}
+
+Status handle_authentication_target_loginopts(Node& property, Value& value, Operation) {
+    return get_chap_value(property, value);
+}
+
+Status handle_authentication_initiator_loginoptions(Node& property, Value& value, Operation) {
+    return get_chap_value(property, value);
+}
+
+Status handle_authentication_stploginoptions(Node& property, Value& value, Operation operation) {
+    if (operation == Operation::set) return handle_internal_property(property, value, operation);
+    return get_chap_value(property, value);
+}
+
+Status handle_target_type(Node& property, Value& value, Operation operation) {
+    if (operation == Operation::set) return kSuccess;
+    return get_target_type(property.parent()) == kSuccess ? answer_cached(property, value) : kFailed;
+}
+
+}  // namespace voka
