@@ -181,6 +181,17 @@ VOKA_status_t VOKA_get_pellion_pci_data(int vx_port_number, int register_offset,
 
 /* ---- iSCSI ---- */
 
+/**
+ * Fills the firmware's 600-byte login options record from a group with login options and an Authentication subgroup.
+ * `type` 0 or 2 takes all values, 3 those of CHAP only, 1 none. CHAP and each digest are taken only when their flag is
+ * 1; a digest is otherwise switched off. With CHAP, the record holds the secrets in clear.
+ */
+VOKA_status_t conditional_get_login_options(struct node* group, void* record, int type, int header_flag, int data_flag,
+                                            int chap_flag);
+
+/** A get (`type` 0) copies the value of a LUNName property into VOKA_VALUE_SIZE bytes. A set (1) does nothing. */
+VOKA_status_t handle_LUNName(struct node* property, char* value, int type);
+
 /* ---- Core dumps ---- */
 
 /* ---- Flashing through mailbox commands ---- */

@@ -102,7 +102,26 @@ struct MGMT_PORTAL_ENTRY {
 inline constexpr std::size_t kPortalGroupStride = sizeof(MGMT_PORTAL_GROUP) + sizeof(MGMT_PORTAL_ENTRY);
 static_assert(kPortalGroupStride == 552);
 
-// ---- The answer to SendTargets ----
+// ---- SendTargets ----
+
+struct SEND_TARGETS_PARAMS_IN {
+    le32 session_handle;
+    le32 parse_data;  ///< 1 asks for SEND_TARGETS_PARSED_DATA in place of the portal's text
+    char textkey[256];
+};
+static_assert(sizeof(SEND_TARGETS_PARAMS_IN) == 264);
+
+inline constexpr u32 kTargetsWithPortals = 2;
+
+/// Asks for more of the last answer.
+struct ISCSI_RETRIEVE_PARSED_TARGET_INFO_PARAMS_IN {
+    le16 target_index;
+    le16 num_of_targets;
+    le32 target_inf_flags;
+    le16 portal_index;
+    le16 num_of_portals;
+};
+static_assert(sizeof(ISCSI_RETRIEVE_PARSED_TARGET_INFO_PARAMS_IN) == 12);
 
 /// The targets follow.
 struct SEND_TARGETS_PARSED_DATA {

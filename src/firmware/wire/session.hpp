@@ -83,6 +83,17 @@ struct LOGIN_TARGET_PARAMS_OUT {
 };
 static_assert(sizeof(LOGIN_TARGET_PARAMS_OUT) == 620);
 
+/// Beside the qualifier, in DELETE_PERSISTENT_TARGET_PARAMS::isid.
+inline constexpr u32 kIsidGiven = 0x80000000;
+
+struct DELETE_PERSISTENT_TARGET_PARAMS {
+    char target_name[kIscsiNameSize];
+    MGMT_PORTAL portal;
+    le32 isid;
+    char initiator_name[kIscsiNameSize];
+};
+static_assert(sizeof(DELETE_PERSISTENT_TARGET_PARAMS) == 480);
+
 // ---- The sessions that there are ----
 
 struct GET_ALL_SESSION_ID_PARAMS {

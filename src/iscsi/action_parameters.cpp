@@ -1,0 +1,29 @@
+#include "iscsi/action_parameters.hpp"
+
+#include "frame/handler.hpp"
+
+namespace voka {
+
+Node* selected_instance(const Call& call, std::string_view type) {
+    const auto number = call.integer("InstanceNumber");
+    Node* instance = number ? find_instance(call.context, type, *number) : nullptr;
+    if (instance == nullptr) record(VOKA_STATUS_INVALID_INSTANCE_NUM);
+    return instance;
+}
+
+std::optional<Portal> requested_portal(const Call& call) {
+    const Chip chip = get_vx_type(call.context);
+    if (chip == Chip::undetermined) {
+        log_error("%s:Failed to get vx_type\n", __func__);
+        return std::nullopt;
+    }
+    const auto port = call.integer_or("PortNumber", kDefaultIscsiPort);
+    if (!port) return std::nullopt;
+
+    Portal portal(call["IPAddress"], static_cast<u16>(*port));
+    if (portal.record() && !(portal.is_ipv6() && is_vx(chip))) return portal;
+    record(portal.record() ? VOKA_STATUS_IPV6_NOT_SUPPORTED : VOKA_STATUS_INVALID_VALUE);
+    return std::nullopt;
+}
+
+}  // namespace voka

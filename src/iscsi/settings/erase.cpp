@@ -1,0 +1,76 @@
+// Returning an iSCSI function to its unconfigured state: in flash, in the saved files and in the tree.
+#include "firmware/wire/flash.hpp"
+#include "frame/handler.hpp"
+#include "iscsi/handlers.hpp"
+#include "iscsi/network/network.hpp"
+#include "iscsi/open_iscsi/open_iscsi.hpp"
+#include "iscsi/settings/saved_options.hpp"
+#include "iscsi/settings/saved_table.hpp"
+#include "iscsi/target/targets.hpp"
+
+namespace voka {
+namespace {
+
+constexpr u32 kIscsiConfigurationRegion = 6;
+
+Status check_logged_out(Node& lhba) {
+    for (Node& target : instances(lhba, "Target")) {
+        for (Node& session : instances(target, "Session")) {
+            const auto status = read_property(session, "SessionStatus");
+            if (!status) return kFailed;
+            if (iequals(*status, "Open")) return fail(VOKA_STATUS_ERASE_CONFIG_FAILED);
+        }
+    }
+    return kSuccess;
+}
+
+Status delete_open_iscsi_records(Node& lhba) {
+    for (Node& target : instances(lhba, "Target")) run_action(lhba, "DeleteTarget", {decimal(target.instance())});
+    for (Node& portal : instances(subgroup(lhba, "Discovery"), "SendTargetPortal")) {
+        if (delete_op_iscsi_STP(portal) != kSuccess) return kFailed;
+    }
+    return kSuccess;
+}
+
+Status forget_settings(Node& lhba) {
+    if (OPEN_ISCSI_DRIVER_LOADED && delete_open_iscsi_records(lhba) != kSuccess) return kFailed;
+
+    Node& discovery = subgroup(lhba, "Discovery");
+    for (Node& portal : instances(discovery, "SendTargetPortal")) {
+        const Status status = run_action(discovery, "DeleteSendTargetPortal", {decimal(portal.instance())});
+        if (status != kSuccess) return status;
+    }
+    purge_nodes_within(lhba, "Target");
+    if (kTargetTable.remove(saved_key(lhba)) != kSuccess) return kFailed;
+    return change_login_options(subgroup(lhba, "InitiatorLoginOptions"), [](LoginOptions& options) { options = {}; });
+}
+
+}  // namespace
+
+Status do_EraseConfiguration(Call& call) {
+    if (vm_flag) return fail(VOKA_STATUS_OPERATION_NOT_SUPPORTED_ON_VM);
+
+    Node* lhba = get_first_instance(call.context, "LogicalHBA");
+    if (lhba == nullptr) {
+        log_error("%s: could not get the node\n", __func__);
+        return kFailed;
+    }
+    Node& tcpip = subgroup(call.context, "Network/TCPIPConfiguration");
+    if (check_logged_out(*lhba) != kSuccess || !has_interface(tcpip)) return kFailed;
+
+    VOKA_delete_available_routes(call.context);
+    Node& isns = subgroup(call.context, "iSNS");
+    if (internal_set_property(isns, "iSNSEnabled", "No") != kSuccess) return kFailed;
+    purge_nodes_within(isns, "iSNSServer");
+
+    const Function function = iscsi_function(call.context);
+    const FLASHROM_PARAMS erase{.op_code = kFlashOperationErase, .op_type = kIscsiConfigurationRegion};
+    if (const Status status = ioctl_erase_ROM.send(function, erase); status != kSuccess) return status;
+
+    get_if_info_params(function, tcpip);
+    run_action(tcpip, "DeleteDefaultGateway");
+    const Status status = forget_settings(*lhba);
+    return status == kSuccess ? notice(VOKA_STATUS_ERASED_REBOOT) : status;
+}
+
+}  // namespace voka
