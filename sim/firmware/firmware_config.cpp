@@ -12,6 +12,8 @@ void get_firmware_config(Request& request) {
     request.answer.put_u32(4, request.adapter().state<ControllerAttributes>().asic_revision);
     request.answer.put_u32(8, request.function().port_number);
     request.answer.put_u32(12, config.function_mode);
+    request.answer.put_u32(32, config.send_queues);
+    request.answer.put_u32(84, config.send_queues);
     request.answer.put_u32(120, config.function_caps);
 }
 
