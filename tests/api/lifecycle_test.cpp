@@ -1,0 +1,142 @@
+// Starting and stopping, the semaphores between processes, and the log.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <semaphore.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "host/semaphore.hpp"
+#include "support/simulated_host.hpp"
+
+namespace voka::test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr char kLevelFile[] = "/etc/opt/voka/libvoka.conf";
+
+using Lifecycle = SimulatedHost;
+using Locks = SimulatedHost;
+using Log = SimulatedHost;
+
+TEST_F(Lifecycle, TheLastClientTakesEverythingDown) {
+    boot("vx3");
+    EXPECT_EQ(VOKA_exit(), 0) << "a stop before any start";
+    start();
+    EXPECT_EQ(VOKA_init(), 0);
+    EXPECT_TRUE(requests().empty()) << "a further client discovers nothing";
+
+    VOKA_exit();
+    EXPECT_TRUE(tree.exists("Tarvex0"));
+    stop();
+    EXPECT_EQ(get_node(VOKA_ROOT_TAG), nullptr);
+    EXPECT_EQ(voka_log_fp, nullptr);
+    EXPECT_EQ(voka_counter, 0);
+}
+
+TEST_F(Lifecycle, WithoutAdaptersTheStartFailsButCountsItsClient) {
+    boot("empty");
+    EXPECT_EQ(try_start(), failed(313));
+    EXPECT_EQ(tree.tag("VOKADebugLevel"), 3);
+    EXPECT_EQ(tree.get("VOKAServiceVersion"), "0");
+    EXPECT_EQ(try_start().result, 0);
+}
+
+TEST_F(Locks, AStartThatCannotTakeItsTurnIsNotCounted) {
+    boot("vx3");
+    SemaphoreLock other_start("HCD_VOKA_INIT_LOCK");
+    EXPECT_EQ(try_start(), returned(14, 14));
+    other_start.release();
+
+    start();
+    stop();
+    EXPECT_EQ(get_node(VOKA_ROOT_TAG), nullptr);
+}
+
+TEST_F(Locks, ABusyAdapterHoldsUpOnlyItself) {
+    start("full");
+    const SemaphoreLock held("VOKA_ASIC_" + adapter(0).serial);
+    SecondClient([&] {
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_EQ(tree.try_get("Tarvex0/ModelNumber"), returned(14, 14));
+        EXPECT_GT(std::chrono::steady_clock::now() - began, 2900ms);
+        EXPECT_EQ(tree.try_get("Tarvex1/ModelNumber"), succeeded());
+        EXPECT_EQ(tree.try_get("VOKADebugLevel"), succeeded());
+    }).wait();
+}
+
+TEST_F(Locks, ASignalDoesNotEndTheWait) {
+    start("vx3");
+    SemaphoreLock held("VOKA_ASIC_" + adapter().serial);
+    SecondClient client([&] {
+        struct sigaction interrupt {};
+        interrupt.sa_handler = [](int) {};
+        sigaction(SIGALRM, &interrupt, nullptr);
+        ualarm(10'000, 10'000);
+        EXPECT_EQ(tree.try_get("Tarvex0/ModelNumber"), succeeded());
+        ualarm(0, 0);
+    });
+    std::this_thread::sleep_for(300ms);
+    held.release();
+}
+
+TEST_F(Locks, TheSemaphoreIsNamedAfterTheSerialNumberOrElseTheBus) {
+    boot("full");
+    adapter(0).serial = "A/1";
+    adapter(1).serial = "n/a";
+    start();
+    EXPECT_EQ(tree.get("Tarvex0/SerialNumber"), "A/1");
+    EXPECT_EQ(tree.get("Tarvex1/SerialNumber"), "n/a");
+    EXPECT_TRUE(sim::file_exists("/dev/shm/sem.VOKA_ASIC_A_1"));
+    EXPECT_TRUE(sim::file_exists("/dev/shm/sem.VOKA_ASIC_0x5"));
+}
+
+TEST_F(Log, EntriesAreFilteredByLevelAndMask) {
+    start("vx3");
+    tree.get("VOKAServiceVersion");
+    EXPECT_THAT(log_text(), Not(HasSubstr("entering")));
+
+    ASSERT_EQ(tree.set("VOKADebugLevel", "6"), succeeded());
+    EXPECT_THAT(sim::read_file(kLevelFile), EndsWith("6 - DEBUG.\nVOKALogLevel 6"));
+    EXPECT_EQ(sim::read_file(kLevelFile).size(), 203U);
+    voka_debug_subsystem = 2;
+    tree.get("VOKAServiceVersion");
+    EXPECT_THAT(log_text(), Not(HasSubstr("entering")));
+
+    voka_debug_subsystem = 3;
+    restart();
+    const std::string prefix = "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]{2} [0-9:]{8} [0-9]{4}," + std::to_string(getpid());
+    EXPECT_THAT(log_text(), testing::ContainsRegex(prefix + ",   INFO:New client #1!\n"));
+    EXPECT_THAT(log_text(), testing::ContainsRegex(prefix + ",   --- leaving VOKA_init ---\n"));
+}
+
+TEST_F(Log, TheLevelFollowsItsFile) {
+    start("vx3");
+    const std::pair<const char*, const char*> cases[] = {
+        {"VOKALogLevel 2\n#VOKALogLevel  5 words\n", "5"},
+        {"VOKALogLevel\t1\n", "5"},
+        {"VOKALogLevel abc\n", "0"},
+        {"VOKALogLevel 4\nVOKALogLevel 7\n", "4"},
+    };
+    for (const auto& [content, level] : cases) {
+        sim::write_file(kLevelFile, content);
+        EXPECT_EQ(tree.get("VOKADebugLevel"), level) << content;
+    }
+    EXPECT_THAT(sim::read_file(kLevelFile), EndsWith("DEBUG.\nVOKALogLevel 4")) << "a bad level is written over";
+}
+
+TEST_F(Log, ALevelThatCannotBeSavedIsNotSet) {
+    start("vx3");
+    sim::remove_path("/etc/opt/voka");
+    EXPECT_EQ(tree.set("VOKADebugLevel", "6"), failed());
+    EXPECT_EQ(voka_debug_level, 3);
+}
+
+}  // namespace
+}  // namespace voka::test
