@@ -4,6 +4,7 @@
 #include <semaphore.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -66,7 +67,7 @@ protected:
     Outcome take(const Step& step) {
         clear_history();
         const Outcome outcome = step.take();
-        EXPECT_LT(outcome.value.size(), step.verb == Verb::get ? VOKA_VALUE_SIZE : SIZE_MAX) << step.text();
+        EXPECT_TRUE(step.verb != Verb::get || outcome.value.size() <= kMaxValueLength) << step.text();
         EXPECT_EQ(log_text().find("Internal error"), std::string::npos) << step.text() << '\n' << log_text();
         EXPECT_EQ(ftruncate(fileno(voka_log_fp), 0), 0);
         for (const std::string& violation : take_violations()) ADD_FAILURE() << step.text() << ": " << violation;
