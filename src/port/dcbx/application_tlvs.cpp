@@ -1,0 +1,204 @@
+// Instances are numbered without gaps while the firmware's table may have some, so each keeps its entry in its handle.
+#include "port/dcbx/application_tlvs.hpp"
+
+#include <climits>
+
+#include "frame/handler.hpp"
+#include "port/dcbx/feature.hpp"
+#include "port/handlers.hpp"
+#include "port/input.hpp"
+#include "tree/validate.hpp"
+
+namespace voka {
+namespace {
+
+constexpr char kTlvType[] = "ApplicationTLV";
+constexpr char kDefaultOui[] = "6945";
+constexpr std::size_t kOuiParameter = 3;
+
+Status show_settings(Node& group, const DcbxConfig& config) {
+    show_state(group, config.features.appl_state);
+    return kSuccess;
+}
+
+Status change_settings(DcbxConfig& config, Node& property, const Value& value) {
+    return change_flag(config.features.appl_state, property, value);
+}
+
+Status show_tlv(Node& tlv, const DcbxConfig& config) {
+    const DCBX_APP_SETTINGS& entry = config.features.app_settings.at(tlv.handle().index);
+    set_prop_val(tlv, "ProtocolSelector", entry.protocol_selector);
+    set_prop_val(tlv, "ProtocolID", hex_text(entry.app_protocol_id));
+    set_prop_val(tlv, "OUI", hex_text(entry.oui));
+    return set_prop_val(tlv, "PriorityBitMap", hex_text(bitmap_of(entry.user_priority)));
+}
+
+Status change_tlv(DcbxConfig& config, Node& property, const Value& value) {
+    return change_priorities(config.features.app_settings.at(property.handle().index).user_priority, value);
+}
+
+Status create_tlv(Node& view, const DcbxConfig& config, unsigned entry, const Call* origin = nullptr) {
+    Node* tlv = tree().create_instance(view, kTlvType, origin);
+    if (tlv == nullptr) return kFailed;
+    tlv->handle().index = static_cast<int>(entry);
+    return show_tlv(*tlv, config);
+}
+
+/// The parameters with which AddApplicationTLV would make this entry.
+Params parameters_of(const DCBX_APP_SETTINGS& entry) {
+    return {decimal(entry.protocol_selector), decimal(entry.app_protocol_id), decimal(bitmap_of(entry.user_priority)),
+            decimal(entry.oui)};
+}
+
+/// One instance for each entry in use; with `add`, the saved configuration takes them for that action's work.
+Status create_tlvs(Node& view, const DcbxConfig& config, Node* add = nullptr) {
+    for (unsigned index = 0; index < kApplicationEntries; ++index) {
+        const DCBX_APP_SETTINGS& entry = config.features.app_settings[index];
+        if (!entry.in_use()) continue;
+        std::optional<Call> origin;
+        if (add != nullptr) origin.emplace(Call{view, *add, parameters_of(entry)});
+        if (create_tlv(view, config, index, origin ? &*origin : nullptr) != kSuccess) return kFailed;
+    }
+    return kSuccess;
+}
+
+Status read_view(Node& view, DcbxConfig& config) {
+    const auto function = Function::serving(view);
+    return function ? read_dcbx(*function, view_of(view), HeaderVersion::v0, config) : kFailed;
+}
+
+Status refresh_tlvs(Node& view) {
+    DcbxConfig config{};
+    if (read_view(view, config) != kSuccess) {
+        log_error("%s:Failed to get DCBX CFG params.\n", __func__);
+        return fail(VOKA_STATUS_GET_DCBX_FAILED);
+    }
+    purge_nodes_within(view, kTlvType);
+    return create_tlvs(view, config);
+}
+
+/// The administrator's view in version 1, or in version 0 from firmware that does not know that. Records 101.
+Status read_newest(const Function& function, DcbxConfig& config) {
+    Status status = read_dcbx(function, DcbxView::administrator, HeaderVersion::v1, config);
+    if (status != kSuccess) log_error("%s:Get DCBX CFG params V1 ioctl Failed.\n", __func__);
+    if (status == VOKA_STATUS_INVALID_OPCODE) {
+        status = read_dcbx(function, DcbxView::administrator, HeaderVersion::v0, config);
+    }
+    return status == kSuccess ? kSuccess : dcbx_read_failed(__func__, status);
+}
+
+Status write_table(const Function& function, DcbxConfig& config) {
+    const auto in_use = std::ranges::count_if(config.features.app_settings, &DCBX_APP_SETTINGS::in_use);
+    config.num_app_entries_valid = static_cast<u8>(in_use);
+    return write_dcbx(function, config);
+}
+
+/// The entry that AddApplicationTLV asks for; nothing, with the reason recorded, for a bad parameter.
+std::optional<DCBX_APP_SETTINGS> requested_entry(const Call& call) {
+    const auto bitmap = priority_bitmap_of(call["PriorityBitMap"], "PriorityBitMap");
+    if (!bitmap) return std::nullopt;
+    const auto oui = unsigned_of(call["OUI"], INT_MAX, "OUI");
+    if (!oui) return std::nullopt;
+    const auto selector = call.integer("ProtocolSelector");
+    const auto protocol = call.integer("ProtocolID", Base::detect);
+    if (!selector || !protocol) return std::nullopt;
+    if (*protocol > UINT16_MAX) {
+        refuse_text(VOKA_STATUS_VALUE_OUT_OF_RANGE, integer(0, UINT16_MAX), "ProtocolID");
+        return std::nullopt;
+    }
+    return DCBX_APP_SETTINGS{.app_protocol_id = static_cast<u16>(*protocol),
+                             .protocol_selector = static_cast<u8>(*selector),
+                             .valid = 1,
+                             .oui = *oui,
+                             .user_priority = priorities_of(*bitmap)};
+}
+
+}  // namespace
+
+Status discover_application_tlvs(Node& port) {
+    constexpr std::pair<const char*, const char*> kViews[] = {
+        {"Administrator", "AdministratorTLVSetting"},
+        {"Operational", "OperationalTLVSettings"},
+        {"Peer", "PeerTLVSetting"},
+    };
+    Node& views = subgroup(port, "DCBX/ApplicationTLVGroups");
+    for (const auto& [label, name] : kViews) {
+        Node& view = subgroup(views, name);
+        DcbxConfig config{};
+        if (read_view(view, config) != kSuccess) {
+            log_error("%s:Get DCBX CFG params failed for %s TLV.\n", __func__, label);
+            return kFailed;
+        }
+        create_tlvs(view, config, internal_get_node(view, "AddApplicationTLV", Kind::action));
+    }
+    return kSuccess;
+}
+
+Status group_AdministratorTLVSetting(Node& group) {
+    return refresh_tlvs(group);
+}
+
+Status group_PeerTLVSetting(Node& group) {
+    return vm_flag ? kSuccess : refresh_tlvs(group);
+}
+
+Status group_OperationalTLVSettings(Node& group) {
+    return vm_flag ? kSuccess : refresh_tlvs(group);
+}
+
+Status handle_app_feature_vars(Node& property, Value& value, Operation operation) {
+    return serve_feature({show_settings, change_settings}, property, value, operation);
+}
+
+Status handle_apptlv_feature_vars(Node& property, Value& value, Operation operation) {
+    constexpr Feature kTlv{show_tlv, change_tlv};
+    if (operation == Operation::set) {
+        return vm_flag ? fail(VOKA_STATUS_OPERATION_NOT_SUPPORTED_ON_VM) : VOKA_set_feature_vars(kTlv, property, value);
+    }
+    if (vm_flag) value = kNotAvailable;
+    return VOKA_get_feature_vars(kTlv, property, value);
+}
+
+Status do_AddApplicationTLV(Call& call) {
+    // The default goes into the parameters, so that the saved configuration carries it.
+    if (!call.given("OUI")) call.params[kOuiParameter] = kDefaultOui;
+    const auto entry = requested_entry(call);
+    const auto function = Function::serving(call.context);
+    DcbxConfig config{};
+    if (!entry || !function || read_newest(*function, config) != kSuccess) return kFailed;
+
+    auto& table = config.features.app_settings;
+    const auto index = static_cast<unsigned>(std::ranges::find_if(table, &DCBX_APP_SETTINGS::is_free) - table.begin());
+    if (index == table.size() || call.context.run_of(kTlvType).size() == table.size()) {
+        return fail(VOKA_STATUS_CANNOT_ADD_TLV);
+    }
+    table[index] = *entry;
+    // Congestion notification follows the priorities of the newest TLV.
+    config.qcn_cnpv_bv = bitmap_of(entry->user_priority);
+    log_debug("%s:prior_bit = 0x%x\n", __func__, config.qcn_cnpv_bv);
+
+    const Status status = write_table(*function, config);
+    if (status != kSuccess) return config.version == HeaderVersion::v1 ? status : kFailed;
+    return create_tlv(call.context, config, index, &call);
+}
+
+Status do_DeleteApplicationTLV(Call& call) {
+    log_debug("%s: params[0] = %s\n", __func__, printable(call["InstanceNumber"]).c_str());
+    const auto number = call.integer("InstanceNumber");
+    Node* tlv = number ? find_instance(call.context, kTlvType, *number) : nullptr;
+    if (tlv == nullptr) return fail(VOKA_STATUS_INVALID_INSTANCE_NUM);
+    log_debug("%s:NODE_INSTANCE(app_tlv) = %d\n", __func__, tlv->instance());
+
+    const auto function = Function::serving(call.context);
+    if (!function) return kFailed;
+    DcbxConfig config{};
+    if (const Status status = read_newest(*function, config); status != kSuccess) return status;
+    log_debug("%s:Get qcn_cnpv_bv = 0x%x\n", __func__, config.qcn_cnpv_bv);
+
+    config.features.app_settings.at(tlv->handle().index).valid = 0;
+    log_debug("%s:Set qcn_cnpv_bv = 0x%x\n", __func__, config.qcn_cnpv_bv);
+    const Status status = write_table(*function, config);
+    return status == kSuccess ? delete_node(*tlv) : status;
+}
+
+}  // namespace voka

@@ -1,0 +1,118 @@
+// The port groups of an adapter, with what about them is read only once.
+#include "firmware/wire/dcbx.hpp"
+#include "firmware/wire/phy.hpp"
+#include "firmware/wire/port.hpp"
+#include "frame/handler.hpp"
+#include "frame/port_channels.hpp"
+#include "port/base_t.hpp"
+#include "port/dcbx/application_tlvs.hpp"
+#include "port/startup.hpp"
+
+namespace voka {
+namespace {
+
+constexpr unsigned kVx2Ports = 2;
+
+constexpr Named kInterfaceTypes[] = {
+    {0, "CX4_10GB_TYPE"},   {1, "XFP_10GB_TYPE"},  {2, "SFP_1GB_TYPE"},    {3, "SFP_PLUS_10GB_TYPE"},
+    {4, "KR_10GB_TYPE"},    {5, "KX4_10GB_TYPE"},  {6, "BASET_10GB_TYPE"}, {7, "BASET_1000_TYPE"},
+    {8, "BASEX_1000_TYPE"}, {9, "SGMII_TYPE"},     {10, "QSFP_TYPE"},      {11, "KR4_TYPE"},
+    {12, "KR2_TYPE"},       {13, "Not Supported"},
+};
+
+constexpr Named kSpeedBits[] = {
+    {0x01, "10Mb"}, {0x02, "100Mb"}, {0x04, "1Gb"}, {0x08, "10Gb"}, {0x10, "20Gb"}, {0x20, "40Gb"},
+};
+
+using PhyDetails = std::optional<GET_PHY_DETAILS_PARAMS>;
+
+PhyDetails read_phy_details(const Function& function) {
+    GET_PHY_DETAILS_PARAMS phy{};
+    const Status status = ioctl_get_phy_details(function, phy);
+    log_info("%s:Status of ioctl_get_phy_details = %d\n", __func__, status);
+    return status == kSuccess ? PhyDetails(phy) : std::nullopt;
+}
+
+void VOKA_update_portname(const Function& function, Chip chip, Node& port) {
+    if (chip == Chip::unrecognised) return;
+    if (vm_flag) set_prop_val(port, "PortName", kNotAvailable);
+
+    GET_PORT_NAME_PARAMS names{};
+    if ((chip == Chip::vx2 ? ioctl_get_port_name : ioctl_get_port_name_v1)(function, names) != kSuccess) {
+        record(VOKA_STATUS_GET_PORT_NAME);
+    } else if (chip != Chip::vx2 || function.port < kVx2Ports) {
+        set_prop_val(port, "PortName", std::string(1, names.port_name[function.port]));
+    }
+}
+
+void VOKA_update_interfacetype(const PhyDetails& phy, Node& port) {
+    if (phy) log_info("%s:interface type = %d\n", __func__, phy->interface_type.value());
+    set_prop_val(port, "InterfaceType", phy ? name_of(kInterfaceTypes, phy->interface_type) : kNotAvailable);
+}
+
+std::string speed_list(unsigned speeds, const char* field, const char* mode) {
+    std::string list = speeds == 0 ? "0" : names_of_bits(kSpeedBits, speeds);
+    log_info("%s:%s = %d\n", __func__, field, speeds);
+    log_info("%s:temp_speed_supported for %s = %s\n", __func__, mode, list.c_str());
+    return list;
+}
+
+void VOKA_update_speed_props(const PhyDetails& phy, Chip chip, Node& port) {
+    if (chip != Chip::vx2 && !phy) {
+        record(VOKA_STATUS_PHY_DETAILS_FAILED);
+    } else if (chip == Chip::vx2 || phy->extended_phy_details != kExtendedPhyDetails) {
+        set_prop_val(port, "ANSpeedsSupported", kNotAvailable);
+        set_prop_val(port, "ForceSpeedsSupported", kNotAvailable);
+    } else {
+        set_prop_val(port, "ANSpeedsSupported",
+                     speed_list(phy->auto_speeds_supported, "auto_speeds_supported", "Auto"));
+        set_prop_val(port, "ForceSpeedsSupported",
+                     speed_list(phy->fixed_speeds_supported, "fixed_speeds_supported", "Force"));
+    }
+}
+
+void create_priority_groups(Node& port) {
+    Node& views = subgroup(port, "DCBX/PriorityGroups");
+    for (const char* name : {"AdministratorPGSetting", "OperationalPGSettings", "PeerPGSetting"}) {
+        Node& view = subgroup(views, name);
+        for (unsigned group = 0; group < kPriorityGroups; ++group) tree().create_instance(view, "PG");
+    }
+}
+
+void build_port(const Function& function, Chip chip) {
+    Node* port = initialize_PortDiscoveryAndConfiguration(*function.adapter);
+    if (port == nullptr) {
+        log_critical("%s:Failed to initialize PortDiscoveryAndConfiguration group.\n", __func__);
+        return;
+    }
+    set_prop_val(*port, "PortNumber", function.port);
+    port->handle() = function.group->handle();
+
+    if (chip != Chip::undetermined) {
+        VOKA_update_portname(function, chip, *port);
+        const PhyDetails phy = read_phy_details(function);
+        VOKA_update_interfacetype(phy, *port);
+        VOKA_update_speed_props(phy, chip, *port);
+    }
+    VOKA_update_is_clear_counter(function, *port);
+
+    create_priority_groups(*port);
+    if (discover_application_tlvs(*port) != kSuccess) return;
+    if (chip == Chip::vx3 || chip == Chip::zephrin) VOKA_get_multi_channels_info(*port);
+}
+
+}  // namespace
+
+Status VOKA_get_port_discovery_config(Node& adapter) {
+    const Chip chip = get_vx_type(adapter);
+    for (unsigned number = 0; number < kMaxPorts; ++number) {
+        const auto function = Function::on_port(adapter, number);
+        if (!function) continue;
+        log_debug("%s:j = %d phba = %s bitmap = %d\n", __func__, number, function->group->display_name().c_str(),
+                  static_cast<int>(function->driver));
+        build_port(*function, chip);
+    }
+    return kSuccess;
+}
+
+}  // namespace voka

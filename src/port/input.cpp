@@ -1,0 +1,36 @@
+#include "port/input.hpp"
+
+#include <climits>
+
+#include "base/number.hpp"
+#include "base/text.hpp"
+#include "tree/validate.hpp"
+
+namespace voka {
+
+std::optional<bool> switch_of(const Node& property, std::string_view value, std::string_view on) {
+    const Rule& rule = property.descriptor().rule;
+    if (is_item_of(value, rule.list)) return iequals(value, on);
+    refuse_text(VOKA_STATUS_INVALID_VALUE, rule);
+    return std::nullopt;
+}
+
+std::optional<u32> unsigned_of(std::string_view text, int greatest, std::string_view parameter) {
+    if (text.empty()) return 0;
+    const auto number = parse_number(text, Base::detect);
+    if (!number || *number < 0) {
+        fail(VOKA_STATUS_INVALID_VALUE, std::string(parameter) + (parameter.empty() ? "" : ": ") + "Invalid Value.");
+        return std::nullopt;
+    }
+    if (*number > greatest) {
+        refuse_text(VOKA_STATUS_VALUE_OUT_OF_RANGE, integer(0, greatest), parameter);
+        return std::nullopt;
+    }
+    return static_cast<u32>(*number);
+}
+
+std::optional<u8> priority_bitmap_of(std::string_view text, std::string_view parameter) {
+    return unsigned_of(text, UCHAR_MAX, parameter);
+}
+
+}  // namespace voka
