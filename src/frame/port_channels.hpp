@@ -6,9 +6,9 @@
 namespace voka {
 
 /// Adds the channels of a port group to those that it has. A failed read of the profile records 278.
-VOKA_PENDING Status VOKA_get_multi_channels_info(Node& port);
+Status VOKA_get_multi_channels_info(Node& port);
 
 /// Deletes the channels of a port group, and builds them again.
-VOKA_PENDING Status rebuild_channels(Node& port);
+Status rebuild_channels(Node& port);
 
 }  // namespace voka

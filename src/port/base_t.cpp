@@ -2,7 +2,7 @@
 
 #include "firmware/wire/phy.hpp"
 #include "frame/handler.hpp"
-#include "host/tool.hpp"
+#include "frame/host_facts.hpp"
 #include "port/handlers.hpp"
 #include "tree/validate.hpp"
 
@@ -84,18 +84,6 @@ Status read_stats(const Function& function, Node& group, StatsV1& stats) {
     return ioctl_get_baseT_stats(function, PHY_ADDRESS{function.port}, stats.common);
 }
 
-/// The NIC driver's counter; "0" when it has none.
-std::string VOKA_get_over_temperature(const std::string& interface) {
-    const ToolResult statistics = query_tool({"ethtool", "-S", interface});
-    std::string reason = "0";
-    for (const std::string_view line : lines(statistics.output)) {
-        const auto fields = words(line);
-        if (fields.size() >= 2 && fields[0] == "link_down_reason:") reason = fields[1];
-    }
-    log_debug("%s:over_temp = %s\n", __func__, printable(reason).c_str());
-    return reason;
-}
-
 Status get_nvp_value(const Function& function, Node& property, Value& value) {
     if (vm_flag) return refuse_on_vm(value);
     const Chip chip = function.chip();
@@ -154,7 +142,8 @@ Status handle_over_temperature(Node& property, Value& value, Operation) {
     if (chip == Chip::undetermined) return kFailed;
     const auto nic = Function::nic_beside(property);
     if (chip == Chip::vx2 || !nic) return answer(property, value, kNotAvailable);
-    return answer(property, value, VOKA_get_over_temperature(nic->ifname()));
+    VOKA_get_over_temperature(*nic, property.parent());
+    return answer_cached(property, value);
 }
 
 Status handle_10baseT_nvpvalue(Node& property, Value& value, Operation operation) {

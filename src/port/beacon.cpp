@@ -12,6 +12,7 @@ constexpr char kNoBeacon[] = "Not Supported";
 }  // namespace
 
 Status handle_BeaconState(Node& property, Value& value, Operation) {
+    if (vm_flag) return refuse_on_vm(value);
     const auto function = Function::serving(property);
     if (!function) return kFailed;
 

@@ -6,6 +6,7 @@
 #include "frame/port_channels.hpp"
 #include "port/base_t.hpp"
 #include "port/dcbx/application_tlvs.hpp"
+#include "port/handlers.hpp"
 #include "port/startup.hpp"
 
 namespace voka {
@@ -112,6 +113,11 @@ Status VOKA_get_port_discovery_config(Node& adapter) {
                   static_cast<int>(function->driver));
         build_port(*function, chip);
     }
+    return kSuccess;
+}
+
+Status group_Tarvex_PortDiscoveryAndConfiguration_ChannelManagement(Node& group) {
+    rebuild_channels(group.parent());  // a failure shows in the last status only
     return kSuccess;
 }
 

@@ -31,7 +31,6 @@ VOKA_PENDING ActionHandler do_ConfigurePGSettings;
 VOKA_PENDING PropertyHandler handle_dcbx_port_vars;
 VOKA_PENDING PropertyHandler handle_DCBXState;
 VOKA_PENDING PropertyHandler handle_DCBXMode;
-VOKA_PENDING PropertyHandler handle_dcbx_stats_props;
 
 // QCN.
 VOKA_PENDING PropertyHandler handle_update_qcn_props;

@@ -1,0 +1,113 @@
+// How a port's link runs, and how much of its speed each function gets.
+#include "firmware/link_speed.hpp"
+#include "firmware/wire/additional_attributes.hpp"
+#include "frame/handler.hpp"
+#include "frame/profile.hpp"
+#include "port/handlers.hpp"
+
+namespace voka {
+namespace {
+
+constexpr char kNoWwpn[] = "00:00:00:00:00:00:00:00";
+constexpr u32 kWholePort = 100;
+/// The Mbit/s in one unit of MaxBitsPerSecond, and the slowest link for which it is known.
+constexpr unsigned kSoftCapUnit = 100;
+constexpr unsigned kSlowestCappedLink = 1000;
+
+/// The command's status, with 93 recorded for a failure.
+Status read_link_status(Node& node, VX_LINK_STATUS_V1& link) {
+    const auto function = Function::serving(node);
+    if (!function) return kFailed;
+    const Status status = ioctl_get_link_status_v1(*function, link);
+    if (status != kSuccess) record(VOKA_STATUS_NIC_CONFIG_FAILED);
+    return status;
+}
+
+bool reads_down(Node& group, std::string_view name) {
+    return iequals(read_property(group, name).value_or(""), "Down");
+}
+
+/// Whether both the port of a function and the function's own logical link are down.
+bool is_cut_off(const Function& function, Node& group) {
+    Node* port = get_matchnode_by_propvalue(*function.adapter, "PortDiscoveryAndConfiguration", "PortNumber",
+                                            decimal(function.port));
+    return port != nullptr && reads_down(*port, "PhysicalLinkStatus") && reads_down(group, "LogicalLinkStatus");
+}
+
+/// The effective Mbit/s of the function whose link `group` shows; 0 while that is down.
+std::optional<u32> get_portspeed(Node& group) {
+    const auto function = Function::serving(group);
+    const Chip chip = get_vx_type(group);
+    if (!function || chip == Chip::undetermined) return std::nullopt;
+    Node* caps = function->is_nic() ? function->group : find_group(*function->group, "LogicalHBA0/iSCSIQoS");
+    if (caps == nullptr) return std::nullopt;
+    if (is_cut_off(*function, group)) return 0;
+
+    VX_LINK_STATUS_V1 link{};
+    if (read_link_status(group, link) != kSuccess) return std::nullopt;
+    const unsigned port_mbps = link_speed_mbps(link.physical_port_speed);
+    if (chip != Chip::zephrin || vm_flag) {
+        return link.qos_link_speed != 0 ? link.qos_link_speed * kQosSpeedUnit : port_mbps;
+    }
+
+    // A Zephrin keeps the function's limit in its profile.
+    const auto cap = read_property(*caps, "MaxBitsPerSecond");
+    if (!cap) return std::nullopt;
+    return port_mbps < kSlowestCappedLink ? port_mbps : scaled_decimal(*cap, kSoftCapUnit).value_or(0);
+}
+
+/// The percentage of a port's speed that its FCoE function may use.
+std::optional<u32> fcoe_share(Node& port) {
+    if (const Chip chip = get_vx_type(port); chip == Chip::vx2 || chip == Chip::pellion) return kWholePort;
+    const auto modes = channel_modes(port);
+    const auto profile = modes ? VOKA_get_profile(port, modes->bandwidth_profile()) : std::nullopt;
+    if (!profile) return std::nullopt;
+
+    const unsigned number = leading_int(cached(port, "PortNumber"));
+    for (const ResourceDescriptor& fcoe : profile->of_type(RESC_DESC_FCOE)) {
+        if (fcoe.link_number() == number) return fcoe.bw_max() != 0 ? fcoe.bw_max() : kWholePort;
+    }
+    return kWholePort;
+}
+
+}  // namespace
+
+Status handle_PhysicalLinkStatus(Node& property, Value& value, Operation) {
+    VX_LINK_STATUS_V1 link{};
+    if (const Status status = read_link_status(property, link); status != kSuccess) return status;
+    return answer(property, value, link.physical_port_speed != 0 ? "Up" : "Down");
+}
+
+Status handle_portspeed(Node& property, Value& value, Operation) {
+    const auto mbps = get_portspeed(property.parent());
+    return mbps ? answer(property, value, speed_text(*mbps)) : kFailed;
+}
+
+Status handle_FCoEWWPN(Node& property, Value& value, Operation) {
+    const auto function = Function::serving(property);
+    if (!function) return kFailed;
+    GET_CNTL_ADDITIONAL_ATTRIBUTES_PARAMS attributes{};
+    if (const Status status = ioctl_get_cnt_additional_attribs(*function, attributes); status != kSuccess) {
+        record(VOKA_STATUS_CNTR_ADDITIONAL_ATTRIBS_FAILED);
+        return status;
+    }
+    return answer(property, value, to_hex(attributes.fcoe_default_wwpn, ":"));
+}
+
+Status handle_FCoELinkSpeed(Node& property, Value& value, Operation) {
+    Node& port = property.parent();
+    Value wwpn;
+    if (const Status status = internal_get_property(port, "FCoEWWPN", wwpn); status != kSuccess) return status;
+    if (wwpn == kNoWwpn) return answer(property, value, kNotAvailable);
+
+    VX_LINK_STATUS_V1 link{};
+    if (const Status status = read_link_status(port, link); status != kSuccess) {
+        log_error("%s: Failed to get the physical port speed\n", __func__);
+        return status;
+    }
+    if (link.physical_port_speed == 0) return answer(property, value, kLinkDown);
+    const auto share = fcoe_share(port);
+    return share ? answer(property, value, speed_text(link_speed_mbps(link.physical_port_speed), *share)) : kFailed;
+}
+
+}  // namespace voka
