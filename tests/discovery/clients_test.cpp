@@ -102,6 +102,20 @@ TEST_F(Clients, IscsiFunctionsAloneWillDoButNoFunctionWillNot) {
     EXPECT_THAT(tree.instances("Tarvex"), IsEmpty());
 }
 
+TEST_F(Clients, TheLastToLeaveSwitchesBeaconsOffAndClosesTheDriversUntilTheNextComes) {
+    const std::string port = "Tarvex0/PortDiscoveryAndConfiguration1/";
+    start("vx3");
+    ASSERT_EQ(tree.run(port + "Beacon", {{"BeaconState", "Enabled"}, {"BeaconDuration", "9"}, {"StatusDuration", "9"}}),
+              succeeded());
+    clear_history();
+    backend_client_exit(0);
+    EXPECT_THAT(requests(1, 69), SizeIs(1));
+    EXPECT_EQ(tree.try_get(port + "BeaconState").result, 1);
+
+    EXPECT_EQ(rebuilds_for_a_client(), 0U);
+    EXPECT_EQ(tree.get(port + "BeaconState"), "Disabled");
+}
+
 TEST_F(Clients, TheHierarchyIsRefreshedOnlyForAnotherNumberOfNicFunctions) {
     start("zephrin");
     adapter().nic(0).set_virtual_functions(0);

@@ -29,6 +29,17 @@ TEST(Examples, WhatOneProgramSetsTheNextOneReads) {
     EXPECT_EQ(output, "VOKADebugLevel = 4\n");
 }
 
+TEST(Examples, RunActionPassesParametersByNameAndPrintsANotice) {
+    const auto [exit_status, output] =
+        on_host("vx3",
+                "port=Tarvex0/PortDiscoveryAndConfiguration1;"
+                "run_action $port/Beacon BeaconState=Disabled;"
+                "run_action $port/Beacon BeaconState=Enabled StatusDuration=5 BeaconDuration=9;"
+                "print_tree $port/BeaconState");
+    EXPECT_EQ(exit_status, 0);
+    EXPECT_THAT(output, testing::MatchesRegex("status [0-9]+: [^\n]*already[^\n]*\nBeaconState = Enabled\n"));
+}
+
 TEST(Examples, AFailureIsPrintedAndShowsInTheExitStatus) {
     const struct {
         const char* host;
