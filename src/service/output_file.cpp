@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace voka {
 
@@ -19,13 +18,7 @@ void OutputFile::discard(const std::string& path) {
 }
 
 bool OutputFile::write(ByteView bytes) {
-    if (!descriptor_.write_all({reinterpret_cast<const char*>(bytes.data()), bytes.size()})) return false;
-    size_ += bytes.size();
-    return true;
-}
-
-void OutputFile::cut_to(u64 size) {
-    if (ftruncate(descriptor_.get(), static_cast<off_t>(size)) == 0) size_ = size;
+    return descriptor_.write_all({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 }  // namespace voka

@@ -21,11 +21,6 @@ public:
     /// Appends. False, with errno saying why, unless every byte was written.
     [[nodiscard]] bool write(ByteView bytes);
 
-    /// Takes back everything after the first `size` bytes, where the file allows it.
-    void cut_to(u64 size);
-    /// The bytes of the writes that succeeded.
-    u64 size() const { return size_; }
-
     /// Closes the file. Some file systems report a full disk only now, so a retrieval has not succeeded before this.
     [[nodiscard]] bool finish() { return descriptor_.close(); }
 
@@ -33,7 +28,6 @@ private:
     explicit OutputFile(FileDescriptor descriptor) : descriptor_(std::move(descriptor)) {}
 
     FileDescriptor descriptor_;
-    u64 size_ = 0;
 };
 
 }  // namespace voka
