@@ -175,6 +175,13 @@ VOKA_status_t VOKA_get_pellion_pci_data(int vx_port_number, int register_offset,
 
 /* ---- Link configuration ---- */
 
+/**
+ * Resets the switch type of the adapter `vx` (a Tarvex group) if the mode of one of its functions calls for that. The
+ * function is an iSCSI function if the adapter has any, else a NIC function. Always returns 0; failures are logged.
+ */
+VOKA_status_t VOKA_update_switch_type(struct node* vx, int vx_port_number, unsigned int domainid,
+                                      unsigned int phba_port);
+
 /* ---- VPD and MAC addresses ---- */
 
 /* ---- NIC functions ---- */

@@ -9,6 +9,8 @@
 namespace voka {
 namespace {
 
+constexpr u32 kMostVirtualFunctions = 255;
+
 constexpr DescriptorField kNicResourceCounts[] = {
     nic_desc::mac_unicast_count,  nic_desc::vlan_count,
     nic_desc::mac_mcast_count,    nic_desc::lro_queue_count,
@@ -16,15 +18,10 @@ constexpr DescriptorField kNicResourceCounts[] = {
     nic_desc::tunnel_iface_count, nic_desc::direct_tenant_iface_count,
 };
 
-Buffer request_of(const SET_PROFILE_CONFIG_PARAMS& header, std::span<const ResourceDescriptor> descriptors) {
-    Buffer request;
-    append(request, header);
-    for (const ResourceDescriptor& descriptor : descriptors) append_bytes(request, descriptor.bytes());
-    return request;
-}
-
 Status merge(const Mailbox& mailbox, std::span<const ResourceDescriptor> descriptors, std::size_t size) {
-    Buffer request = request_of({.resource_descriptor_count = static_cast<u32>(descriptors.size())}, descriptors);
+    Buffer request;
+    append(request, SET_PROFILE_CONFIG_PARAMS{.resource_descriptor_count = static_cast<u32>(descriptors.size())});
+    for (const ResourceDescriptor& descriptor : descriptors) append_bytes(request, descriptor.bytes());
     request.resize(std::max(size, request.size()));
     return ioctl_set_profile_config(mailbox, request);
 }
@@ -54,6 +51,11 @@ u32 ResourceDescriptor::get(DescriptorField field) const {
 void ResourceDescriptor::set(DescriptorField field, u32 value) {
     const le32 word = with_bits(bytes().read_padded<le32>(field.offset), field.first_bit, field.width, value);
     store(bytes_, field.offset, word);
+}
+
+void ResourceDescriptor::set_sriov_state(u8 state) {
+    set(pcie_desc::sriov_state, state);
+    set(pcie_desc::number_vfs, state != 0 ? kMostVirtualFunctions : 0);
 }
 
 const ProtocolFields& ResourceDescriptor::fields() const {
@@ -150,7 +152,9 @@ Status write_profile(const Mailbox& mailbox, u8 profile_id, std::span<const Reso
         .flags = SET_PROFILE_CONFIG_PARAMS::kEndsWithIsap,
         .resource_descriptor_count = static_cast<u32>(functions.size() + 1),
     };
-    Buffer request = request_of(header, functions);
+    Buffer request;
+    append(request, header);
+    for (const ResourceDescriptor& function : functions) append_bytes(request, function.for_saving().bytes());
     append(request, HLI4_RESC_DESC_ISAP{.header = {RESC_DESC_ISAP, sizeof(HLI4_RESC_DESC_ISAP)}, .MC_Type = mc_types});
     return ioctl_set_profile_config(mailbox, request);
 }

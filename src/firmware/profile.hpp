@@ -31,6 +31,9 @@ public:
     unsigned pf_number() const { return get(any_desc::pf_number); }
     bool is_vf_template() const { return get(protocol_desc::vf_template) != 0; }
 
+    /// Of a PCIe descriptor: 1 with as many virtual functions as there can be, or 0 with none.
+    void set_sriov_state(u8 state);
+
     /// NIC, iSCSI or FCoE. The members that follow are only for these, and throw std::logic_error for another type.
     bool is_protocol() const { return type() >= RESC_DESC_NIC && type() <= RESC_DESC_FCOE; }
     const ProtocolFields& fields() const;

@@ -84,6 +84,11 @@ std::optional<Function> Function::of_adapter(Node& node) {
     return iscsi ? iscsi : of_adapter(node, DriverType::nic);
 }
 
+std::optional<Function> Function::about_adapter(Node& node) {
+    const auto function = of_adapter(node);
+    return function ? std::optional(function->about_port(0)) : std::nullopt;
+}
+
 std::optional<Function> Function::of_adapter(Node& node, DriverType driver) {
     const auto groups = function_groups(enclosing(node, "Tarvex"), driver);
     if (groups.empty()) return std::nullopt;

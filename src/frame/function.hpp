@@ -49,6 +49,8 @@ struct Function {
 
     /// The function that speaks for the whole adapter of `node`: its first iSCSI function, else its first NIC function.
     static std::optional<Function> of_adapter(Node& node);
+    /// The same function, for the commands that name port 0 whichever port it is on.
+    static std::optional<Function> about_adapter(Node& node);
     /// The adapter's first function of one kind.
     static std::optional<Function> of_adapter(Node& node, DriverType driver);
 

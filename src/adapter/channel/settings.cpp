@@ -1,0 +1,59 @@
+#include "adapter/channel/settings.hpp"
+
+#include "adapter/channel/channel.hpp"
+#include "frame/handler.hpp"
+
+namespace voka {
+namespace {
+
+Instances channels_of(Node& port) {
+    return instances(subgroup(port, "ChannelManagement"), "Channel");
+}
+
+/// As far as the firmware takes them: a refusal is logged, and does not hold up the other channels.
+void restore_link(const Channel& channel, const ChannelSettings& saved) {
+    const bool same_nic = channel.is_nic() && iequals(cached(channel.group(), "Type"), saved.type);
+    if (same_nic && saved.vlan_id != 0) channel.set_lpvid(saved.vlan_id);
+    channel.set_logical_link(enabled_disabled(saved.link_enabled));
+
+    if (same_nic) set_prop_val(channel.group(), "LPVID", saved.vlan_id);
+    set_prop_val(channel.group(), "LogicalLinkState", enabled_disabled(saved.link_enabled));
+}
+
+}  // namespace
+
+std::vector<ChannelSettings> VOKA_save_mc_props(Node& port) {
+    std::vector<ChannelSettings> settings;
+    for (Node& channel : channels_of(port)) {
+        settings.push_back({
+            .type = cached(channel, "Type"),
+            .bw_min = leading_int(cached(channel, "MinBandWidth")),
+            .bw_max = leading_int(cached(channel, "MaxBandWidth")),
+            .vlan_id = leading_int(cached(channel, "LPVID")),
+            .link_enabled = iequals(cached(channel, "LogicalLinkState"), "Enabled"),
+        });
+    }
+    return settings;
+}
+
+Status VOKA_reset_mc_props(Node& port, std::span<const ChannelSettings> settings) {
+    const Instances channels = channels_of(port);
+    const auto modes = channel_modes(port);
+    // On a Ryn, only the profile trees tell whether a link change can be applied at once.
+    const auto link_modes = VOKA_get_zpr_mc_type(port);
+    if (channels.empty() || !modes || !link_modes) return kFailed;
+    if (is_platform_mode(modes->configured)) return kSuccess;
+
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const Channel channel(channels[i], *modes);
+        if (i >= settings.size()) {
+            log_debug("%s:status = %d\n", __func__, channel.set_bandwidth(0, 0));
+            continue;
+        }
+        if (channel.set_bandwidth(settings[i].bw_min, settings[i].bw_max) != kSuccess) return kFailed;
+        restore_link(Channel(channels[i], *link_modes), settings[i]);
+    }
+    return kSuccess;
+}
+
+}  // namespace voka

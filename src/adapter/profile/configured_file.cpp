@@ -1,0 +1,139 @@
+#include "adapter/profile/configured_file.hpp"
+
+#include <algorithm>
+
+#include "frame/handler.hpp"
+#include "frame/saved_files.hpp"
+
+namespace voka {
+namespace {
+
+constexpr std::size_t kMaxFieldLength = 34;
+
+constexpr Named kProperties[] = {
+    {CPROF_FIELD_PROFILE_ID, "ProfileId"},
+    {CPROF_FIELD_MCTYPE, "MCType"},
+    {CPROF_FIELD_PROTOCOL, "Protocol"},
+    {CPROF_FIELD_SRIOV, "SRIOVState"},
+};
+
+/// Fields that the line lacks are empty.
+ProfileLine parse_line(std::string_view text) {
+    ProfileLine line;
+    const auto fields = split(text, ',');
+    for (std::size_t i = 0; i < std::min(line.size(), fields.size()); ++i)
+        line[i] = fields[i].substr(0, kMaxFieldLength);
+    return line;
+}
+
+/// What tells an adapter's lines from the others'.
+struct Identity {
+    std::string serial;
+    std::string bus;
+
+    bool owns(const ProfileLine& line) const {
+        return iequals(line[CPROF_FIELD_SERIAL], serial) && iequals(line[CPROF_FIELD_BUS], bus);
+    }
+};
+
+std::optional<Identity> identity_of(Node& node) {
+    const auto function = Function::of_adapter(node);
+    if (!function) return std::nullopt;
+    const auto serial = read_property(*function->adapter, "SerialNumber");
+    const auto bus = read_property(*function->group, "PCI/BusNumber");
+    if (!serial || !bus) return std::nullopt;
+    // The serial number is the firmware's text, and has to stay one field of one line.
+    return Identity{printable(replace_all(*serial, ',', '.')).substr(0, kMaxFieldLength), *bus};
+}
+
+bool describes(const ProfileLine& line, Node& function) {
+    return iequals(line[CPROF_FIELD_FUNCTION], cached(function, "FunctionNumber"));
+}
+
+/// Whether one of the adapter's lines holds `field` for `group`.
+bool belongs_to(const ProfileLine& line, Node& group, ProfileField field) {
+    if (field == CPROF_FIELD_PROFILE_ID) return true;
+    if (field != CPROF_FIELD_MCTYPE) return describes(line, group);
+    return std::ranges::any_of(group.run_of("Function"), [&](Node* function) { return describes(line, *function); });
+}
+
+bool is_nic(const ProfileLine& line) {
+    return is_one_of(line[CPROF_FIELD_PROTOCOL], {"NIC", "NIC+RoCE"});
+}
+
+/// A NIC function with RoCE has two lines, of which the second counts.
+const ProfileLine* line_of_function(const ProfileLines& lines, Node& function) {
+    const ProfileLine* first = nullptr;
+    for (const ProfileLine& line : lines) {
+        if (!describes(line, function)) continue;
+        if (first != nullptr) return is_nic(line) ? &line : first;
+        if (!is_nic(line)) return &line;
+        first = &line;
+    }
+    return first;
+}
+
+const ProfileLine* line_of(const ProfileLines& lines, Node& group, ProfileField field) {
+    if (field == CPROF_FIELD_PROFILE_ID) return lines.empty() ? nullptr : &lines.front();
+    Node* function = field == CPROF_FIELD_MCTYPE ? get_first_instance(group, "Function") : &group;
+    return function != nullptr ? line_of_function(lines, *function) : nullptr;
+}
+
+}  // namespace
+
+ProfileLines read_profile_lines(Node& node) {
+    const auto identity = identity_of(node);
+    if (!identity) return {};
+    ProfileLines found;
+    for (const std::string& text : kConfiguredProfiles.read().value_or(Lines{})) {
+        if (ProfileLine line = parse_line(text); identity->owns(line)) found.push_back(std::move(line));
+    }
+    return found;
+}
+
+Status replace_profile_lines(Node& adapter, ProfileLines lines) {
+    const auto identity = identity_of(adapter);
+    if (!identity) return kFailed;
+    return kConfiguredProfiles.edit([&](Lines& file) {
+        std::erase_if(file, [&](const std::string& text) { return identity->owns(parse_line(text)); });
+        for (ProfileLine& line : lines) {
+            line[CPROF_FIELD_SERIAL] = identity->serial;
+            line[CPROF_FIELD_BUS] = identity->bus;
+            file.push_back(join(line, ","));
+        }
+        return kSuccess;
+    });
+}
+
+const std::string& VOKA_get_config_prof_prop(const ProfileLines& lines, Node& group, ProfileField field) {
+    const char* property = name_of(kProperties, field);
+    if (const ProfileLine* line = line_of(lines, group, field)) set_prop_val(group, property, (*line)[field]);
+    return cached(group, property);
+}
+
+Status VOKA_set_config_prof_prop(Node& group, ProfileField field, std::string_view text) {
+    if (contains(text, ",") || has_control_character(text) || text.size() > kMaxFieldLength) {
+        return fail(VOKA_STATUS_API_INVALID_VALUE);
+    }
+    const auto identity = identity_of(group);
+    if (!identity) return kFailed;
+
+    const Status status = kConfiguredProfiles.edit([&](Lines& file) {
+        Status found = kFailed;
+        for (std::string& stored : file) {
+            ProfileLine line = parse_line(stored);
+            if (!identity->owns(line) || !belongs_to(line, group, field)) continue;
+            line[field] = text;
+            stored = join(line, ",");
+            found = kSuccess;
+        }
+        return found;
+    });
+    if (status != kSuccess) {
+        log_error("%s:Failed to update %s for %s\n", __func__, kConfiguredProfiles.path, get_full_path(group).c_str());
+        return kFailed;
+    }
+    return set_prop_val(group, name_of(kProperties, field), text);
+}
+
+}  // namespace voka

@@ -1,0 +1,39 @@
+// The configured profile while clients edit it: one line of the shared file for each function.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tree/node.hpp"
+
+namespace voka {
+
+enum ProfileField {
+    CPROF_FIELD_SERIAL,
+    CPROF_FIELD_BUS,
+    CPROF_FIELD_PROFILE_ID,  ///< ProfileId of the ConfiguredProfile group
+    CPROF_FIELD_MCTYPE,      ///< MCType of a Port group
+    CPROF_FIELD_FUNCTION,
+    CPROF_FIELD_PROTOCOL,  ///< Protocol of a Function group
+    CPROF_FIELD_SRIOV,     ///< SRIOVState of a Function group
+};
+
+using ProfileLine = std::array<std::string, CPROF_FIELD_SRIOV + 1>;
+using ProfileLines = std::vector<ProfileLine>;
+
+/// The lines of the adapter that `node` stands below; none when they cannot be read.
+ProfileLines read_profile_lines(Node& node);
+
+/// Makes `lines` the adapter's only ones, at the end of the file. Their serial and bus numbers are filled in here.
+Status replace_profile_lines(Node& adapter, ProfileLines lines);
+
+/// Updates the property of `group` that shows `field`, and returns its value. Without a line it keeps the old one.
+const std::string& VOKA_get_config_prof_prop(const ProfileLines& lines, Node& group, ProfileField field);
+
+/// Writes `field` in every line of `group`, and then its property. Returns 1, with nothing changed, when the file has
+/// no such line or cannot be written, and with the last status 17 for a text that would break the line.
+Status VOKA_set_config_prof_prop(Node& group, ProfileField field, std::string_view text);
+
+}  // namespace voka

@@ -1,0 +1,231 @@
+// The ActiveProfile and ConfiguredProfile groups: the ports and functions that run now, and after the next reboot.
+#include "adapter/profile/trees.hpp"
+
+#include <climits>
+
+#include "adapter/profile/configured_file.hpp"
+#include "adapter/startup.hpp"
+#include "firmware/wire/profile_selection.hpp"
+#include "frame/handler.hpp"
+#include "frame/profile.hpp"
+
+namespace voka {
+namespace {
+
+constexpr unsigned kAnyFunction = UINT_MAX;
+
+constexpr Named kProtocols[] = {
+    {RESC_DESC_NIC, "NIC"},
+    {RESC_DESC_ISCSI, "iSCSI"},
+    {RESC_DESC_FCOE, "FCoE"},
+    {RESC_DESC_RDMA, "RoCE"},
+};
+constexpr Named kSriovStates[] = {{0, "Disabled"}, {1, "Enabled"}};
+
+constexpr std::pair<const char*, DescriptorField> kLimits[] = {
+    {"MaxStoragePFCount", port_desc::max_storage_pf_count}, {"MaxNICPFCount", port_desc::max_nic_pf_count},
+    {"MaxRoCEPFCount", port_desc::max_roce_pf_count},       {"MaxiSCSIPFCount", port_desc::max_iscsi_pf_count},
+    {"MaxFCoEPFCount", port_desc::max_fcoe_pf_count},
+};
+
+struct PortFunction {
+    unsigned number;
+    u8 type;
+    Mac mac;
+    bool enabled;
+    const char* sriov_state;
+    bool with_roce = false;
+
+    const char* protocol() const { return with_roce ? "NIC+RoCE" : name_of(kProtocols, type); }
+};
+
+struct PortLayout {
+    const char* mc_type;
+    std::optional<ResourceDescriptor> limits;  ///< from the census
+    std::vector<PortFunction> functions;
+};
+
+// ---- From descriptors to ports ----
+
+PortFunction function_from(const ResourceDescriptor& descriptor, const ResourceDescriptor& pcie, const Mac& mac) {
+    const bool has_sriov = pcie.get(pcie_desc::sriov_state_chg) != 0;
+    return {descriptor.pf_number(), descriptor.type(), mac, pcie.get(pcie_desc::pf_state) == 1,
+            has_sriov ? name_of(kSriovStates, pcie.get(pcie_desc::sriov_state)) : kNotAvailable};
+}
+
+void add_roce(std::vector<PortFunction>& functions, unsigned number) {
+    const auto nic = std::ranges::find_if(
+        functions, [&](const PortFunction& one) { return one.type == RESC_DESC_NIC && one.number == number; });
+    if (nic != functions.end()) nic->with_roce = true;
+}
+
+std::vector<PortFunction> functions_on(const Profile& profile, unsigned port, unsigned max_pf_count,
+                                       unsigned last_function) {
+    std::vector<PortFunction> functions;
+    ResourceDescriptor pcie(RESC_DESC_PCIE);
+    const ResourceDescriptor* protocol = nullptr;  // the latest, whose port and address an RDMA descriptor shares
+    for (const ResourceDescriptor& descriptor : profile.descriptors()) {
+        if (descriptor.type() == RESC_DESC_PORT) continue;
+        if (descriptor.pf_number() > last_function) break;
+        if (descriptor.type() == RESC_DESC_PCIE) {
+            pcie = descriptor;
+            continue;
+        }
+        if (descriptor.is_protocol()) protocol = &descriptor;
+        if (protocol == nullptr || protocol->link_number() != port || descriptor.is_vf_template()) continue;
+
+        if (descriptor.type() == RESC_DESC_RDMA && !functions.empty()) {
+            add_roce(functions, descriptor.pf_number());
+        } else if (functions.size() < max_pf_count) {
+            functions.push_back(function_from(descriptor, pcie, protocol->mac()));
+        } else {
+            log_debug("%s:function count > max_pf_count.\n", __func__);
+            break;
+        }
+    }
+    return functions;
+}
+
+/// A port that the census does not list has the limits of the last one that it does.
+std::optional<ResourceDescriptor> limits_of(const Descriptors& census, unsigned port) {
+    for (const ResourceDescriptor& listed : census) {
+        if (listed.get(port_desc::link_number) == port) return listed;
+    }
+    return census.empty() ? std::nullopt : std::optional(census.back());
+}
+
+std::optional<std::vector<PortLayout>> read_ports(const Mailbox& mailbox, const ProfileQuery& query,
+                                                  unsigned last_function) {
+    const auto profile = VOKA_get_profile(mailbox, query);
+    const auto census = profile ? VOKA_get_profile(mailbox, kProfileCensus) : std::nullopt;
+    if (!census) return std::nullopt;
+
+    const Descriptors census_ports = census->of_type(RESC_DESC_PORT);
+    std::vector<PortLayout> ports;
+    for (const ResourceDescriptor& port : profile->of_type(RESC_DESC_PORT)) {
+        const unsigned number = port.get(port_desc::link_number);
+        const auto limits = limits_of(census_ports, number);
+        const unsigned max_pf_count = limits ? limits->get(port_desc::max_pf_count) : 0;
+        ports.push_back({name_of(MC_TYPE_CODES, port.get(port_desc::mc_type), "None"), limits,
+                         functions_on(*profile, number, max_pf_count, last_function)});
+    }
+    return ports;
+}
+
+// ---- From ports to groups ----
+
+Node* add_port(Node& profile, const Constructor& initialize, const PortLayout& layout) {
+    Node* port = initialize(profile);
+    if (port == nullptr) {
+        log_error("%s:Failed to initialize port.\n", __func__);
+        return nullptr;
+    }
+    set_prop_val(*port, "MCType", layout.mc_type);
+    return port;
+}
+
+Node* add_function(Node& port, const Constructor& initialize, const PortFunction& function) {
+    Node* group = initialize(port);
+    if (group == nullptr) {
+        log_error("%s:Failed to initialize Port Function.\n", __func__);
+        return nullptr;
+    }
+    set_prop_val(*group, "Protocol", function.protocol());
+    set_prop_val(*group, "FunctionNumber", function_number_text(function.number));
+    set_prop_val(*group, "MACAddress", mac_text(function.mac));
+    return group;
+}
+
+Status add_active_port(Node& profile, const PortLayout& layout) {
+    Node* port = add_port(profile, initialize_ActiveProfile_Port, layout);
+    if (port == nullptr) return kFailed;
+    if (layout.limits) {
+        for (const auto& [name, field] : kLimits) set_prop_val(*port, name, layout.limits->get(field));
+    }
+    for (const PortFunction& function : layout.functions) {
+        Node* group = add_function(*port, initialize_ActiveProfile_Port_Function, function);
+        if (group == nullptr) break;
+        if (!function.enabled) set_prop_val(*group, "Protocol", "None");
+    }
+    return kSuccess;
+}
+
+Status add_configured_port(Node& profile, const PortLayout& layout, ProfileLines& lines) {
+    Node* port = add_port(profile, initialize_ConfiguredProfile_Port, layout);
+    if (port == nullptr) return kFailed;
+    for (const PortFunction& function : layout.functions) {
+        Node* group = add_function(*port, initialize_ConfiguredProfile_Port_Function, function);
+        if (group == nullptr) break;
+        set_prop_val(*group, "SRIOVState", function.sriov_state);
+        set_prop_val(*group, "State", enabled_disabled(function.enabled));
+
+        const auto add_line = [&](const char* protocol) {
+            lines.push_back({"", "", cached(profile, "ProfileId"), layout.mc_type,
+                             function_number_text(function.number), protocol, function.sriov_state});
+        };
+        if (function.with_roce) add_line("NIC");
+        add_line(function.protocol());
+    }
+    return kSuccess;
+}
+
+/// Nothing on a chip without profiles; nothing, with the last status 277, when the command fails.
+std::optional<GET_ACTIVE_PROFILE_PARAMS> read_profile_ids(const Function& function) {
+    if (!has_profiles(function.chip())) return std::nullopt;
+    GET_ACTIVE_PROFILE_PARAMS ids{};
+    if (ioctl_get_active_profile(function, ids) == kSuccess) return ids;
+    record(VOKA_STATUS_GET_ACTIVE_PROFILE_FAILED);
+    return std::nullopt;
+}
+
+/// ARI hides the functions above this number.
+unsigned last_active_function(const Mailbox& mailbox) {
+    GET_ARI_SETTINGS_PARAMS ari{};
+    const bool limited = ioctl_get_ari_settings(mailbox, ari) == kSuccess && ari.active_max_pf_id != 0;
+    return limited ? ari.active_max_pf_id : kAnyFunction;
+}
+
+}  // namespace
+
+Status VOKA_get_active_profiles(Node& adapter) {
+    const auto function = Function::of_adapter(adapter);
+    const auto ids = function ? read_profile_ids(*function) : std::nullopt;
+    if (!ids) return kFailed;
+    Node& profile = subgroup(adapter, "ProfileManagement/ActiveProfile");
+    set_prop_val(profile, "ProfileId", ids->active_profile_id);
+
+    const ProfileQuery query{.profile_id = static_cast<u8>(ids->active_profile_id), .mode = PROFILE_CFG_CURRENT};
+    const auto ports = read_ports(*function, query, last_active_function(*function));
+    const auto add = [&](const PortLayout& port) { return add_active_port(profile, port) == kSuccess; };
+    return ports && std::ranges::all_of(*ports, add) ? kSuccess : kFailed;
+}
+
+Status VOKA_get_configured_profiles(Node& adapter) {
+    const auto function = Function::of_adapter(adapter);
+    const auto ids = function ? read_profile_ids(*function) : std::nullopt;
+    if (!ids) return kFailed;
+    Node& profile = subgroup(adapter, "ProfileManagement/ConfiguredProfile");
+    set_prop_val(profile, "ProfileId", ids->next_active_profile_id);
+
+    const ProfileQuery query{.profile_id = static_cast<u8>(ids->next_active_profile_id),
+                             .mode = PROFILE_CFG_CONFIGURED};
+    const auto ports = read_ports(*function, query, kAnyFunction);
+    ProfileLines lines;
+    const auto add = [&](const PortLayout& port) { return add_configured_port(profile, port, lines) == kSuccess; };
+    const bool built = ports && std::ranges::all_of(*ports, add);
+
+    if (replace_profile_lines(adapter, built ? std::move(lines) : ProfileLines{}) != kSuccess) {
+        // The ports would show, and SaveProfile would send, the lines of the layout before this one.
+        purge_nodes_within(profile, "Port");
+        return kFailed;
+    }
+    return built ? kSuccess : kFailed;
+}
+
+Status rebuild_configured_profile(Node& adapter) {
+    if (purge_nodes_within(subgroup(adapter, "ProfileManagement/ConfiguredProfile"), "Port") != kSuccess)
+        return kFailed;
+    return VOKA_get_configured_profiles(adapter);
+}
+
+}  // namespace voka
