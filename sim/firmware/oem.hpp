@@ -15,7 +15,7 @@ struct OemAttributes {
     std::string maker_serial;
     std::string oem_serial;
     std::uint32_t personality_management = 0;
-    std::uint8_t current_personality = 0;
+    std::uint8_t current_personality = 0x05;  ///< NIC and FCoE
 };
 
 }  // namespace voka::sim

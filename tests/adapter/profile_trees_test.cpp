@@ -1,0 +1,194 @@
+// The stored, active and configured profiles as a client finds them, and the edits that go into the shared file.
+#include "profile_fixture.hpp"
+
+namespace voka::test {
+namespace {
+
+using testing::HasSubstr;
+using ProfileTrees = ProfileFixture;
+using ProfileEdits = ProfileFixture;
+
+TEST_F(ProfileTrees, StoredProfilesCountTheirProtocolsOverAllPorts) {
+    start("zephrin");
+    EXPECT_EQ(column(kProfiles + "Profile", "ProfileId"), (Texts{"16", "17", "20", "24"}));
+    EXPECT_EQ(tree.get(kProfiles + "Profile1/ProfileDescription"), "NIC + FCoE");
+    EXPECT_EQ(column(kProfiles + "Profile2/Protocol", "ProtocolName"), (Texts{"NIC+RoCE", "iSCSI"}));
+    EXPECT_EQ(column(kProfiles + "Profile2/Protocol", "FunctionCount"), (Texts{"16", "2"}));
+}
+
+TEST_F(ProfileTrees, DamagedListsEndWhereTheirBytesDo) {
+    boot("ryn");
+    patch(1, 166, [](sim::Request& request) { request.answer.put_u32(0, 0xffffffff); });
+    fail(1, 161, sim::kFailed).once();
+    patch(1, 161, [](sim::Request& request) {
+        request.answer.put_u32(0, 0xffffffff);
+        request.answer.put_u8(4, 0x94);
+        request.answer.put_u8(45, 0);  // the second descriptor has no length
+    });
+    patch(1, 201, [](sim::Request& request) { request.answer.put_u32(4, 0xffffffff); });
+    start();
+    EXPECT_EQ(tree.instances(kProfiles + "Profile").size(), 100U);
+    EXPECT_EQ(column(kProfiles + "Profile0/Protocol", "ProtocolName"), Texts{});
+    EXPECT_EQ(column(kProfiles + "Profile1/Protocol", "ProtocolName"), Texts{"RoCE"});
+    EXPECT_EQ(tree.instances("Tarvex0/LinkReconfiguration/LinkConfig").size(), 32U);
+}
+
+TEST_F(ProfileTrees, BothTreesAndTheFileShowTheFirmwaresLayout) {
+    boot("ryn").adapter().serial = "A1B2C3D4";
+    profiles().change_all([](sim::Layout& layout) {
+        layout.ports = {{.mc_type = 3}, {.mc_type = 9}};
+        layout.find(0)->protocol = sim::kRoceRole;
+        layout.find(1)->virtual_functions = 4;  // their template is no function
+        layout.find(2)->protocol = sim::kFcoeRole;
+        layout.find(3)->enabled = false;
+    });
+    start();
+
+    EXPECT_EQ(sim::read_file(kProfileFile),
+              "A1B2C3D4,0x4,16,BRASKFLEX,0x0,NIC,Disabled\n"
+              "A1B2C3D4,0x4,16,BRASKFLEX,0x0,NIC+RoCE,Disabled\n"
+              "A1B2C3D4,0x4,16,BRASKFLEX,0x2,FCoE,N/A\n"
+              "A1B2C3D4,0x4,16,None,0x1,NIC,Disabled\n"
+              "A1B2C3D4,0x4,16,None,0x3,iSCSI,N/A\n");
+    EXPECT_EQ(column(kActive + "Port0/Function", "Protocol"), (Texts{"NIC+RoCE", "FCoE"}));
+    EXPECT_EQ(column(kActive + "Port1/Function", "Protocol"), (Texts{"NIC", "None"}));
+    EXPECT_EQ(column(kConfigured + "Port0/Function", "Protocol"), (Texts{"NIC+RoCE", "FCoE"}));
+    EXPECT_EQ(column(kConfigured + "Port1/Function", "State"), (Texts{"Enabled", "Disabled"}));
+    EXPECT_EQ(column(kConfigured + "Port0/Function", "AvailableProtocols"), (Texts{"NIC,RoCE", "NIC,iSCSI,FCoE,None"}));
+    EXPECT_EQ(column("Tarvex0/NICPhysicalHBA", "IsRoCEEnabled"), (Texts{"True", "False"}));
+    EXPECT_EQ(tree.get(kProfiles + "MaxFunctionsPerPort"), "8");
+
+    const auto mac = [](unsigned number) { return sim::mac_text(adapter().functions[number].factory_mac, '-'); };
+    EXPECT_EQ(column(kActive + "Port0/Function", "MACAddress"), (Texts{mac(0), mac(2)}));
+    EXPECT_EQ(column(kActive + "Port1/Function", "MACAddress"), (Texts{mac(1), mac(3)}));
+    EXPECT_EQ(column(kConfigured + "Port1/Function", "MACAddress"), (Texts{mac(1), mac(3)}));
+    EXPECT_EQ(last_request(1, 147).payload.u16(0), 0x0109);
+}
+
+TEST_F(ProfileTrees, EachPortHasItsOwnLimitsAndAriHidesRunningFunctions) {
+    boot("zephrin");
+    profiles().census.ports = {{.max_functions = 4, .max_nic = 3}, {.max_functions = 1, .max_nic = 1}};
+    profiles().saved.find(1)->protocol = sim::kRoceRole;
+    adapter().state<sim::AriSettings>().active = 5;
+    start();
+    EXPECT_EQ(column(kActive + "Port", "MaxNICPFCount"), (Texts{"3", "1"}));
+    EXPECT_EQ(column(kActive + "Port0/Function", "FunctionNumber"), (Texts{"0x0", "0x2", "0x4"}));
+    EXPECT_EQ(column(kConfigured + "Port0/Function", "FunctionNumber"), (Texts{"0x0", "0x2", "0x4", "0x6"}));
+    EXPECT_EQ(column(kConfigured + "Port1/Function", "Protocol"), Texts{"NIC+RoCE"});
+
+    profiles().census.ports = {{.max_functions = 2, .max_nic = 2}};
+    restart();
+    EXPECT_EQ(column(kActive + "Port", "MaxNICPFCount"), (Texts{"2", "2"}));
+}
+
+TEST_F(ProfileTrees, OlderChipsHaveNone) {
+    start("vx3");
+    EXPECT_FALSE(sim::file_exists(kProfileFile));
+    EXPECT_EQ(tree.instances(kProfiles + "Profile"), std::vector<int>{});
+    EXPECT_EQ(tree.instances(kActive + "Port"), std::vector<int>{});
+    EXPECT_EQ(tree.set(kConfigured + "ProfileId", "3"), succeeded());
+    for (const std::string& path :
+         Texts{kConfigured + "ProfileId", kConfigured + "MaxFunctionNumber", kProfiles + "MaxFunctionsPerPort",
+               "Tarvex0/NICPhysicalHBA0/IsRoCEEnabled", "Tarvex0/LinkReconfiguration/ActiveLinkConfigID",
+               "Tarvex0/LinkReconfiguration/ConfiguredLinkConfigID"}) {
+        EXPECT_EQ(tree.get(path), "N/A") << path;
+    }
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(ProfileEdits, ChangeOnlyTheirOwnFieldsUntilTheNextStart) {
+    boot("ryn").adapter().serial = "S,1";
+    start();
+    const std::string before = sim::read_file(kProfileFile);
+    sim::write_file(kProfileFile, "other,0x9,1,XMC,0x0,NIC,N/A\nshort\n" + before);
+
+    EXPECT_EQ(tree.set(kConfigured + "ProfileId", "0x11"), succeeded());
+    EXPECT_EQ(tree.set(kConfigured + "Port1/MCType", "NPAR"), succeeded());
+    EXPECT_EQ(tree.set(kConfigured + "Port0/Function0/Protocol", "None"), succeeded());
+    EXPECT_EQ(tree.set(kConfigured + "Port0/Function1/Protocol", "None"), succeeded());
+    EXPECT_EQ(tree.set(kConfigured + "Port1/Function0/SRIOVState", "Enabled"), succeeded());
+    EXPECT_EQ(sim::read_file(kProfileFile),
+              "other,0x9,1,XMC,0x0,NIC,N/A\nshort\n"
+              "S.1,0x4,17,None,0x0,NIC,Disabled\n"
+              "S.1,0x4,17,None,0x2,None,N/A\n"
+              "S.1,0x4,17,NPAR,0x1,NIC,Enabled\n"
+              "S.1,0x4,17,NPAR,0x3,iSCSI,N/A\n");
+    EXPECT_TRUE(requests(1, kSetProfile).empty());
+
+    restart();
+    EXPECT_EQ(sim::read_file(kProfileFile), before);
+}
+
+TEST_F(ProfileEdits, AGetReadsTheFileAndFallsBackOnTheLastValue) {
+    boot("ryn").adapter().serial = "S1";
+    start();
+    sim::write_file(kProfileFile,
+                    "s1,0X4,9,XMC,0x0,NIC,N/A\n"
+                    "S1,0x4,8,FPM,0x0,iSCSI,N/A\n"
+                    "S1,0x4,8,XMC,0x2\n");
+    EXPECT_EQ(tree.get(kConfigured + "ProfileId"), "9");
+    EXPECT_EQ(column(kConfigured + "Port", "MCType"), (Texts{"XMC", "None"}));
+    EXPECT_EQ(column(kConfigured + "Port0/Function", "Protocol"), (Texts{"NIC", ""}));
+    EXPECT_EQ(column(kConfigured + "Port1/Function", "Protocol"), (Texts{"NIC", "iSCSI"}));
+}
+
+TEST_F(ProfileEdits, RefuseWhatWouldBreakALineOrIsNotSupported) {
+    boot("zephrin");
+    profiles().capabilities = 0x608;  // NPAR, BraskXMC, BraskFlex
+    start();
+    const std::string before = sim::read_file(kProfileFile);
+    for (const char* text : {"NIC,x", "a\nb", "NIC\r"}) {
+        EXPECT_EQ(tree.set(kConfigured + "Port0/Function1/Protocol", text), failed(17)) << text;
+    }
+    for (const char* type : {"XMC", "npar", "BraskFlex", "FPM"}) {
+        EXPECT_EQ(tree.set(kConfigured + "Port0/MCType", type), failed(294)) << type;
+    }
+    EXPECT_EQ(sim::read_file(kProfileFile), before);
+    EXPECT_EQ(tree.set(kConfigured + "Port0/MCType", "BraskXMC"), succeeded());
+    EXPECT_EQ(tree.set(kConfigured + "Port1/MCType", "None"), succeeded());
+}
+
+TEST_F(ProfileEdits, FailWhenTheFileDoesNotTakeThem) {
+    start("ryn");
+    const std::string protocol = kConfigured + "Port0/Function1/Protocol";
+    const std::string before = sim::read_file(kProfileFile);
+
+    sim::make_directories("/etc/opt/voka/temp_cprof.txt");
+    EXPECT_EQ(tree.set(protocol, "FCoE"), failed());
+    EXPECT_EQ(sim::read_file(kProfileFile), before);
+
+    sim::remove_path("/etc/opt/voka/temp_cprof.txt");
+    sim::remove_path(kProfileFile);
+    EXPECT_EQ(tree.set(protocol, "FCoE"), failed());
+    EXPECT_EQ(tree.get(protocol), "iSCSI");
+}
+
+TEST_F(ProfileEdits, OfTwoProcessesOnDifferentAdaptersLoseNoLine) {
+    sim::Adapter& second = boot("ryn").add_adapter(sim::Chip::zephrin);
+    for (unsigned number = 0; number < 4; ++number) second.add_function(sim::Protocol::nic, number % 2);
+    publish();
+    start();
+
+    const auto edit = [&](const std::string& adapter_group) {
+        const std::string id = adapter_group + "/ProfileManagement/ConfiguredProfile/ProfileId";
+        for (int round = 0; round <= 64; ++round) {
+            ASSERT_EQ(tree.set(id, std::to_string(round / 2)), succeeded());
+            ASSERT_EQ(tree.get(id), std::to_string(round / 2));
+        }
+    };
+    SecondClient other([&] { edit("Tarvex1"); });
+    edit("Tarvex0");
+    ASSERT_EQ(other.wait(), 0);
+
+    const std::string file = sim::read_file(kProfileFile);
+    EXPECT_EQ(std::ranges::count(file, '\n'), 8);
+    EXPECT_THAT(file, HasSubstr("QM24100001,0x4,32,None,0x3,iSCSI"));
+    EXPECT_THAT(file, HasSubstr("QM24100002,0x5,32,None,0x3,NIC"));
+
+    // A rebuild moves its adapter's lines to the end.
+    EXPECT_EQ(tree.run(kProfiles + "SetProfileId", {{"ProfileId", "17"}}), succeeded(280));
+    EXPECT_THAT(sim::read_file(kProfileFile), testing::StartsWith(file.substr(file.find("QM24100002"))));
+}
+
+}  // namespace
+}  // namespace voka::test
