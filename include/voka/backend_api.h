@@ -188,6 +188,33 @@ VOKA_status_t VOKA_update_switch_type(struct node* vx, int vx_port_number, unsig
 
 /* ---- iSCSI ---- */
 
+#define VOKA_LOGIN_REQUEST_SIZE 1420
+
+/**
+ * Logs in through the firmware. While the target refuses the credentials (25) or the digests (243), tries the next
+ * combination that `login_parameters` allows: a login-option group of a Target that also has the properties
+ * HeaderParam, DataParam and Authentication/CHAPParam, each "Preferred", "Discouraged", "Prohibited" or "Required".
+ *
+ * `request` is the prepared login command, and receives the last answer. `params` are those of the Login action.
+ * `target_kind` 0 opens a discovery session; 1 a normal one, whose persistent login follows each attempt.
+ */
+VOKA_status_t VOKA_esx_login(struct node* action, struct node* login_parameters, void* request,
+                             char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE], const char* initiator_name,
+                             int session_found, int target_kind);
+
+/** Takes a session of the firmware's out of the tree, without logging it out, and rebuilds the target's LUNs. */
+VOKA_status_t VOKA_cleanup_sessions(struct node* target, struct node* session, unsigned int domainid,
+                                    unsigned int phba_port);
+
+/**
+ * Writes "True" or "False": whether the first active session to a target, on the iSCSI function at or above `parent`,
+ * is persistent. Without such a session the result is 0 and nothing is written.
+ */
+VOKA_status_t VOKA_get_tgt_persistent_val(struct node* parent, const char* target_name, char* tgt_persistent);
+
+/** Gives a LogicalHBA those of its saved targets and portals that it lacks, with their saved login options. */
+VOKA_status_t add_target_from_file(struct node* logical_hba);
+
 /**
  * Fills the firmware's 600-byte login options record from a group with login options and an Authentication subgroup.
  * `type` 0 or 2 takes all values, 3 those of CHAP only, 1 none. CHAP and each digest are taken only when their flag is

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <list>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -62,8 +61,6 @@ struct Initiator {
     std::string alias;
     std::list<Session> sessions;
     std::vector<KnownTarget> discovered;
-    /// The configuration regions in flash, by number. They outlast a reboot.
-    std::map<unsigned, Image> regions;
 
     std::uint32_t next_handle = 0x101;
 };

@@ -64,6 +64,15 @@ void cache_login_options(Node& group, const LoginOptions& options);
 /// login-option group.
 std::optional<LoginOptions> read_login_options(Node& group);
 
+/// The same, and the options as last seen when they cannot be read.
+inline LoginOptions current_login_options(Node& group) {
+    return read_login_options(group).value_or(cached_login_options(group));
+}
+
+inline void copy_login_options(Node& destination, Node& source) {
+    cache_login_options(destination, current_login_options(source));
+}
+
 // ---- The firmware ----
 
 MGMT_LOGIN_OPTIONS get_default_login_options();

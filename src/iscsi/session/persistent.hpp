@@ -14,6 +14,14 @@ bool check_for_isid_existence(u16 qualifier, std::string_view target_name, std::
 /// The lowest qualifier that is free between these two names.
 u16 generate_isid_qualifier(std::string_view target_name, std::string_view initiator_name);
 
+/// The command for a login with the target's options. Nothing when the alias cannot be read or the portal is none.
+std::optional<LOGIN_TARGET_PARAMS_IN> login_request(Node& target, const SessionKey& key, u32 session_flags);
+
+/// Whether a login was refused for its credentials or its digests.
+constexpr bool is_negotiation_failure(Status status) {
+    return status == VOKA_STATUS_AUTHENTICATION_FAILURE || status == VOKA_STATUS_LOGIN_DIGEST_ERROR;
+}
+
 struct PersistentLogin {
     SessionKey key;
     bool boot = false;

@@ -29,6 +29,7 @@ struct SessionKey {
 
 /// Where the session's connection leads; nothing without a connection.
 std::optional<Portal> destination_of(Node& session);
+u16 qualifier_of(Node& session);
 /// Nothing without a connection.
 std::optional<SessionKey> key_of(Node& session);
 /// The first of the target's sessions to this portal, or null.
@@ -42,6 +43,16 @@ bool is_boot_session_in_state(Node& session, std::string_view session_status);
 
 // ---- From the firmware ----
 
+SessionKey key_of(const MGMT_SESSION_INFO& info);
+
+inline bool is_boot(const MGMT_SESSION_INFO& info) {
+    return (info.session_flags & kSessionBootTarget) != 0;
+}
+
+inline bool is_persistent(const MGMT_SESSION_INFO& info) {
+    return (info.session_flags & kSessionNotPersistent) == 0;
+}
+
 /// The handles of the function's active sessions. A failure records 31 or 84.
 Status get_session_handles(const Function& function, std::vector<u32>& handles);
 
@@ -50,6 +61,8 @@ std::optional<MGMT_SESSION_INFO> VOKA_get_session_params(const Function& functio
 /// The same for a Session group; nothing without a handle.
 std::optional<MGMT_SESSION_INFO> record_of(Node& session);
 
+/// Caches the properties of a session and its connection. Returns 1 when the record is of another connection.
+Status show_session_record(Node& session, const MGMT_SESSION_INFO& info);
 /// Reads the properties of a session and its connection anew. Returns 0 or 1.
 Status get_session_attribs(Node& session);
 
@@ -60,6 +73,10 @@ VOKA_PENDING Status get_all_sessions(Node& lhba, Node* target = nullptr);
 Status VOKA_get_tgt_persistent_val(Node& lhba, std::string_view target_name, std::optional<bool>& persistent);
 
 // ---- Building ----
+
+// These fill the negotiated options of a session, and of its connection.
+void show_negotiated_options(Node& session, const MGMT_SESSION_LOGIN_OPTIONS& negotiated);
+void show_negotiated_options(Node& session, const MGMT_CONN_LOGIN_OPTIONS& negotiated);
 
 /// A new session with the target's login options, and `negotiated`. Null at the limit.
 Node* setup_session(Node& target, u32 session_handle, const MGMT_SESSION_LOGIN_OPTIONS& negotiated, Node& portal,

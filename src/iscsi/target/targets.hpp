@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/bytes.hpp"
+#include "firmware/wire/discovery.hpp"
 #include "frame/function.hpp"
 #include "iscsi/portal.hpp"
 #include "tree/call.hpp"
@@ -60,6 +61,9 @@ VOKA_PENDING Status add_target_from_file(Node& lhba);
 
 /// Deletes the targets and portals that have no saved line; none while there is no file.
 VOKA_PENDING Status VOKA_sync_targets_with_file(Node& lhba);
+
+/// A failure is returned, with the last status 80. `node` is any below the function.
+Status get_discovery_parameters(Node& node, DISCOVERY_PARAMS& parameters);
 
 /// The initiator's iSCSI name, read anew.
 std::optional<std::string> get_initiator_name(Node& lhba);

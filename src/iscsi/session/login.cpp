@@ -1,0 +1,220 @@
+// The Login action. A login is made persistent first, so that it comes back after a reboot.
+#include <algorithm>
+
+#include "frame/handler.hpp"
+#include "iscsi/handlers.hpp"
+#include "iscsi/lun/luns.hpp"
+#include "iscsi/open_iscsi/open_iscsi.hpp"
+#include "iscsi/session/boot.hpp"
+#include "iscsi/session/persistent.hpp"
+#include "iscsi/settings/closed_sessions.hpp"
+#include "iscsi/target/targets.hpp"
+#include "iscsi/target/timeout.hpp"
+
+namespace voka {
+namespace {
+
+constexpr std::size_t kMaxSessions = 64;
+
+/// What a login through the firmware has settled on.
+struct Login {
+    Node& target;
+    Node& portal;
+    bool boot;
+    SessionKey key;
+    Node* reused = nullptr;  ///< a closed session, which has its persistent login already
+};
+
+/// The portal that the call names, or else all. None, with the last status recorded, when there is no such portal.
+Instances portals_to_try(const Call& call) {
+    Instances portals = instances(call.context, "TargetPortal");
+    log_debug("%s:Total target portal count = %zu\n", __func__, portals.size());
+    if (call.given("IPAddress") || call.given("PortNumber")) {
+        const auto port = call.integer_or("PortNumber", 0);
+        if (!port) return {};
+        const std::string address = normalised_address(call["IPAddress"]);
+        const auto named = std::ranges::find_if(portals, [&](Node& group) {
+            const Portal portal = Portal::of(group);
+            return portal.address() == address && (*port == 0 || portal.port() == *port);
+        });
+        portals = named != portals.end() ? Instances{*named} : Instances{};
+    }
+    if (portals.empty()) {
+        log_info("no portal\n");
+        record(VOKA_STATUS_PORTAL_NOT_FOUND);
+    }
+    return portals;
+}
+
+/// The call that makes this session again when a saved configuration is replayed.
+Call replay_of(const Call& call, const Portal& portal, const std::string& initiator_name) {
+    return {call.context,
+            call.action,
+            {portal.address(), portal.port_text(), initiator_name, call["ISIDQualifier"], call["BootTarget"]}};
+}
+
+bool wants_boot(const Call& call) {
+    return iequals(call["BootTarget"], "True");
+}
+
+/// The target's first session to the portal, read anew; or null.
+Node* matching_session(Node& target, const Portal& portal) {
+    for (Node& session : instances(target, "Session")) {
+        if (get_session_attribs(session) == kSuccess && destination_of(session) == portal) return &session;
+    }
+    return nullptr;
+}
+
+std::optional<std::string> session_initiator_name(const Call& call, const Portal& portal) {
+    Node* match = matching_session(call.context, portal);
+    const std::string& given = call["SessionInitiatorName"];
+    if (!given.empty()) return given;
+    if (OPEN_ISCSI_DRIVER_LOADED && !wants_boot(call) && (match == nullptr || !is_boot_session(*match))) return given;
+    if (match != nullptr) return cached(*match, "SessionInitiatorName");
+    return get_initiator_name(call.context.parent());
+}
+
+/// Chooses the qualifier, and with it the closed session to reuse, if any.
+Status VOKA_get_isid(const Call& call, Login& login) {
+    const Instances sessions = instances(login.target, "Session");
+    if (sessions.empty()) log_debug("%s:There are no sessions. So generating ISID.\n", __func__);
+
+    std::optional<int> given;
+    if (!sessions.empty() && call.given("ISIDQualifier")) {
+        given = call.integer("ISIDQualifier", Base::detect);
+        if (!given) {
+            return fail(VOKA_STATUS_INVALID_LENGTH,
+                        "ISIDQualifier: Value out of range. Valid range is from 0 to 65535");
+        }
+    }
+    SessionKey& key = login.key;
+    for (Node& session : sessions) {
+        if (!is_closed(read_property(session, "SessionStatus").value_or(""))) continue;
+        if (destination_of(session) != key.portal || (given && qualifier_of(session) != *given)) continue;
+        login.reused = &session;
+        key.qualifier = qualifier_of(session);
+        return kSuccess;
+    }
+    const std::string& target_name = name_of_target(login.target);
+    key.qualifier = given ? static_cast<u16>(*given) : generate_isid_qualifier(target_name, key.initiator_name);
+    const bool taken = given && check_for_isid_existence(key.qualifier, target_name, key.initiator_name);
+    return taken ? fail(VOKA_STATUS_ISID_ALREADY_IN_USE) : kSuccess;
+}
+
+/// Leaves nothing behind of a login that the firmware refused with `status`.
+Status give_up(const Login& login, Status status) {
+    const SessionKey& key = login.key;
+    if (login.reused == nullptr) delete_persistent(login.target, key.portal, key.qualifier, key.initiator_name);
+    if (is_negotiation_failure(status)) return record(status);
+    return status == VOKA_STATUS_INTERNAL_ERROR ? fail(VOKA_STATUS_LOGIN_FAILED) : status;
+}
+
+Node* show_session(const Call& call, const Login& login, const LOGIN_TARGET_PARAMS_OUT& opened) {
+    const MGMT_LOGIN_OPTIONS& negotiated = opened.negotiated_login_options;
+    if (login.reused != nullptr) {
+        show_negotiated_options(*login.reused, negotiated.session);
+        show_negotiated_options(*login.reused, negotiated.connection);
+        return login.reused;
+    }
+    const Call origin = replay_of(call, login.key.portal, login.key.initiator_name);
+    Node* session = setup_session(login.target, opened.session_handle, negotiated.session, login.portal, &origin);
+    if (session == nullptr) return nullptr;
+    setup_connection(*session, opened.connection_handle, negotiated.connection);
+    set_prop_val(*session, "iSCSIBoot", true_false(login.boot));
+    return session;
+}
+
+/// The session is logged in whatever fails here, so the client gets no more than a notice.
+void bring_into_service(Node& session, u32 session_handle, const std::string& eto) {
+    Node& target = session.parent();
+    if (get_all_luns(target).status == VOKA_STATUS_PASS_THRU_FAILED) {
+        voka_set_last_status(VOKA_STATUS_PASS_THRU_FAILED,
+                             "Login succeeded but could not get LUN info for some sessions.");
+    }
+    if (set_eto_prop(target, session_handle, static_cast<u32>(leading_number(eto, Base::detect))) != kSuccess) {
+        record(VOKA_STATUS_ETO_FAILED);
+        return;
+    }
+    set_prop_val(session, "Persistent", "True");
+}
+
+Status keep_boot_target(const Login& login, Node& session) {
+    // A reused session has the persistent login that it had, which need not be a boot target's.
+    if (login.reused != nullptr && login.boot && set_boot_mark(session) != kSuccess) return kFailed;
+    const bool boots = login.boot || (login.reused != nullptr && is_boot_session(session));
+    return boots ? write_boot_entry(session) : kSuccess;
+}
+
+Status show_software_session(Node& session, const Portal& portal) {
+    const Status details = VOKA_op_get_session_details(session, portal);
+    const Status luns = VOKA_op_get_all_luns(session.parent(), &session);
+    return details != kSuccess ? details : luns;
+}
+
+Status finish_login(const Call& call, const Login& login, const LOGIN_TARGET_PARAMS_OUT& opened) {
+    if ((opened.session_status & kSessionLoginFailed) != 0) {
+        log_info("%s:Session status open failed.\n", __func__);
+        return kFailed;
+    }
+    const auto eto = read_property(login.target, "ETO");
+    Node* session = eto ? show_session(call, login, opened) : nullptr;
+    if (session == nullptr) return kFailed;
+
+    get_session_attribs(*session);
+    if (!OPEN_ISCSI_DRIVER_LOADED) bring_into_service(*session, opened.session_handle, *eto);
+    if (keep_boot_target(login, *session) != kSuccess) return kFailed;
+    return OPEN_ISCSI_DRIVER_LOADED ? show_software_session(*session, login.key.portal) : kSuccess;
+}
+
+Status log_in_through_firmware(const Call& call, Node& portal) {
+    Node& target = call.context;
+    const auto initiator_name = session_initiator_name(call, Portal::of(portal));
+    if (!initiator_name) return kFailed;
+    Login login{target, portal, wants_boot(call), {.portal = Portal::of(portal), .initiator_name = *initiator_name}};
+    if (VOKA_get_isid(call, login) != kSuccess) return kFailed;
+
+    const auto request = login_request(target, login.key, kSessionNormal | kSessionNotPersistent);
+    if (!request) return kFailed;
+    if (login.reused == nullptr) {
+        const Status status = make_session_persistent(target, {.key = login.key, .boot = login.boot});
+        if (status != kSuccess) return status;
+    }
+
+    // The one portal gets as many attempts as the target has portals.
+    Status status = kFailed;
+    for (std::size_t left = target.run_of("TargetPortal").size(); left > 0; --left) {
+        LOGIN_TARGET_PARAMS_OUT opened{};
+        status = ioctl_login_target(iscsi_function(target), *request, opened);
+        if (status == kSuccess) return finish_login(call, login, opened);
+    }
+    return give_up(login, status);
+}
+
+Status log_in_through_open_iscsi(const Call& call, const Instances& portals) {
+    Node& target = call.context;
+    for (Node& group : portals) {
+        const Portal portal = Portal::of(group);
+        const Status status = VOKA_op_iscsi_login(target, portal);
+        if (status == VOKA_STATUS_NOT_SUPPORTED) return fail(VOKA_STATUS_MS_NOT_SUPPORTED);
+        if (status != kSuccess) continue;
+
+        set_prop_val(target, "ETO", "0");
+        if (wants_boot(call) || find_session(target, portal) != nullptr) return log_in_through_firmware(call, group);
+        const Call origin = replay_of(call, portal, call["SessionInitiatorName"]);
+        Node* session = VOKA_op_setup_session(target, portal, &origin);
+        return session != nullptr ? show_software_session(*session, portal) : kFailed;
+    }
+    return kFailed;
+}
+
+}  // namespace
+
+Status do_Login(Call& call) {
+    if (call.context.run_of("Session").size() == kMaxSessions) return fail(VOKA_STATUS_SESSION_COUNT_EXCEEDED);
+    const Instances portals = portals_to_try(call);
+    if (portals.empty()) return kFailed;
+    if (OPEN_ISCSI_DRIVER_LOADED) return log_in_through_open_iscsi(call, portals);
+    return log_in_through_firmware(call, portals.front());
+}
+
+}  // namespace voka

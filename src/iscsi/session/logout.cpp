@@ -1,0 +1,85 @@
+#include "iscsi/session/logout.hpp"
+
+#include "frame/handler.hpp"
+#include "iscsi/handlers.hpp"
+#include "iscsi/lun/luns.hpp"
+#include "iscsi/open_iscsi/open_iscsi.hpp"
+#include "iscsi/session/boot.hpp"
+#include "iscsi/session/sessions.hpp"
+#include "iscsi/settings/closed_sessions.hpp"
+#include "iscsi/target/targets.hpp"
+
+namespace voka {
+namespace {
+
+constexpr int kLogoutAttempts = 3;
+
+/// Null, with the last status recorded, when there is no such session.
+Node* session_to_end(const Call& call) {
+    if (!call.given("InstanceNumber")) {
+        Node* first = get_first_instance(call.context, "Session");
+        if (first == nullptr) record(VOKA_STATUS_NO_ACTIVE_SESSIONS);
+        return first;
+    }
+    const auto number = call.integer("InstanceNumber");
+    Node* session = number ? find_instance(call.context, "Session", *number) : nullptr;
+    if (session == nullptr) record(VOKA_STATUS_INVALID_INSTANCE_NUM);
+    return session;
+}
+
+Status log_out_of_firmware(Node& session) {
+    Node& target = session.parent();
+    const auto persistent = read_property(session, "Persistent");
+    const auto key = key_of(session);
+    if (!persistent || !key) return kFailed;
+    if (const Status status = send_logout(session); status != kSuccess) return status;
+
+    delete_node(session);
+    if (get_all_luns(target).status == VOKA_STATUS_PASS_THRU_FAILED) {
+        voka_set_last_status(VOKA_STATUS_PASS_THRU_FAILED,
+                             "Logout succeeded but could not get LUN info for some sessions.");
+    }
+    if (!iequals(*persistent, "True")) return kSuccess;
+    if (delete_persistent(target, key->portal, key->qualifier, key->initiator_name) == kSuccess) return kSuccess;
+    log_error("%s:delete_persistent failed\n", __func__);
+    return kFailed;
+}
+
+}  // namespace
+
+Status send_logout(Node& session) {
+    const LOGOUT_TARGET_PARAMS request{session.handle().session_handle};
+    Status status = kFailed;
+    for (int attempt = 0; attempt < kLogoutAttempts && status != kSuccess; ++attempt) {
+        status = ioctl_logout_target.send(iscsi_function(session), request);
+    }
+    return status;
+}
+
+Status do_Logout(Call& call) {
+    Node* session = session_to_end(call);
+    if (session == nullptr || get_vx_type(*session) == Chip::undetermined) return kFailed;
+
+    const auto boot = read_property(*session, "iSCSIBoot");
+    if (!boot || !read_property(*session, "SessionStatus")) return kFailed;
+    if (is_boot_session_in_state(*session, "Open")) return fail(VOKA_STATUS_CANNOT_LOGOUT);
+    const bool boots = iequals(*boot, "True");
+
+    if (OPEN_ISCSI_DRIVER_LOADED) {
+        if (VOKA_op_iscsi_logout(*session) != kSuccess) return kFailed;
+        if (purge_nodes_within(call.context, "LUN") != kSuccess) return kFailed;
+        if (!boots) return delete_node(*session);
+    }
+    if (!has_handle(*session) || (boots && clear_boot_mark(*session) != kSuccess)) return kFailed;
+    return log_out_of_firmware(*session);
+}
+
+Status VOKA_cleanup_sessions(Node& session) {
+    if (get_first_instance(session, "Connection") == nullptr) return kFailed;
+    Node& target = session.parent();
+    const Status status = has_handle(session) ? delete_node(session) : kSuccess;
+    get_all_luns(target);
+    return status;
+}
+
+}  // namespace voka

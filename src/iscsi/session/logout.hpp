@@ -1,0 +1,14 @@
+// Ending a session of the firmware's.
+#pragma once
+
+#include "tree/node.hpp"
+
+namespace voka {
+
+/// Sends the logout, up to three times. Returns the status of the last.
+Status send_logout(Node& session);
+
+/// Deletes a session's groups, if they are the firmware's, and rebuilds the target's LUNs. The session stays logged in.
+Status VOKA_cleanup_sessions(Node& session);
+
+}  // namespace voka

@@ -1,0 +1,85 @@
+#include "iscsi/session/persistent.hpp"
+
+#include <limits>
+#include <set>
+
+#include "frame/handler.hpp"
+#include "iscsi/login_options.hpp"
+#include "iscsi/saved_settings.hpp"
+#include "iscsi/target/targets.hpp"
+
+namespace voka {
+namespace {
+
+/// A target tells sessions apart by name and qualifier, whichever adapter of the host they come from.
+std::set<u16> qualifiers_in_use(std::string_view target_name, std::string_view initiator_name) {
+    std::set<u16> used;
+    for (Node* adapter : tree().root()->run_of("Tarvex")) {
+        for (Node* function : adapter->run_of("iSCSIPhysicalHBA")) {
+            Node* lhba = get_first_instance(*function, "LogicalHBA");
+            Node* target = lhba != nullptr ? find_target(*lhba, target_name) : nullptr;
+            if (target == nullptr) continue;
+            for (Node* session : target->run_of("Session")) {
+                if (iequals(cached(*session, "SessionInitiatorName"), initiator_name))
+                    used.insert(qualifier_of(*session));
+            }
+        }
+    }
+    return used;
+}
+
+}  // namespace
+
+bool check_for_isid_existence(u16 qualifier, std::string_view target_name, std::string_view initiator_name) {
+    return qualifiers_in_use(target_name, initiator_name).contains(qualifier);
+}
+
+u16 generate_isid_qualifier(std::string_view target_name, std::string_view initiator_name) {
+    const std::set<u16> used = qualifiers_in_use(target_name, initiator_name);
+    u16 qualifier = 0;
+    while (qualifier < std::numeric_limits<u16>::max() && used.contains(qualifier)) ++qualifier;
+    return qualifier;
+}
+
+std::optional<LOGIN_TARGET_PARAMS_IN> login_request(Node& target, const SessionKey& key, u32 session_flags) {
+    const auto alias = read_property(target.parent(), "InitiatoriSCSIName/InitiatorAlias");
+    const auto portal = key.portal.record();
+    if (!alias || !portal) return std::nullopt;
+
+    LOGIN_TARGET_PARAMS_IN request{
+        .ip_address = portal->ip_address,
+        .tcp_port = portal->port_number,
+        .session_flags = session_flags,
+        .extended_timeout = kNoExtendedTimeout,
+        .isid_qualifier = key.qualifier,
+        .tgt_login_options = login_record(current_login_options(subgroup(target, "TargetLoginOptions"))),
+        .btl_mapping = {.os_bus = kNoOsMapping, .os_target = kNoOsMapping},
+    };
+    set_text(request.tgt_iscsi_name, name_of_target(target));
+    set_text(request.initiator_name, key.initiator_name);
+    set_text(request.initiator_alias, *alias);
+    return request;
+}
+
+Status make_session_persistent(Node& target, const PersistentLogin& login) {
+    const SessionKey& key = login.key;
+    auto request = login_request(target, key, kSessionNormal | (login.boot ? kSessionBootTarget : 0));
+    if (!request) return kFailed;
+    if (check_for_isid_existence(key.qualifier, name_of_target(target), key.initiator_name)) {
+        return fail(VOKA_STATUS_ISID_ALREADY_IN_USE);
+    }
+    if (login.eto != 0) request->extended_timeout = login.eto;
+    if (login.options != nullptr) request->tgt_login_options = *login.options;
+
+    const Status status = ioctl_add_persistent_target.send(iscsi_function(target), *request);
+    if (status != kSuccess) return is_negotiation_failure(status) ? fail(status) : status;
+
+    // open-iscsi keeps its own record of every login but the boot session's.
+    if (OPEN_ISCSI_DRIVER_LOADED && !login.boot) return kSuccess;
+    if (VOKA_update_tgt_entry(target, key.portal, key.qualifier) != kSuccess) {
+        log_error("%s:Failed to save the persistent login.\n", __func__);
+    }
+    return kSuccess;
+}
+
+}  // namespace voka
