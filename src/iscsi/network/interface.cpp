@@ -1,0 +1,86 @@
+#include "iscsi/network/interface.hpp"
+
+#include "iscsi/network/network.hpp"
+
+namespace voka {
+
+std::optional<Interface> Interface::find(const Function& function) {
+    GET_ALL_IF_ID_PARAMS interfaces{};
+    if (ioctl_get_all_if_id(function, interfaces) != kSuccess) {
+        log_error("ioctl_get_all_if_id failed\n");
+        record(VOKA_STATUS_GET_INTERFACE_ID);
+        return std::nullopt;
+    }
+    return Interface{function, interfaces.if_hndl_list.front()};
+}
+
+std::optional<Interface> Interface::remembered(Node& node) {
+    Node* tcpip = enclosing(node, "TCPIPConfiguration");
+    const auto function = Function::serving(node);
+    if (tcpip == nullptr || !has_interface(*tcpip) || !function) return std::nullopt;
+    return Interface{*function, tcpip->handle().interface_handle};
+}
+
+std::optional<GET_IF_INFO_PARAMS> Interface::information(u8 ip_type) const {
+    GET_IF_INFO_PARAMS payload{};
+    store(writable_bytes_of(payload), 0, InterfaceAddresses{handle, ip_type});
+    if (ioctl_get_if_info_params(function, payload) != kSuccess) {
+        log_error("ioctl_get_if_info_params failed\n");
+        record(VOKA_STATUS_GET_INTERFACE_INFO);
+        return std::nullopt;
+    }
+    return payload;
+}
+
+std::optional<u32> Interface::modify_address(u32 action, u8 ip_type, const IpBytes& address,
+                                             const IpBytes& mask) const {
+    ISCSI_IP_ADDR_RECORD_PARAMS payload{
+        .record_entry_count = 1,
+        .action = action,
+        .interface_hndl = handle,
+        .ip_address = {.SizeOfStructure = sizeof(IP_ADDRESS_SUBNET_FORMAT),
+                       .IPType = ip_type,
+                       .IPAddress = address,
+                       .SubNetMask = mask},
+    };
+    if (ioctl_modify_ip_entry(function, payload) != kSuccess) {
+        log_error("%s: ioctl_modify_ip_entry failed\n", __func__);
+        record(VOKA_STATUS_CANNOT_MODIFY_IP_RECORD);
+        return std::nullopt;
+    }
+    const u32 verdict = payload.status;
+    if (action == kAddEntry && verdict != kAddressAccepted && verdict != kAddressIsDuplicate) {
+        log_error("%s: ioctl_modify_ip_entry succeded,but the status of the given IP is %u\n", __func__, verdict);
+    }
+    return verdict;
+}
+
+Status Interface::start_assignment(u8 ip_type) const {
+    const CONFIGURE_STATELESS_IP_ADDR_PARAMS_IN request{.addresses = {handle, ip_type}, .flags = 1, .retry_count = 1};
+    return ioctl_config_dhcp.send(function, request) == kSuccess ? kSuccess : kFailed;
+}
+
+Status Interface::release_assignment(u8 ip_type) const {
+    const RELEASE_STATELESS_IP_ADDR_PARAMS_IN request{handle, ip_type};
+    return ioctl_release_dhcp.send(function, request) == kSuccess ? kSuccess : fail(VOKA_STATUS_CANNOT_DISABLE_DHCP);
+}
+
+std::optional<IpBytes> read_default_gateway(const Function& function, u8 ip_type) {
+    IP_ADDRESS_FORMAT gateway{};
+    if (ioctl_get_default_gateway(function, le32(ip_type), gateway) != kSuccess) {
+        log_error("Get Def Gateway failed!!\n");
+        record(VOKA_STATUS_CANNOT_GET_GATEWAY);
+        return std::nullopt;
+    }
+    return gateway.IPAddress;
+}
+
+Status modify_default_gateway(const Function& function, u32 action, const IP_ADDRESS_FORMAT& gateway) {
+    if (ioctl_set_default_gateway.send(function, MODIFY_DEFAULT_ROUTE_PARAMS_IN{action, gateway}) == kSuccess) {
+        return kSuccess;
+    }
+    log_error("Could not %s address!!\n", action == kAddEntry ? "ADD the new" : "DEL the old");
+    return fail(VOKA_STATUS_CANNOT_SET_GATEWAY);
+}
+
+}  // namespace voka

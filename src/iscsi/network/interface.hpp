@@ -1,0 +1,39 @@
+// The commands that IPv4 and IPv6 configuration share.
+#pragma once
+
+#include <optional>
+
+#include "firmware/wire/interface.hpp"
+#include "frame/handler.hpp"
+
+namespace voka {
+
+/// The first network interface of an iSCSI function: the only one that the library configures.
+struct Interface {
+    Function function;
+    u32 handle;
+
+    /// Asks the firmware. Nothing, with the last status 98, when it does not answer.
+    static std::optional<Interface> find(const Function& function);
+    /// What the TCPIPConfiguration at or above `node` remembers; nothing when the interface was never found.
+    static std::optional<Interface> remembered(Node& node);
+
+    /// The interface with its addresses of one type; nothing, with the last status 99.
+    std::optional<GET_IF_INFO_PARAMS> information(u8 ip_type) const;
+
+    /// Adds or deletes an address, and gives the firmware's verdict on it; nothing, with the last status 122.
+    std::optional<u32> modify_address(u32 action, u8 ip_type, const IpBytes& address, const IpBytes& mask = {}) const;
+
+    /// Starts DHCP, or IPv6's automatic assignment. A failure is 1, with whatever advice the firmware's answer gave.
+    Status start_assignment(u8 ip_type) const;
+    /// Ends it. A failure is 1, with the last status 123.
+    Status release_assignment(u8 ip_type) const;
+};
+
+/// Zeros when there is no gateway; nothing, with the last status 133, when it cannot be read.
+std::optional<IpBytes> read_default_gateway(const Function& function, u8 ip_type);
+
+/// A failure is 1, with the last status 132.
+Status modify_default_gateway(const Function& function, u32 action, const IP_ADDRESS_FORMAT& gateway);
+
+}  // namespace voka

@@ -1,0 +1,200 @@
+// An iSCSI function's IPv4 address, DHCP, VLAN and default gateway, and ping. The firmware holds all of them.
+#include "iscsi/boot.hpp"
+#include "iscsi/handlers.hpp"
+#include "iscsi/network/interface.hpp"
+#include "iscsi/network/network.hpp"
+
+namespace voka {
+namespace {
+
+constexpr char kNoAddress[] = "0.0.0.0";
+
+void cache_vlan(Node& tcpip, u32 tag) {
+    const bool enabled = tag != kVlanOff;
+    set_prop_val(tcpip, "VLANEnabled", true_false(enabled));
+    set_prop_val(tcpip, "VLANId", enabled ? decimal(bits(tag, 0, kVlanIdWidth)) : "");
+    set_prop_val(tcpip, "Priority", enabled ? decimal(bits(tag, kVlanPriorityBit, kVlanPriorityWidth)) : "");
+}
+
+/// Reads the whole group anew. Returns 1 when that fails, and with the last status `refusal` while DHCP is on.
+Status require_static_addressing(Node& tcpip, Status refusal) {
+    const auto dhcp = read_property(tcpip, "DHCPEnabled");
+    if (!dhcp) return kFailed;
+    return *dhcp == "True" ? fail(refusal) : kSuccess;
+}
+
+/// Zeros are how a client takes the address off the interface.
+std::optional<Ipv4> address_or_none(std::string_view text, AddressType type) {
+    return text == kNoAddress ? Ipv4{} : validateIPAddress(text, type);
+}
+
+Status delete_cached_address(const Function& function, Node& tcpip) {
+    const auto address = validateIPAddress(cached(tcpip, "InitiatorIPAddress"), AddressType::host);
+    const auto mask = validateIPAddress(cached(tcpip, "InitiatorSubnetMask"), AddressType::nonzero);
+    return address && mask ? VOKA_delete_ip_from_firmware(function, tcpip, *address, *mask) : kSuccess;
+}
+
+Status delete_gateway(const Function& function, const Ipv4& gateway) {
+    return modify_default_gateway(function, kDeleteEntry, {.IPType = kIpTypeV4, .IPAddress = ip_bytes(gateway)});
+}
+
+Status delete_gateway_if_any(const Function& function, std::string_view shown) {
+    const auto gateway = validateIPAddress(shown, AddressType::host);
+    return gateway ? delete_gateway(function, *gateway) : kSuccess;
+}
+
+Status set_vlan(Node& tcpip, u32 tag) {
+    const auto interface = Interface::remembered(tcpip);
+    if (!interface) return kFailed;
+    if (ioctl_set_vlan_params.send(interface->function, VLAN_SET_PARAMS_IN{interface->handle, tag}) != kSuccess) {
+        return fail(VOKA_STATUS_CANNOT_SET_VLAN);
+    }
+    return get_if_info_params(interface->function, tcpip);
+}
+
+}  // namespace
+
+Status get_all_interfaces(const Function& function, Node& tcpip) {
+    const auto interface = Interface::find(function);
+    if (!interface) return kFailed;
+    tcpip.handle().vx_port_number = function.vx_port_number;
+    tcpip.handle().interface_handle = interface->handle;
+    if (get_if_info_params(function, tcpip) == kSuccess) return kSuccess;
+    log_error("get_if_info_params failed\n");
+    return kFailed;
+}
+
+Status get_if_info_params(const Function& function, Node& tcpip) {
+    const auto information = Interface{function, tcpip.handle().interface_handle}.information(kIpTypeV4);
+    if (!information) return kFailed;
+
+    const auto first = information->ip_address_count != 0 ? information->ip_address[0] : IP_ADDRESS_SUBNET_FORMAT{};
+    set_prop_val(tcpip, "InitiatorIPAddress", ipv4_text(ipv4_of(first.IPAddress)));
+    set_prop_val(tcpip, "InitiatorSubnetMask", ipv4_text(ipv4_of(first.SubNetMask)));
+    set_prop_val(tcpip, "DHCPEnabled", true_false(information->dhcp_state != 0));
+    cache_vlan(tcpip, information->vlan_priority);
+    return kSuccess;
+}
+
+Status VOKA_delete_ip_from_firmware(const Function& function, Node& tcpip, const Ipv4& address, const Ipv4& mask) {
+    const Interface interface {
+        function, tcpip.handle().interface_handle
+    };
+    return interface.modify_address(kDeleteEntry, kIpTypeV4, ip_bytes(address), ip_bytes(mask)) ? kSuccess : kFailed;
+}
+
+Status handle_tcpip_properties(Node& property, Value& value, Operation) {
+    const auto function = Function::serving(property);
+    if (!function || get_all_interfaces(*function, property.parent()) != kSuccess) {
+        log_error("get_all_interfaces failed\n");
+        return kFailed;
+    }
+    return answer_cached(property, value);
+}
+
+Status do_ConfigureIPAddress(Call& call) {
+    Node& tcpip = call.context;
+    if (!has_interface(tcpip) || require_static_addressing(tcpip, VOKA_STATUS_ENABLED_DHCP) != kSuccess) return kFailed;
+    const auto interface = Interface::remembered(tcpip);
+    if (!interface || check_for_boot_session(*interface->function.group) != kSuccess) return kFailed;
+
+    const auto address = address_or_none(call["IPAddress"], AddressType::host);
+    const auto mask = address_or_none(call["SubnetMask"], AddressType::subnet_mask);
+    if (!address || !mask) return fail(VOKA_STATUS_API_INVALID_VALUE);
+    if (cached(tcpip, "InitiatorIPAddress") == call["IPAddress"] &&
+        cached(tcpip, "InitiatorSubnetMask") == call["SubnetMask"]) {
+        return notice(VOKA_STATUS_ALREADY_CONFIGURED_IP);
+    }
+
+    if (delete_cached_address(interface->function, tcpip) != kSuccess) return kFailed;
+    const auto verdict = interface->modify_address(kAddEntry, kIpTypeV4, ip_bytes(*address), ip_bytes(*mask));
+    if (!verdict) return kFailed;
+    // The firmware keeps a duplicate address, so the action has been done.
+    return *verdict == kAddressIsDuplicate ? notice(VOKA_STATUS_IPADDR_DUP_DETECTED) : kSuccess;
+}
+
+Status do_DHCPEnable(Call& call) {
+    Node& tcpip = call.context;
+    if (!has_interface(tcpip)) return kFailed;
+    if (read_property(tcpip, "DHCPEnabled") == "True") return notice(VOKA_STATUS_ALREADY_CONFIGURED_DHCP);
+
+    // Neither a set nor a deletion updates the cached gateway, so the firmware is asked.
+    const auto gateway = read_property(tcpip, "DefaultGateway");
+    const auto interface = Interface::remembered(tcpip);
+    if (!gateway || !interface || check_for_boot_session(*interface->function.group) != kSuccess) return kFailed;
+
+    if (delete_cached_address(interface->function, tcpip) != kSuccess) return kFailed;
+    if (delete_gateway_if_any(interface->function, *gateway) != kSuccess) {
+        log_error("In %s: Could not delete the old default gateway address\n", __func__);
+        return kFailed;
+    }
+    if (interface->start_assignment(kIpTypeV4Dhcp) != kSuccess) {
+        log_error("%s: ioctl_config_dhcp failed\n", __func__);
+        return kFailed;
+    }
+
+    const auto dhcp = read_property(tcpip, "DHCPEnabled");
+    if (!dhcp) return kFailed;
+    return *dhcp == "False" ? fail(VOKA_STATUS_CANNOT_ENABLE_DHCP) : kSuccess;
+}
+
+Status do_DHCPDisable(Call& call) {
+    Node& tcpip = call.context;
+    const auto interface = Interface::remembered(tcpip);
+    if (!interface || check_for_boot_session(*interface->function.group) != kSuccess) return kFailed;
+    if (interface->release_assignment(kIpTypeV4Dhcp) != kSuccess) return kFailed;
+
+    set_prop_val(tcpip, "DHCPEnabled", "False");
+    set_prop_val(tcpip, "InitiatorIPAddress", kNoAddress);
+    return set_prop_val(tcpip, "InitiatorSubnetMask", kNoAddress);
+}
+
+Status do_ConfigureVLAN(Call& call) {
+    const auto id = call.integer("VLANId");
+    const auto priority = call.integer_or("Priority", 0);
+    if (!id || !priority) return kFailed;
+    return set_vlan(call.context, with_bits(*id, kVlanPriorityBit, kVlanPriorityWidth, *priority));
+}
+
+Status do_VLANDisable(Call& call) {
+    return set_vlan(call.context, kVlanOff);
+}
+
+Status handle_DefaultGateway(Node& property, Value& value, Operation operation) {
+    const auto function = Function::serving(property);
+    const auto field = function ? read_default_gateway(*function, kIpTypeV4) : std::nullopt;
+    if (!field) return kFailed;
+    const Ipv4 current = ipv4_of(*field);
+    if (operation == Operation::get) {
+        log_info("DefaultGateway = %s\n", ipv4_text(current).c_str());
+        return answer(property, value, ipv4_text(current));
+    }
+
+    if (require_static_addressing(property.parent(), VOKA_STATUS_CANNOT_SET_DEFAULT_GATEWAY) != kSuccess)
+        return kFailed;
+    const auto gateway = validateIPAddress(value, AddressType::host);
+    if (!gateway) return fail(VOKA_STATUS_API_INVALID_VALUE);
+    if (current.front() != 0 && delete_gateway(*function, current) != kSuccess) return kFailed;
+    return modify_default_gateway(*function, kAddEntry, ip_address_format(ip_bytes(*gateway), kIpTypeV4));
+}
+
+Status do_DeleteDefaultGateway(Call& call) {
+    Node& tcpip = call.context;
+    const auto interface = Interface::remembered(tcpip);
+    if (!interface || require_static_addressing(tcpip, VOKA_STATUS_ENABLED_DHCP) != kSuccess) return kFailed;
+    const auto gateway = read_property(tcpip, "DefaultGateway");
+    return gateway ? delete_gateway_if_any(interface->function, *gateway) : kFailed;
+}
+
+Status do_Ping(Call& call) {
+    const auto function = Function::serving(call.context);
+    if (!function) return kFailed;
+    log_info("%s:params[0] = %s\n", __func__, printable(call["IPAddress"]).c_str());
+
+    auto destination = parse_ip_address(call["IPAddress"], AddressType::host);
+    if (!destination) return fail(VOKA_STATUS_API_INVALID_VALUE);
+    destination->SizeOfStructure = 0;
+    return ioctl_ping.send(*function, *destination) == kSuccess ? kSuccess : fail(VOKA_STATUS_PING_FAILED);
+}
+
+}  // namespace voka

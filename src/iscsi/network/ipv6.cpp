@@ -1,0 +1,189 @@
+// An iSCSI function's IPv6 addresses and default gateway. VX2 and VX3 have none.
+#include "iscsi/handlers.hpp"
+#include "iscsi/network/interface.hpp"
+#include "iscsi/network/network.hpp"
+
+namespace voka {
+namespace {
+
+/// One of the three addresses that a client can see and configure.
+struct AddressSlot {
+    const char* address_type;  ///< as ConfigureIPv6Address names it
+    const char* property;
+    u8 ip_type;
+    unsigned which;  ///< its place among the interface's addresses of that type
+};
+
+constexpr AddressSlot kLinkLocal{"0", "InitiatorLinkLocalAddress", kIpTypeV6LinkLocal, 0};
+constexpr AddressSlot kRoutable1{"1", "InitiatorRoutableAddress1", kIpTypeV6Routable, 0};
+constexpr AddressSlot kRoutable2{"2", "InitiatorRoutableAddress2", kIpTypeV6Routable, 1};
+constexpr AddressSlot kSlots[] = {kLinkLocal, kRoutable1, kRoutable2};
+
+/// The first that is set names the state.
+constexpr Named kStates[] = {
+    {kConfiguredAutomatically, "AutoAssign"}, {kConfiguredByDhcp, "DHCP"}, {kConfiguredStatically, "Static"}};
+
+bool lacks_ipv6(Node& node) {
+    return is_vx(get_vx_type(node));
+}
+
+/// Zeros for an empty slot; nothing, with the last status 98 or 99, when the interface cannot be read.
+std::optional<Ipv6> VOKA_get_IPv6configuration_properties(const Function& function, const AddressSlot& slot) {
+    const auto interface = Interface::find(function);
+    const auto information = interface ? interface->information(slot.ip_type) : std::nullopt;
+    if (!information) return std::nullopt;
+
+    const std::size_t count = std::min<std::size_t>(information->ip_address_count, information->ip_address.size());
+    unsigned seen = 0;
+    for (const IP_ADDRESS_SUBNET_FORMAT& address : std::span(information->ip_address).first(count)) {
+        if (address.IPType == slot.ip_type && seen++ == slot.which) return address.IPAddress;
+    }
+    return Ipv6{};
+}
+
+Status answer_address(Node& property, Value& value, const AddressSlot& slot) {
+    const auto function = Function::serving(property);
+    const auto address = function ? VOKA_get_IPv6configuration_properties(*function, slot) : std::nullopt;
+    return address ? answer(property, value, ipv6_text(*address)) : kFailed;
+}
+
+/// The address that a property reads as now; zeros where there is none.
+std::optional<Ipv6> read_address(Node& ipv6, std::string_view name) {
+    const auto text = read_property(ipv6, name);
+    if (!text) return std::nullopt;
+    return parse_ipv6(*text).value_or(Ipv6{});
+}
+
+Status VOKA_delete_ipv6_address(const Interface& interface, Node& ipv6, const AddressSlot& slot) {
+    const auto address = read_address(ipv6, slot.property);
+    if (!address) return kFailed;
+    return all_zero(*address) || interface.modify_address(kDeleteEntry, slot.ip_type, *address) ? kSuccess : kFailed;
+}
+
+Status VOKA_delete_IPv6Gateway(const Function& function, Node& ipv6) {
+    const auto gateway = read_address(ipv6, "DefaultIPv6Gateway");
+    if (gateway && (all_zero(*gateway) || modify_default_gateway(function, kDeleteEntry,
+                                                                 ip_address_format(*gateway, kIpTypeV6)) == kSuccess)) {
+        return kSuccess;
+    }
+    log_error("%s:Deleteing Gateway Address failed.\n", __func__);
+    return kFailed;
+}
+
+/// The interface that an action configures; nothing, with the last status 291, on a chip without IPv6.
+std::optional<Interface> configurable_interface(Node& ipv6) {
+    if (!lacks_ipv6(ipv6)) return Interface::remembered(ipv6);
+    record(VOKA_STATUS_OPERATION_NOT_SUPPORTED);
+    return std::nullopt;
+}
+
+Status read_state(const Function& function, Node& property) {
+    const auto interface = Interface::find(function);
+    if (!interface) return kFailed;
+
+    GET_IF_INFO_PARAMS_V1 payload{};
+    store(writable_bytes_of(payload), 0, InterfaceAddresses{interface->handle, kIpTypeV6});
+    const Status status = ioctl_get_if_info_params_v1(function, payload);
+    if (status == VOKA_STATUS_INVALID_REQUEST) {
+        property.set_value(kNotAvailable);
+        return kSuccess;
+    }
+    if (status != kSuccess) return fail(VOKA_STATUS_GET_INTERFACE_INFO);
+
+    const auto is_set = [&](const Named& state) { return (payload.config_states & state.code) != 0; };
+    if (const auto* state = std::ranges::find_if(kStates, is_set); state != std::end(kStates)) {
+        property.set_value(state->name);
+    }
+    return kSuccess;
+}
+
+}  // namespace
+
+void read_routable_addresses(const Function& function, Node& tcpip) {
+    for (const AddressSlot& slot : {kRoutable1, kRoutable2}) {
+        const Ipv6 address = VOKA_get_IPv6configuration_properties(function, slot).value_or(Ipv6{});
+        set_prop_val(subgroup(tcpip, "IPv6Configuration"), slot.property, ipv6_text(address));
+    }
+}
+
+Status handle_IPv6State(Node& property, Value& value, Operation) {
+    if (lacks_ipv6(property)) return answer(property, value, kNotAvailable);
+    const auto function = Function::serving(property);
+    const Status status = function ? read_state(*function, property) : kFailed;
+    answer_cached(property, value);
+    return status;
+}
+
+Status handle_InitiatorLinkLocalAddress(Node& property, Value& value, Operation) {
+    return lacks_ipv6(property) ? answer(property, value, kNotAvailable) : answer_address(property, value, kLinkLocal);
+}
+
+Status handle_InitiatorRoutableAddress(Node& property, Value& value, Operation) {
+    return answer_address(property, value, property.name() == kRoutable1.property ? kRoutable1 : kRoutable2);
+}
+
+Status handle_DefaultIPv6Gateway(Node& property, Value& value, Operation operation) {
+    if (lacks_ipv6(property)) return answer(property, value, kNotAvailable);
+    const auto function = Function::serving(property);
+    if (!function) return kFailed;
+    if (operation == Operation::get) {
+        const auto gateway = read_default_gateway(*function, kIpTypeV6);
+        return gateway ? answer(property, value, ipv6_text(*gateway)) : kFailed;
+    }
+
+    const auto gateway = parse_ipv6(value);
+    if (!gateway || all_zero(*gateway)) return fail(VOKA_STATUS_API_INVALID_VALUE);
+    if (VOKA_delete_IPv6Gateway(*function, property.parent()) != kSuccess) return kFailed;
+    return modify_default_gateway(*function, kAddEntry, ip_address_format(*gateway, kIpTypeV6));
+}
+
+Status do_DeleteDefaultIPv6Gateway(Call& call) {
+    const auto interface = configurable_interface(call.context);
+    return interface ? VOKA_delete_IPv6Gateway(interface->function, call.context) : kFailed;
+}
+
+Status do_AutoAssignEnable(Call& call) {
+    const auto interface = configurable_interface(call.context);
+    if (!interface || VOKA_delete_IPv6Gateway(interface->function, call.context) != kSuccess) return kFailed;
+
+    // The second first: without the first, it would take its place. An address that stays does not hinder assignment.
+    VOKA_delete_ipv6_address(*interface, call.context, kRoutable2);
+    VOKA_delete_ipv6_address(*interface, call.context, kRoutable1);
+
+    // The firmware has one request for both values of Type.
+    if (interface->start_assignment(kIpTypeV6Automatic) == kSuccess) return kSuccess;
+    log_error("%s:Failed to AutoAssignEnabled\n", __func__);
+    return kFailed;
+}
+
+Status do_AutoAssignDisable(Call& call) {
+    const auto interface = configurable_interface(call.context);
+    return interface ? interface->release_assignment(kIpTypeV6Automatic) : kFailed;
+}
+
+Status do_ConfigureIPv6Address(Call& call) {
+    const auto interface = configurable_interface(call.context);
+    if (!interface) return kFailed;
+    const auto* slot = std::ranges::find(kSlots, call["AddressType"], &AddressSlot::address_type);
+    const auto address = parse_ipv6(call["IPAddress"]);
+    if (slot == std::end(kSlots) || !address) return fail(VOKA_STATUS_API_INVALID_VALUE);
+    const std::string text = ipv6_text(*address);
+
+    if (VOKA_delete_ipv6_address(*interface, call.context, *slot) != kSuccess) {
+        log_error("%s:Failed to delete ipaddress %s with iptype %d\n", __func__, text.c_str(), slot->ip_type);
+        return kFailed;
+    }
+    if (all_zero(*address)) {
+        log_error("%s:IPv6address = %s.So returning success\n", __func__, text.c_str());
+        return kSuccess;
+    }
+    if (slot->ip_type == kIpTypeV6Routable && interface->release_assignment(kIpTypeV6Automatic) != kSuccess) {
+        return kFailed;
+    }
+
+    const auto verdict = interface->modify_address(kAddEntry, slot->ip_type, *address);
+    if (verdict == kAddressIsDuplicate) return fail(VOKA_STATUS_IPADDR_DUP_DETECTED);
+    return verdict == kAddressAccepted ? set_prop_val(call.context, slot->property, text) : kFailed;
+}
+
+}  // namespace voka
