@@ -85,7 +85,6 @@ VOKA_PENDING PropertyHandler handle_iscsi_bandwidth_softcap;
 VOKA_PENDING PropertyHandler handle_nic_MTUSize;
 VOKA_PENDING PropertyHandler handle_NICPhysicalHBA_MACAddress;
 VOKA_PENDING PropertyHandler handle_NICPhysicalHBA_PermanentMACAddress;
-VOKA_PENDING PropertyHandler handle_iSCSIPhysicalHBA_Network_NICConfiguration_MACAddress;
 VOKA_PENDING PropertyHandler handle_iSCSIPhysicalHBA_Network_NICConfiguration_PermanentMACAddress;
 
 // Network boot and adapter modes.

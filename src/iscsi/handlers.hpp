@@ -96,6 +96,7 @@ VOKA_PENDING PropertyHandler handle_connection_properties;
 
 // The NIC view of the port.
 VOKA_PENDING PropertyHandler handle_NICprop;
+VOKA_PENDING PropertyHandler handle_iSCSIPhysicalHBA_Network_NICConfiguration_MACAddress;
 VOKA_PENDING PropertyHandler handle_logical_link_status;
 VOKA_PENDING PropertyHandler handle_activeport;
 VOKA_PENDING ActionHandler do_RefreshNICConfig;

@@ -1,8 +1,8 @@
 // An iSCSI function's IPv4 address, DHCP, VLAN and default gateway, and ping. The firmware holds all of them.
-#include "iscsi/boot.hpp"
 #include "iscsi/handlers.hpp"
 #include "iscsi/network/interface.hpp"
 #include "iscsi/network/network.hpp"
+#include "iscsi/session/boot.hpp"
 
 namespace voka {
 namespace {

@@ -9,7 +9,7 @@
 namespace voka {
 
 /// Finds the function's first interface, keeps its handle with `tcpip`, and reads it with get_if_info_params().
-VOKA_PENDING Status get_all_interfaces(const Function& function, Node& tcpip);
+Status get_all_interfaces(const Function& function, Node& tcpip);
 
 /// Whether get_all_interfaces() has ever found the interface, so that `tcpip.handle().interface_handle` names it.
 inline bool has_interface(Node& tcpip) {
@@ -17,22 +17,21 @@ inline bool has_interface(Node& tcpip) {
 }
 
 /// Caches the IPv4 address and mask and the DHCP and VLAN state of the interface whose handle `tcpip` keeps.
-VOKA_PENDING Status get_if_info_params(const Function& function, Node& tcpip);
+Status get_if_info_params(const Function& function, Node& tcpip);
 
 /// Takes an IPv4 address off that interface; 1 with the last status 122 when the firmware refuses.
-VOKA_PENDING Status VOKA_delete_ip_from_firmware(const Function& function, Node& tcpip, const Ipv4& address,
-                                                 const Ipv4& mask);
+Status VOKA_delete_ip_from_firmware(const Function& function, Node& tcpip, const Ipv4& address, const Ipv4& mask);
 
 /// Caches both routable IPv6 addresses, and the zero address for one that is missing or unreadable.
-VOKA_PENDING void read_routable_addresses(const Function& function, Node& tcpip);
+void read_routable_addresses(const Function& function, Node& tcpip);
 
 /// Brings the RouteTableEntry instances in line with the firmware's table. Those that still match keep their numbers.
-VOKA_PENDING Status get_routeEntry_attribs(const Function& function, Node& tcpip);
+Status get_routeEntry_attribs(const Function& function, Node& tcpip);
 
 /// Rebuilds the ARPTableEntry instances from the firmware's table.
-VOKA_PENDING Status get_Arp_Entry_attribs(const Function& function, Node& tcpip);
+Status get_Arp_Entry_attribs(const Function& function, Node& tcpip);
 
 /// Deletes every route of an iSCSIPhysicalHBA.
-VOKA_PENDING Status VOKA_delete_available_routes(Node& iscsi_phba);
+Status VOKA_delete_available_routes(Node& iscsi_phba);
 
 }  // namespace voka

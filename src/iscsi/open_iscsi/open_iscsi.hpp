@@ -15,87 +15,87 @@ namespace voka {
 
 /// Whether a name is safe in the saved files and in open-iscsi's database: not empty, and free of commas, slashes,
 /// blanks and control characters.
-VOKA_PENDING bool is_safe_target_name(std::string_view name);
+bool is_safe_target_name(std::string_view name);
 
-VOKA_PENDING Status VOKA_add_open_iscsi_target(Node& lhba, std::string_view target_name, const Portal& portal,
-                                               std::string_view tag = "0");
+Status VOKA_add_open_iscsi_target(Node& lhba, std::string_view target_name, const Portal& portal,
+                                  std::string_view tag = "0");
 /// Deletes the records of all portals of a Target. To find none is a success.
-VOKA_PENDING Status VOKA_delete_open_iscsi_target(Node& target);
+Status VOKA_delete_open_iscsi_target(Node& target);
 /// Deletes the record of one portal of a Target. To find none is a success.
-VOKA_PENDING Status VOKA_delete_open_iscsi_tpg(Node& target, const Portal& portal);
+Status VOKA_delete_open_iscsi_tpg(Node& target, const Portal& portal);
 
 // ---- Discovery ----
 
-VOKA_PENDING Status VOKA_op_add_sendtaregtportal(Node& lhba, const Portal& portal);
+Status VOKA_op_add_sendtaregtportal(Node& lhba, const Portal& portal);
 /// Asks a SendTargetPortal for its targets, then lists the discovered ones into the tree.
-VOKA_PENDING Status VOKA_discover_op_targets(Node& send_target_portal);
+Status VOKA_discover_op_targets(Node& send_target_portal);
 /// Succeeds whether or not there was a record.
-VOKA_PENDING Status delete_op_iscsi_STP(Node& send_target_portal);
+Status delete_op_iscsi_STP(Node& send_target_portal);
 
-VOKA_PENDING Status VOKA_op_add_isns(Node& lhba, const Portal& server);
+Status VOKA_op_add_isns(Node& lhba, const Portal& server);
 /// Asks an iSNSServer for its targets, then lists all into the tree. Returns 309 where open-iscsi cannot do that.
-VOKA_PENDING Status VOKA_discover_isns_targets(Node& isns_server, Node& lhba);
+Status VOKA_discover_isns_targets(Node& isns_server, Node& lhba);
 /// Succeeds whether or not there was a record.
-VOKA_PENDING Status delete_op_iscsi_isns(Node& isns_server);
+Status delete_op_iscsi_isns(Node& isns_server);
 /// Gives an iSCSIPhysicalHBA an iSNSServer for each that open-iscsi knows, and deletes them all when it knows none.
-VOKA_PENDING Status VOKA_get_all_op_isns(Node& iscsi_phba);
+Status VOKA_get_all_op_isns(Node& iscsi_phba);
 
 enum class TargetListing { send_targets, all };
 
 /// Creates the Target and TargetPortal instances, and their saved lines, for the records on the function's ifaces.
-VOKA_PENDING Status VOKA_list_op_iscsi_targets(Node& lhba, TargetListing listing);
+Status VOKA_list_op_iscsi_targets(Node& lhba, TargetListing wanted);
 
 // ---- Login and CHAP ----
 
 /// Writes CHAP into the record of a Target or SendTargetPortal. `chap` holds the parameters of ConfigureCHAP: the
 /// method, the initiator's name and secret, the target's name and secret.
-VOKA_PENDING Status VOKA_op_configure_chap(Node& owner, const Params& chap);
-VOKA_PENDING Status VOKA_op_delete_chap(Node& owner);
+Status VOKA_op_configure_chap(Node& owner, const Params& chap);
+Status VOKA_op_delete_chap(Node& owner);
 
 /// Returns 149 when that portal has a session already. Records 25 when the target refuses the credentials.
-VOKA_PENDING Status VOKA_op_iscsi_login(Node& target, const Portal& portal);
+Status VOKA_op_iscsi_login(Node& target, const Portal& portal);
 /// The Session instance stays.
-VOKA_PENDING Status VOKA_op_iscsi_logout(Node& session);
+Status VOKA_op_iscsi_logout(Node& session);
 /// Whether open-iscsi runs a session with that portal of a Target, over the function's iface.
-VOKA_PENDING bool VOKA_op_iscsi_check_session(Node& target, const Portal& portal);
+bool VOKA_op_iscsi_check_session(Node& target, const Portal& portal);
 
 // ---- Sessions ----
 
 /// A new Session with its Connection and the target's login options, for a login that open-iscsi has made.
 /// Null when it cannot be created; also when the portal has a Session already, which is then refreshed.
-VOKA_PENDING Node* VOKA_op_setup_session(Node& target, const Portal& portal, const Call* origin = nullptr);
+Node* VOKA_op_setup_session(Node& target, const Portal& portal, const Call* origin = nullptr);
 
 /// Fills a Session and its Connection from open-iscsi's session with that portal; SessionTSIH and Persistent too.
-VOKA_PENDING Status VOKA_op_get_session_details(Node& session, const Portal& portal);
+Status VOKA_op_get_session_details(Node& session, const Portal& portal);
 
 // Bring sessions and LUNs in line with open-iscsi's: those of every target, of one target, or one session's.
 // Each may delete a Session that has ended.
-VOKA_PENDING Status VOKA_list_op_sessions_luns(Node& lhba);
-VOKA_PENDING Status VOKA_per_target_session_update(Node& target);
-VOKA_PENDING Status VOKA_op_refresh_session_attribs(Node& session);
+Status VOKA_list_op_sessions_luns(Node& lhba);
+Status VOKA_per_target_session_update(Node& target);
+Status VOKA_op_refresh_session_attribs(Node& session);
 
 /// Caches the counters in a Session's iSCSISessionStatistics.
-VOKA_PENDING Status read_op_session_statistics(Node& session);
+Status read_op_session_statistics(Node& session);
 
 // ---- LUNs ----
 
 /// Replaces a Target's LUNs by those of one session, or of all. Returns 42 when there is no session.
-VOKA_PENDING Status VOKA_op_get_all_luns(Node& target, Node* only_session = nullptr);
+Status VOKA_op_get_all_luns(Node& target, Node* only_session = nullptr);
 /// Has the host look for new LUNs on a Target's sessions. Returns the exit status of iscsiadm.
-VOKA_PENDING Status rescan_op_target(Node& target);
+Status rescan_op_target(Node& target);
 
 // These cache LUNSize; BlockSize; and LUNSerialNumber, DeviceVendorName and DeviceModelNumber.
-VOKA_PENDING Status VOKA_get_LUNSize(Node& lun);
-VOKA_PENDING Status VOKA_get_BlockSize(Node& lun);
-VOKA_PENDING Status VOKA_op_get_lun_props(Node& lun);
+Status VOKA_get_LUNSize(Node& lun);
+Status VOKA_get_BlockSize(Node& lun);
+Status VOKA_op_get_lun_props(Node& lun);
 
 // ---- The initiator's name ----
 
 inline constexpr char kInitiatorNameFile[] = "/etc/iscsi/initiatorname.iscsi";
 
 /// The name in open-iscsi's file: empty when it holds none, nothing when it cannot be read.
-VOKA_PENDING std::optional<std::string> read_op_initiator_name();
+std::optional<std::string> read_op_initiator_name();
 /// `name` has passed validateISCSIName().
-VOKA_PENDING Status VOKA_op_set_intr_name(std::string_view name);
+Status VOKA_op_set_intr_name(std::string_view name);
 
 }  // namespace voka

@@ -1,0 +1,72 @@
+// Running iscsiadm, and finding what is a function's among open-iscsi's records and sessions.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "host/tool.hpp"
+#include "iscsi/open_iscsi/listings.hpp"
+
+namespace voka {
+
+// Exit statuses.
+inline constexpr int kNoRecordFound = 21;
+inline constexpr int kLoginAuthenticationFailed = 24;
+
+/// Runs a command that changes something, and gives its exit status.
+int run_iscsiadm(Arguments arguments);
+/// The same for a command that carries a CHAP name or secret, and so must not be logged.
+int run_iscsiadm_unlogged(Arguments arguments);
+/// Runs a command that only reports.
+ToolResult query_iscsiadm(Arguments arguments);
+
+constexpr Status status_of_exit(int exit_status) {
+    return exit_status == 0 ? kSuccess : kFailed;
+}
+/// For a command that has done its job when there was nothing to work on.
+constexpr bool is_done_or_empty(int exit_status) {
+    return exit_status == 0 || exit_status == kNoRecordFound;
+}
+
+// ---- Ifaces. `node` is any node below the function. ----
+
+/// The function's MAC address as last read, with colons.
+std::string VOKA_convert_mac(Node& node);
+
+/// The iface record that ties the function's IPv4 or IPv6 records and sessions to it.
+std::string VOKA_get_iscsi_iface(Node& node, u8 ip_type);
+
+/// The ifaces over which a Target's portals are reached.
+std::set<std::string> ifaces_of_target(Node& target);
+
+// ---- Sessions ----
+
+/// The firmware logs in to a boot target by itself, and open-iscsi takes that session over under the plain interface.
+enum class SessionOrigin { library, firmware };
+
+SessionOrigin origin_of(Node& session);
+
+/// The sessions of the whole host, at one moment.
+class SessionSnapshot {
+public:
+    SessionSnapshot();
+
+    /// False when iscsiadm failed, and so listed none.
+    bool is_complete() const { return complete_; }
+    /// The function's session with a portal of a Target, or null.
+    const ListedSession* find(Node& target, const Portal& portal, SessionOrigin origin) const;
+    /// What a Session group stands for, or null.
+    const ListedSession* find(Node& session) const;
+
+private:
+    bool complete_;
+    std::multimap<std::string, ListedSession> by_target_;  ///< by the name in lower case
+};
+
+/// The session with its negotiated options and its devices; nothing when it has ended.
+std::optional<ListedSession> read_whole_session(const ListedSession& session);
+
+/// The first line of a file in sysfs.
+std::optional<std::string> read_attribute(const std::string& path);
+
+}  // namespace voka

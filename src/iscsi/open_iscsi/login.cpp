@@ -1,0 +1,132 @@
+// Logins, logouts and CHAP through open-iscsi, which takes the settings of a login from its records.
+#include "frame/handler.hpp"
+#include "iscsi/login_options.hpp"
+#include "iscsi/open_iscsi/iscsiadm.hpp"
+#include "iscsi/open_iscsi/open_iscsi.hpp"
+#include "iscsi/session/sessions.hpp"
+#include "iscsi/target/targets.hpp"
+
+namespace voka {
+namespace {
+
+/// The last parts of the keys, with their values, in the order of writing.
+using ChapSettings = std::vector<std::pair<std::string, std::string>>;
+
+/// iscsiadm ignores an empty value, and takes a blank for none.
+constexpr char kBlank[] = " ";
+
+ChapSettings chap_settings(const LoginOptions& options) {
+    ChapSettings settings{
+        {"authmethod", "CHAP"}, {"username", options.target_chap_name}, {"password", options.target_secret}};
+    if (options.is_mutual_chap()) {
+        settings.emplace_back("username_in", options.initiator_chap_name);
+        settings.emplace_back("password_in", options.initiator_secret);
+    }
+    return settings;
+}
+
+/// `record` holds the arguments that select one.
+Status write_settings(const Arguments& record, const std::string& key_prefix, const ChapSettings& settings) {
+    for (const auto& [key, value] : settings) {
+        Arguments arguments = record;
+        arguments.insert(arguments.end(), {"-o", "update", "-n", key_prefix + key, "-v", value});
+        if (run_iscsiadm_unlogged(arguments) != 0) return kFailed;
+    }
+    return kSuccess;
+}
+
+Status write_target_chap(Node& target, const std::string& iface, const ChapSettings& settings) {
+    return write_settings({"-m", "node", "-I", iface, "-T", name_of_target(target)}, "node.session.auth.", settings);
+}
+
+Status write_chap(Node& owner, const ChapSettings& settings) {
+    if (owner.name() == "SendTargetPortal") {
+        const Portal portal = Portal::of(owner);
+        const std::string iface = VOKA_get_iscsi_iface(owner, portal.ip_type());
+        return write_settings({"-m", "discoverydb", "-I", iface, "-p", portal.text(), "-t", "st"},
+                              "discovery.sendtargets.auth.", settings);
+    }
+
+    const auto ifaces = ifaces_of_target(owner);
+    for (const std::string& iface : ifaces) {
+        if (write_target_chap(owner, iface, settings) != kSuccess) return kFailed;
+    }
+    return ifaces.empty() ? kFailed : kSuccess;
+}
+
+/// The node record of one portal of a target. Each operation gives the exit status of iscsiadm.
+class NodeRecord {
+public:
+    NodeRecord(Node& target, const Portal& portal)
+        : name_(name_of_target(target)),
+          portal_(portal.text()),
+          iface_(VOKA_get_iscsi_iface(target, portal.ip_type())) {}
+
+    const std::string& iface() const { return iface_; }
+
+    int set_digest(const std::string& kind, std::string_view digest) const {
+        return run_iscsiadm({"-m", "node", "-T", name_, "-p", portal_, "-I", iface_, "-o", "update", "-n",
+                             "node.conn[0].iscsi." + kind, "-v", iequals(digest, kNone) ? kNone : kCrc32c});
+    }
+    /// Says whether open-iscsi logs in to the target when it starts.
+    int set_startup(const char* mode) const {
+        return run_iscsiadm(
+            {"-m", "node", "-T", name_, "-I", iface_, "-o", "update", "-n", "node.startup", "-v", mode});
+    }
+    int log_in() const { return run_iscsiadm({"-m", "node", "-I", iface_, "-T", name_, "-p", portal_, "-l"}); }
+    int log_out() const { return run_iscsiadm({"-m", "node", "-I", iface_, "-T", name_, "-p", portal_, "-u"}); }
+
+private:
+    std::string name_;
+    std::string portal_;
+    std::string iface_;
+};
+
+}  // namespace
+
+Status VOKA_op_configure_chap(Node& owner, const Params& chap) {
+    return write_chap(owner, chap_settings({.method = chap[0],
+                                            .initiator_chap_name = chap[1],
+                                            .initiator_secret = chap[2],
+                                            .target_chap_name = chap[3],
+                                            .target_secret = chap[4]}));
+}
+
+Status VOKA_op_delete_chap(Node& owner) {
+    return write_chap(owner, {{"authmethod", kNone},
+                              {"username", kBlank},
+                              {"password", kBlank},
+                              {"username_in", kBlank},
+                              {"password_in", kBlank}});
+}
+
+bool VOKA_op_iscsi_check_session(Node& target, const Portal& portal) {
+    return SessionSnapshot().find(target, portal, SessionOrigin::library) != nullptr;
+}
+
+Status VOKA_op_iscsi_login(Node& target, const Portal& portal) {
+    if (VOKA_op_iscsi_check_session(target, portal)) return VOKA_STATUS_NOT_SUPPORTED;
+    const auto options = read_login_options(subgroup(target, "TargetLoginOptions"));
+    if (!options) return kFailed;
+
+    const NodeRecord node(target, portal);
+    if (options->uses_chap() && write_target_chap(target, node.iface(), chap_settings(*options)) != kSuccess) {
+        return kFailed;
+    }
+    if (node.set_digest("HeaderDigest", options->header_digest) != 0) return kFailed;
+    // Not every open-iscsi has data digests.
+    log_debug("%s:status = %d\n", __func__, node.set_digest("DataDigest", options->data_digest));
+    if (node.set_startup("automatic") != 0) return kFailed;
+
+    const int status = node.log_in();
+    return status == kLoginAuthenticationFailed ? fail(VOKA_STATUS_AUTHENTICATION_FAILURE) : status_of_exit(status);
+}
+
+Status VOKA_op_iscsi_logout(Node& session) {
+    const auto portal = destination_of(session);
+    if (!portal) return kFailed;
+    const NodeRecord node(session.parent(), *portal);
+    return node.set_startup("manual") == 0 ? status_of_exit(node.log_out()) : kFailed;
+}
+
+}  // namespace voka

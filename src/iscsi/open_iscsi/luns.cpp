@@ -1,0 +1,140 @@
+// The LUNs of the software route: the SCSI devices that the host has attached for a target's sessions.
+#include <filesystem>
+
+#include "frame/handler.hpp"
+#include "host/distribution.hpp"
+#include "iscsi/lun/scsi.hpp"
+#include "iscsi/open_iscsi/mirror.hpp"
+#include "iscsi/open_iscsi/open_iscsi.hpp"
+#include "iscsi/target/targets.hpp"
+
+namespace voka {
+namespace {
+
+/// The unit of a block device's size in sysfs, whatever its block size.
+constexpr u64 kSectorSize = 512;
+
+/// The iscsiadm of this one distribution names no disks, so sysfs must.
+bool disks_come_from_sysfs() {
+    constexpr int kDistribution = 16;
+    return find_os_distribution() == kDistribution;
+}
+
+/// "3:0:0:1"; empty for a name that is no SCSI disk's.
+std::string sysfs_address_of(const std::string& disk) {
+    std::error_code ignored;
+    return std::filesystem::read_symlink("/sys/block/" + disk + "/device", ignored).filename();
+}
+
+void add_lun(Node& target, const std::string& disk, std::optional<unsigned> number) {
+    Node* lun = initialize_LUN(target);
+    if (lun == nullptr) return log_error("Failed to initialize LUN.\n");
+    set_prop_val(*lun, "LUNNumber", format("000000000000%02x00", number.value_or(lun->instance())));
+    if (!disk.empty()) set_prop_val(*lun, "LUNName", disk);
+}
+
+/// Only disks become LUNs here, and they are numbered as they come.
+void add_luns_from_sysfs(Node& target, const std::vector<AttachedDevice>& devices) {
+    std::map<std::string, std::string> disks_by_address;
+    for (const std::string& disk : list_directory("/sys/block")) {
+        if (disk.starts_with("sd")) disks_by_address[sysfs_address_of(disk)] = disk;
+    }
+    for (const AttachedDevice& device : devices) {
+        const auto found = disks_by_address.find(device.address.text());
+        if (found != disks_by_address.end()) add_lun(target, found->second, std::nullopt);
+    }
+}
+
+Status add_luns(Node& target, const ListedSession& running) {
+    const auto listed = read_whole_session(running);
+    if (!listed) return kFailed;
+    if (disks_come_from_sysfs()) {
+        add_luns_from_sysfs(target, listed->devices);
+    } else {
+        for (const AttachedDevice& device : listed->devices) add_lun(target, device.disk, device.address.lun);
+    }
+    return kSuccess;
+}
+
+/// The host sees the disks of a boot session only once open-iscsi has taken it over from the firmware.
+Status add_boot_luns(Node& session) {
+    if (!iequals(cached(session, "SessionStatus"), "Open")) return kSuccess;
+    if (const int status = run_iscsiadm({"-m", "fw", "-l"}); status != 0) {
+        log_error("%s: sys_status = %d. Failed to login to the fw targets from iscsiadm.\n", __func__, status);
+    }
+    const SessionSnapshot snapshot;
+    const ListedSession* running = snapshot.find(session);
+    return running != nullptr ? add_luns(session.parent(), *running) : kFailed;
+}
+
+/// Empty when the disk belongs to no session; nothing when that cannot be told.
+std::optional<std::string> address_of(const std::string& disk) {
+    if (disks_come_from_sysfs()) return sysfs_address_of(disk);
+    const ToolResult listing = query_iscsiadm({"-m", "session", "-P3"});
+    if (!listing.ok()) return std::nullopt;
+    for (const ListedSession& session : parse_sessions(listing.output)) {
+        const auto device = std::ranges::find(session.devices, disk, &AttachedDevice::disk);
+        if (device != session.devices.end() && !disk.empty()) return device->address.text();
+    }
+    return "";
+}
+
+std::optional<std::string> read_disk_attribute(Node& lun, const char* name) {
+    auto value = read_attribute("/sys/block/" + cached(lun, "LUNName") + "/" + name);
+    if (!value) log_info("%s:Failed to open file.\n", __func__);
+    return value;
+}
+
+}  // namespace
+
+Status VOKA_op_initialize_luns(Node& session, const SessionSnapshot& snapshot) {
+    if (get_first_instance(session, "Connection") == nullptr) return kFailed;
+    if (iequals(cached(session, "iSCSIBoot"), "True")) return add_boot_luns(session);
+    const ListedSession* running = snapshot.find(session);
+    return running != nullptr ? add_luns(session.parent(), *running) : kSuccess;
+}
+
+Status VOKA_op_get_all_luns(Node& target, Node* only_session) {
+    purge_nodes_within(target, "LUN");
+    const Instances sessions = only_session != nullptr ? Instances{*only_session} : instances(target, "Session");
+    if (sessions.empty()) return VOKA_STATUS_SESSION_NOT_FOUND;
+
+    const SessionSnapshot snapshot;
+    Status status = kSuccess;
+    for (Node& session : sessions) {
+        if (VOKA_op_initialize_luns(session, snapshot) != kSuccess) status = kFailed;
+    }
+    return status;
+}
+
+Status rescan_op_target(Node& target) {
+    return static_cast<Status>(run_iscsiadm({"-m", "node", "-T", name_of_target(target), "--rescan"}));
+}
+
+Status VOKA_get_LUNSize(Node& lun) {
+    const auto sectors = read_disk_attribute(lun, "size");
+    if (!sectors) return kFailed;
+    return set_prop_val(lun, "LUNSize", capacity_text(static_cast<u64>(leading_number(*sectors)) * kSectorSize));
+}
+
+Status VOKA_get_BlockSize(Node& lun) {
+    const auto size = read_disk_attribute(lun, "queue/physical_block_size");
+    return size ? set_prop_val(lun, "BlockSize", *size) : kFailed;
+}
+
+Status VOKA_op_get_lun_props(Node& lun) {
+    set_prop_val(lun, "LUNSerialNumber", kNotAvailable);
+    const auto address = address_of(cached(lun, "LUNName"));
+    if (!address) return kFailed;
+    if (address->empty()) return kSuccess;
+
+    const auto devices = read_file("/proc/scsi/scsi");
+    if (!devices) return kFailed;
+    if (const auto identity = parse_scsi_identity(*devices, *address)) {
+        set_prop_val(lun, "DeviceVendorName", identity->vendor);
+        set_prop_val(lun, "DeviceModelNumber", identity->model);
+    }
+    return kSuccess;
+}
+
+}  // namespace voka

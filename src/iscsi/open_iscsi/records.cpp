@@ -1,0 +1,155 @@
+// open-iscsi's node and discovery records, and the targets and iSNS servers that they stand for.
+#include "frame/handler.hpp"
+#include "host/distribution.hpp"
+#include "iscsi/open_iscsi/iscsiadm.hpp"
+#include "iscsi/open_iscsi/open_iscsi.hpp"
+#include "iscsi/saved_settings.hpp"
+#include "iscsi/target/targets.hpp"
+
+namespace voka {
+namespace {
+
+using Section = DiscoveryListing::Section;
+
+constexpr char kSendTargets[] = "st";
+constexpr char kIsns[] = "isns";
+constexpr int kDistributionsWithIsnsDiscovery[] = {13, 17, 20};
+
+/// Runs `operation` on the function's discovery record of a portal, and gives the exit status.
+int on_discovery_record(Node& node, const char* type, const Portal& portal, const Arguments& operation) {
+    Arguments arguments{"-m", "discoverydb", "-t", type, "-p", portal.text()};
+    arguments.insert(arguments.end(), {"-I", VOKA_get_iscsi_iface(node, portal.ip_type())});
+    arguments.insert(arguments.end(), operation.begin(), operation.end());
+    return run_iscsiadm(arguments);
+}
+
+/// The records of the whole host: iscsiadm asks for an iface, but does not filter by it.
+std::optional<DiscoveryListing> read_discovery_listing(Node& node) {
+    const ToolResult listing = query_iscsiadm({"-m", "discovery", "-I", VOKA_get_iscsi_iface(node, kIpTypeV4), "-P3"});
+    if (!is_done_or_empty(listing.exit_status)) return std::nullopt;
+    return parse_discovery_listing(listing.output);
+}
+
+Status bring_in(Node& lhba, const DiscoveryListing::Record& listed) {
+    Node* target = find_target(lhba, listed.target_name);
+    if (target == nullptr) {
+        log_debug("%s:Adding Target with target_name = %s\n", __func__, listed.target_name.c_str());
+        const bool discovered = listed.section == Section::send_targets;
+        target = setup_target(lhba, listed.target_name, discovered ? TargetType::discovered : TargetType::configured);
+    }
+    if (target == nullptr) {
+        log_error("%s:failed to add target\n", __func__);
+        return kFailed;
+    }
+
+    const Portal portal = listed.portal.portal();
+    log_debug("%s:Adding TargetPortal with target_ip = %s, port = %s and tag = %s\n", __func__,
+              printable(portal.address()).c_str(), listed.portal.port.c_str(), listed.portal.tag.c_str());
+    if (ensure_portal(*target, portal, listed.portal.tag) == nullptr) {
+        log_error("%s:failed to add target portal\n", __func__);
+        return kFailed;
+    }
+    return VOKA_add_target_into_file(*target, portal);
+}
+
+}  // namespace
+
+bool is_safe_target_name(std::string_view name) {
+    // open-iscsi makes a folder of each name.
+    const bool names_a_folder = name == "." || name == "..";
+    return !name.empty() && !names_a_folder && name.find_first_of(",/ ") == name.npos && !has_control_character(name);
+}
+
+Status VOKA_add_open_iscsi_target(Node& lhba, std::string_view target_name, const Portal& portal,
+                                  std::string_view tag) {
+    if (!is_safe_target_name(target_name)) return fail(VOKA_STATUS_INVALID_ISCSI_NAME);
+    const std::string iface = VOKA_get_iscsi_iface(lhba, portal.ip_type());
+    const std::string tagged_portal = portal.text() + "," + std::string(tag);
+    return status_of_exit(
+        run_iscsiadm({"-m", "node", "-T", std::string(target_name), "-p", tagged_portal, "-I", iface, "-o", "new"}));
+}
+
+Status VOKA_delete_open_iscsi_target(Node& target) {
+    for (const std::string& iface : ifaces_of_target(target)) {
+        const int status = run_iscsiadm({"-m", "node", "-T", name_of_target(target), "-I", iface, "-o", "delete"});
+        if (!is_done_or_empty(status)) return kFailed;
+    }
+    return kSuccess;
+}
+
+Status VOKA_delete_open_iscsi_tpg(Node& target, const Portal& portal) {
+    const std::string iface = VOKA_get_iscsi_iface(target, portal.ip_type());
+    const int status =
+        run_iscsiadm({"-m", "node", "-T", name_of_target(target), "-I", iface, "-p", portal.text(), "-o", "delete"});
+    return is_done_or_empty(status) ? kSuccess : kFailed;
+}
+
+Status VOKA_op_add_sendtaregtportal(Node& lhba, const Portal& portal) {
+    return status_of_exit(on_discovery_record(lhba, kSendTargets, portal, {"-o", "new"}));
+}
+
+Status VOKA_discover_op_targets(Node& send_target_portal) {
+    Node& lhba = send_target_portal.parent().parent();
+    const int status =
+        on_discovery_record(lhba, kSendTargets, Portal::of(send_target_portal), {"--discover", "-o", "new"});
+    return is_done_or_empty(status) ? VOKA_list_op_iscsi_targets(lhba, TargetListing::send_targets) : kFailed;
+}
+
+Status delete_op_iscsi_STP(Node& send_target_portal) {
+    on_discovery_record(send_target_portal, kSendTargets, Portal::of(send_target_portal), {"--op=delete"});
+    return kSuccess;
+}
+
+Status VOKA_op_add_isns(Node& lhba, const Portal& server) {
+    return status_of_exit(on_discovery_record(lhba, kIsns, server, {"-o", "new"}));
+}
+
+Status VOKA_discover_isns_targets(Node& isns_server, Node& lhba) {
+    if (std::ranges::count(kDistributionsWithIsnsDiscovery, find_os_distribution()) == 0) {
+        return VOKA_STATUS_ISNS_DISCOVERY_NOT_SUPPORTED;
+    }
+    const int status = on_discovery_record(lhba, kIsns, Portal::of(isns_server), {"--discover", "-o", "update"});
+    return is_done_or_empty(status) ? VOKA_list_op_iscsi_targets(lhba, TargetListing::all) : kFailed;
+}
+
+Status delete_op_iscsi_isns(Node& isns_server) {
+    const int status = on_discovery_record(isns_server, kIsns, Portal::of(isns_server), {"--op=delete"});
+    return is_done_or_empty(status) ? kSuccess : kFailed;
+}
+
+Status VOKA_get_all_op_isns(Node& iscsi_phba) {
+    const auto listing = read_discovery_listing(iscsi_phba);
+    if (!listing) return kFailed;
+    Node& isns = subgroup(iscsi_phba, "iSNS");
+    if (listing->isns_servers.empty()) return purge_nodes_within(isns, "iSNSServer") == kSuccess ? kSuccess : kFailed;
+
+    for (const Portal& listed : listing->isns_servers) {
+        const auto has_address = [&](Node& server) { return Portal::of(server).address() == listed.address(); };
+        if (std::ranges::any_of(instances(isns, "iSNSServer"), has_address)) continue;
+        Node* server = initialize_iSNSServer(isns);
+        if (server == nullptr) return kFailed;
+        set_prop_val(*server, "IPAddress", listed.address());
+        set_prop_val(*server, "PortNumber", listed.port());
+    }
+    return kSuccess;
+}
+
+Status VOKA_list_op_iscsi_targets(Node& lhba, TargetListing wanted) {
+    const auto listing = read_discovery_listing(lhba);
+    if (!listing) return kFailed;
+
+    const std::string ipv4_iface = VOKA_get_iscsi_iface(lhba, kIpTypeV4);
+    const std::string ipv6_iface = VOKA_get_iscsi_iface(lhba, kIpTypeV6);
+    const Section last = wanted == TargetListing::all ? Section::manual : Section::send_targets;
+    for (const DiscoveryListing::Record& listed : listing->records) {
+        if (listed.section > last || !is_one_of(listed.iface, {ipv4_iface, ipv6_iface})) continue;
+        if (!is_safe_target_name(listed.target_name) || listed.target_name.size() > kMaxValueLength) {
+            log_error("%s: Skipping the target %s\n", __func__, printable(listed.target_name).c_str());
+        } else if (bring_in(lhba, listed) != kSuccess) {
+            return kFailed;
+        }
+    }
+    return kSuccess;
+}
+
+}  // namespace voka

@@ -1,0 +1,171 @@
+// The properties of a Session and its Connection, from open-iscsi's view of the session and from sysfs.
+#include "frame/handler.hpp"
+#include "host/fields.hpp"
+#include "iscsi/login_options.hpp"
+#include "iscsi/open_iscsi/mirror.hpp"
+#include "iscsi/open_iscsi/open_iscsi.hpp"
+#include "iscsi/target/targets.hpp"
+
+namespace voka {
+namespace {
+
+/// A name of iscsiadm's, and the property that shows its value.
+struct Shown {
+    std::string_view listed;
+    std::string_view property;
+};
+
+constexpr Shown kSessionOptions[] = {
+    {"InitialR2T", "InitialR2T"},
+    {"ImmediateData", "ImmediateData"},
+    {"FirstBurstLength", "FirstBurstLength"},
+    {"MaxConnections", "MaxConnections"},
+    {"MaxBurstLength", "MaxBurstLength"},
+    {"MaxOutstandingR2T", "MaxOutstandingR2T"},
+    {"DefaultTime2Wait", "DefaultTime2Wait"},
+    {"DefaultTime2Retain", "DefaultTime2Retain"},
+    {"ERL", "ErrorRecoveryLevel"},
+};
+
+constexpr Shown kConnectionOptions[] = {
+    {"HeaderDigest", "HeaderDigest"},
+    {"DataDigest", "DataDigest"},
+    {"MaxRecvDataSegmentLength", "MaxSendDataSegmentLength"},
+};
+
+constexpr Shown kCounters[] = {
+    {"txdata_octets", "TxDataOctetsHigh"}, {"rxdata_octets", "RxDataOctetsHigh"}, {"scsicmd_pdus", "CmdPdus"},
+    {"scsirsp_pdus", "RspPdus"},           {"digest_err", "DigestErrors"},        {"timeout_err", "CxnTimeoutErrors"},
+};
+
+/// A property whose name is not listed keeps its value.
+void cache_listed(Node& group, std::span<const Shown> table, const Settings& settings) {
+    for (const auto& [listed, property] : table) {
+        if (const std::string_view value = setting(settings, listed); !value.empty()) {
+            set_prop_val(group, property, value);
+        }
+    }
+}
+
+/// Nothing when the settings do not tell.
+const char* authentication_method(const Settings& options) {
+    const auto has = [&](std::string_view name) { return !is_one_of(setting(options, name), {"", "<empty>"}); };
+    if (iequals(setting(options, "authmethod"), kNone)) return kNone;
+    if (!has("username")) return nullptr;
+    return has("username_in") ? kMutualChap : kOneWayChap;
+}
+
+void VOKA_op_set_session_connection_login_options(Node& session, Node& connection, const Settings& options) {
+    Node& of_session = subgroup(session, "SessionNegotiatedLoginOptions");
+    cache_listed(of_session, kSessionOptions, options);
+    set_prop_val(of_session, "DataPDUInOrder", kNotAvailable);
+    set_prop_val(of_session, "DataSequenceInOrder", kNotAvailable);
+
+    Node& of_connection = subgroup(connection, "ConnectionNegotiatedLoginOptions");
+    set_prop_val(of_connection, "DataDigest", kNone);
+    cache_listed(of_connection, kConnectionOptions, options);
+    set_prop_val(of_connection, "TCPMSS", kNotAvailable);
+    if (const char* method = authentication_method(options))
+        set_prop_val(of_connection, "AuthenticationMethod", method);
+}
+
+/// A session that the firmware opened has no node record, and its listing lacks two options that never vary there.
+Settings options_of(const ListedSession& listed, SessionOrigin origin) {
+    if (origin == SessionOrigin::library) {
+        return parse_node_record(query_iscsiadm({"-m", "session", "-r", listed.sid()}).output);
+    }
+    Settings options = listed.settings;
+    options["MaxConnections"] = "1";
+    options["ERL"] = "0";
+    return options;
+}
+
+/// What follows "connection3:" in the name of the connection of session 3.
+std::optional<std::string> connection_id(const std::string& sid) {
+    const std::string prefix = "connection" + sid + ":";
+    for (const std::string& name : list_directory("/sys/class/iscsi_connection")) {
+        if (name.starts_with(prefix)) return name.substr(prefix.size());
+    }
+    return std::nullopt;
+}
+
+/// Whether a SCSI host, such as "host3", has the physical port and the MAC address of a node's function.
+bool is_host_of(Node& node, const std::string& host) {
+    const std::string folder = "/sys/class/scsi_host/" + host;
+    const std::string line = read_attribute(folder + "/vxiscsi_phys_port").value_or("");
+    const auto fields = split(line, ':');
+    return fields.size() > 1 && parse_number(first_word(fields[1])) == iscsi_function(node).port &&
+           read_attribute(folder + "/device/iscsi_host/" + host + "/hwaddress") == VOKA_convert_mac(node);
+}
+
+std::optional<std::string> source_address(Node& session, const Portal& portal) {
+    constexpr std::string_view kHostPrefix = "host";
+    for (const std::string& host : list_directory("/sys/class/scsi_host")) {
+        if (!host.starts_with(kHostPrefix) || !is_host_of(session, host)) continue;
+        return read_attribute(format("/sys/class/iscsi_iface/ipv%d-iface-%s-0/ipaddress", portal.is_ipv6() ? 6 : 4,
+                                     host.substr(kHostPrefix.size()).c_str()));
+    }
+    return std::nullopt;
+}
+
+void VOKA_op_get_session_attribs(Node& session, Node& connection, const ListedSession& listed) {
+    const std::string sid = listed.sid();
+    const bool open = setting(listed.settings, "iSCSI Session State") == "LOGGED_IN";
+    set_prop_val(session, "SessionStatus", open ? "Open" : "Close");
+    set_prop_val(session, "SessionInitiatorName", setting(listed.settings, "Iface Initiatorname"));
+    set_prop_val(session, "ISID", sid);
+    set_prop_val(session, "ISIDQualifier", format("00%02x", static_cast<unsigned>(leading_int(sid, Base::hex))));
+
+    const bool logged_in = setting(listed.settings, "iSCSI Connection State") == "LOGGED IN";
+    set_prop_val(connection, "Status", logged_in ? "Logged-in" : "Connection closed");
+    set_prop_val(connection, "RedirectedDestinationIPAddress", listed.current_portal.address);
+    set_prop_val(connection, "RedirectedDestinationPort", listed.current_portal.port);
+
+    const auto id = connection_id(sid);
+    if (!id) return;
+    set_prop_val(connection, "iSCSIConnectionID", *id);
+    set_prop_val(connection, "SourcePortNumber", kNotAvailable);
+    if (const auto address = source_address(session, listed.persistent_portal.portal())) {
+        set_prop_val(connection, "SourceIPAddress", *address);
+    }
+}
+
+}  // namespace
+
+Status VOKA_op_update_session_details(Node& session, const Portal& portal, const SessionSnapshot& snapshot) {
+    Node* connection = get_first_instance(session, "Connection");
+    if (connection == nullptr) return kFailed;
+    set_prop_val(session, "SessionTSIH", kNotAvailable);
+    set_prop_val(session, "Persistent", "True");
+    set_prop_val(*connection, "DestinationIPAddress", portal.address());
+    set_prop_val(*connection, "DestinationPortNumber", portal.port());
+
+    const ListedSession* running = snapshot.find(session);
+    if (const auto listed = running != nullptr ? read_whole_session(*running) : std::nullopt) {
+        VOKA_op_get_session_attribs(session, *connection, *listed);
+        VOKA_op_set_session_connection_login_options(session, *connection, options_of(*listed, origin_of(session)));
+    }
+    return kSuccess;
+}
+
+Status VOKA_op_get_session_details(Node& session, const Portal& portal) {
+    return VOKA_op_update_session_details(session, portal, SessionSnapshot());
+}
+
+Status read_op_session_statistics(Node& session) {
+    const SessionSnapshot snapshot;
+    const ListedSession* running = snapshot.find(session);
+    if (running == nullptr) return kFailed;
+
+    // The report covers every session of the target, on whatever portal and function.
+    const ToolResult report = query_iscsiadm({"-m", "node", "-T", name_of_target(session.parent()), "--stats"});
+    const auto counters = parse_session_counters(report.output, running->sid());
+    if (!report.ok() || !counters) return kFailed;
+
+    Node& statistics = subgroup(session, "iSCSISessionStatistics");
+    cache_listed(statistics, kCounters, *counters);
+    set_prop_val(statistics, "SessionTargetAlias", kNotAvailable);
+    return set_prop_val(statistics, "SessionDirection", kNotAvailable);
+}
+
+}  // namespace voka
