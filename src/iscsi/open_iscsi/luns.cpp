@@ -108,7 +108,7 @@ Status VOKA_op_get_all_luns(Node& target, Node* only_session) {
 }
 
 Status rescan_op_target(Node& target) {
-    return static_cast<Status>(run_iscsiadm({"-m", "node", "-T", name_of_target(target), "--rescan"}));
+    return run_iscsiadm({"-m", "node", "-T", name_of_target(target), "--rescan"});
 }
 
 Status VOKA_get_LUNSize(Node& lun) {

@@ -35,7 +35,7 @@ Status delete_op_iscsi_STP(Node& send_target_portal);
 Status VOKA_op_add_isns(Node& lhba, const Portal& server);
 /// Asks an iSNSServer for its targets, then lists all into the tree. Returns 309 where open-iscsi cannot do that.
 Status VOKA_discover_isns_targets(Node& isns_server, Node& lhba);
-/// Succeeds whether or not there was a record.
+/// Succeeds when the record is gone, or never existed.
 Status delete_op_iscsi_isns(Node& isns_server);
 /// Gives an iSCSIPhysicalHBA an iSNSServer for each that open-iscsi knows, and deletes them all when it knows none.
 Status VOKA_get_all_op_isns(Node& iscsi_phba);

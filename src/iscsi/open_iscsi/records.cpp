@@ -113,8 +113,12 @@ Status VOKA_discover_isns_targets(Node& isns_server, Node& lhba) {
 }
 
 Status delete_op_iscsi_isns(Node& isns_server) {
-    const int status = on_discovery_record(isns_server, kIsns, Portal::of(isns_server), {"--op=delete"});
-    return is_done_or_empty(status) ? kSuccess : kFailed;
+    const Portal server = Portal::of(isns_server);
+    if (on_discovery_record(isns_server, kIsns, server, {"--op=delete"}) == 0) return kSuccess;
+
+    // iscsiadm also fails when the record was gone already.
+    const auto listing = read_discovery_listing(isns_server);
+    return listing && std::ranges::count(listing->isns_servers, server) == 0 ? kSuccess : kFailed;
 }
 
 Status VOKA_get_all_op_isns(Node& iscsi_phba) {
