@@ -1,6 +1,7 @@
 // The initiator's counters and attributes: fixed figures, but for what follows from its sessions.
 
 #include <algorithm>
+#include <utility>
 
 #include "sim/firmware/initiator.hpp"
 #include "sim/model/command.hpp"

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "sim/firmware/storage.hpp"
 #include "sim/model/command.hpp"
