@@ -14,6 +14,8 @@ inline constexpr const char* kShimPath = "/dev/.voka-sim/shim.so";
 /// Nothing can be mounted inside /proc, so the shim opens the second path in place of the first.
 inline constexpr const char* kScsiListPath = "/proc/scsi/scsi";
 inline constexpr const char* kScsiListStandIn = "/dev/.voka-sim/scsi";
+/// While this file exists, uname() gives its text as the kernel's release.
+inline constexpr const char* kKernelReleaseFile = "/dev/.voka-sim/release";
 
 enum class Call {
     nic_ioctl,        ///< interface, signature, command -> errno; answer

@@ -8,6 +8,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/utsname.h>
 
 #include <cerrno>
 #include <cstdarg>
@@ -27,6 +28,7 @@ ssize_t own_pwrite(int descriptor, const void* buffer, size_t size, off_t offset
 int own_open(const char* path, int flags, ...) asm("open");
 int own_checked_open(const char* path, int flags) asm("__open_2");
 FILE* own_fopen(const char* path, const char* mode) asm("fopen");
+int own_uname(utsname* names) asm("uname");
 [[gnu::alias("pread")]] ssize_t own_pread64(int, void*, size_t, off_t) asm("pread64");
 [[gnu::alias("pwrite")]] ssize_t own_pwrite64(int, const void*, size_t, off_t) asm("pwrite64");
 [[gnu::alias("open")]] int own_open64(const char*, int, ...) asm("open64");
@@ -93,6 +95,16 @@ int own_checked_open(const char* path, int flags) {
 FILE* own_fopen(const char* path, const char* mode) {
     static const auto real = hidden(own_fopen, "fopen");
     return real(redirected(path), mode);
+}
+
+int own_uname(utsname* names) {
+    static const auto real = hidden(own_uname, "uname");
+    const int result = real(names);
+    if (FILE* release = result == 0 ? own_fopen(kKernelReleaseFile, "re") : nullptr) {
+        names->release[std::fread(names->release, 1, sizeof names->release - 1, release)] = '\0';
+        std::fclose(release);
+    }
+    return result;
 }
 
 }  // namespace voka::sim::shim

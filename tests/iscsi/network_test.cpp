@@ -1,0 +1,349 @@
+#include "sim/firmware/network.hpp"
+
+#include <gmock/gmock.h>
+
+#include "iscsi/network/network.hpp"
+#include "sim/firmware/initiator.hpp"
+#include "support/simulated_host.hpp"
+#include "tree/lookup.hpp"
+#include "tree/tree.hpp"
+
+namespace voka::test {
+namespace {
+
+using sim::Network;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const std::string kTcpIp = "Tarvex0/iSCSIPhysicalHBA0/Network/TCPIPConfiguration/";
+const std::string kIpv6 = kTcpIp + "IPv6Configuration/";
+const std::string kRoutes = kTcpIp + "RouteTable/";
+const std::string kArp = kTcpIp + "ARPTable/";
+const std::string kNic = "Tarvex0/iSCSIPhysicalHBA0/Network/NICConfiguration/";
+const std::string kZeroIpv6 = "0000:0000:0000:0000:0000:0000:0000:0000";
+
+class IscsiNetwork : public SimulatedHost {
+protected:
+    static Network& network() { return adapter().iscsi().state<Network>(); }
+
+    Outcome configure(const std::string& address, const std::string& mask = "255.255.255.0") const {
+        return tree.run(kTcpIp + "ConfigureIPAddress", {{"IPAddress", address}, {"SubnetMask", mask}});
+    }
+    Outcome configure_ipv6(const std::string& type, const std::string& address) const {
+        return tree.run(kIpv6 + "ConfigureIPv6Address", {{"AddressType", type}, {"IPAddress", address}});
+    }
+    Outcome add_route(const std::string& destination, const std::string& gateway = "192.0.2.1") const {
+        return tree.run(kRoutes + "AddRouteTableEntry",
+                        {{"Destination", destination}, {"SubnetMask", "255.255.255.0"}, {"Gateway", gateway}});
+    }
+};
+
+// ---- IPv4 ----
+
+TEST_F(IscsiNetwork, AnAddressReplacesTheOldOneOnItsOwnFunction) {
+    start("zephrin");
+    EXPECT_EQ(tree.get(kTcpIp + "InitiatorIPAddress"), "192.0.2.100");
+    EXPECT_EQ(configure("10.1.2.3", "255.255.0.0"), succeeded());
+    EXPECT_EQ(last_request(2, 21).payload.hex(),
+              "01000000"
+              "01000000"
+              "00100000"
+              "28000100"
+              "0a010203000000000000000000000000"
+              "ffff0000000000000000000000000000"
+              "0000000000000000");
+    EXPECT_EQ(tree.get(kTcpIp + "InitiatorIPAddress"), "10.1.2.3");
+    EXPECT_EQ(tree.get(kTcpIp + "InitiatorSubnetMask"), "255.255.0.0");
+    EXPECT_EQ(tree.get("Tarvex0/iSCSIPhysicalHBA1/Network/TCPIPConfiguration/InitiatorIPAddress"), "192.0.2.101");
+
+    EXPECT_EQ(configure("0.0.0.0", "0.0.0.0"), succeeded());
+    EXPECT_EQ(tree.get(kTcpIp + "InitiatorIPAddress"), "0.0.0.0");
+    clear_history();
+    EXPECT_EQ(configure("192.0.2.10"), succeeded(69));  // the target has it
+    EXPECT_EQ(requests(2, 21).size(), 1U);
+}
+
+TEST_F(IscsiNetwork, AnUnusableOrUnchangedAddressIsNotSent) {
+    start("zephrin");
+    EXPECT_EQ(configure("192.0.2.100"), succeeded(56));
+    EXPECT_EQ(configure("127.0.0.1"), failed(17));
+    EXPECT_EQ(configure("10.0.0.1", "255.0.255.0"), failed(17));
+    EXPECT_THAT(requests(2, 21), IsEmpty());
+}
+
+TEST_F(IscsiNetwork, ABootSessionKeepsItsAddress) {
+    sim::Session& boot_session =
+        boot("zephrin").adapter().iscsi().state<sim::Initiator>().add_session("iqn.2000-01.test:disk0");
+    boot_session.status = sim::Session::kOpen;
+    boot_session.flags |= sim::Session::kBoot;
+    start();
+    EXPECT_EQ(configure("10.0.0.1"), failed(44));
+    EXPECT_EQ(tree.run(kTcpIp + "DHCPEnable"), failed(44));
+    EXPECT_EQ(tree.run(kTcpIp + "DHCPDisable"), failed(44));
+    EXPECT_EQ(network().address_of(Network::kIpv4), "192.0.2.100");
+}
+
+TEST_F(IscsiNetwork, DhcpTakesOverAddressAndGateway) {
+    start("zephrin");
+    EXPECT_EQ(tree.get(kTcpIp + "DefaultGateway"), "192.0.2.1");
+    EXPECT_EQ(tree.set(kTcpIp + "DefaultGateway", "192.0.2.254"), succeeded());
+
+    // The cached gateway is stale by now, and the firmware would refuse to delete it.
+    EXPECT_EQ(tree.run(kTcpIp + "DHCPEnable"), succeeded());
+    EXPECT_EQ(last_request(2, 17).payload.hex(), "00100000050000000100000001000000");
+    EXPECT_EQ(tree.get(kTcpIp + "InitiatorIPAddress"), "192.0.2.200");
+
+    EXPECT_EQ(tree.run(kTcpIp + "DHCPEnable"), succeeded(57));
+    EXPECT_EQ(configure("10.0.0.1"), failed(43));
+    EXPECT_EQ(tree.run(kTcpIp + "DeleteDefaultGateway"), failed(43));
+    EXPECT_EQ(tree.set(kTcpIp + "DefaultGateway", "192.0.2.254"), failed(49));
+
+    EXPECT_EQ(tree.run(kTcpIp + "DHCPDisable"), succeeded());
+    EXPECT_EQ(tree.get(kTcpIp + "DHCPEnabled"), "False");
+    fail(2, 17, 1, 24);  // no server answers
+    EXPECT_EQ(tree.run(kTcpIp + "DHCPEnable"), failed(135));
+}
+
+TEST_F(IscsiNetwork, TheGatewayIsOnlyDeletedForAUsableOneOrOnRequest) {
+    start("zephrin");
+    for (const char* unusable : {"0.0.0.0", "2001:db8::1"})
+        EXPECT_EQ(tree.set(kTcpIp + "DefaultGateway", unusable), failed(17));
+    EXPECT_EQ(network().gateway, "192.0.2.1");
+
+    EXPECT_EQ(tree.run(kTcpIp + "DeleteDefaultGateway"), succeeded());
+    EXPECT_EQ(last_request(2, 23).payload.hex(), "0200000000000001c0000201" + std::string(32, '0'));
+    clear_history();
+    EXPECT_EQ(tree.run(kTcpIp + "DeleteDefaultGateway"), succeeded());
+    EXPECT_EQ(tree.set(kTcpIp + "DefaultGateway", "192.0.2.2"), succeeded());
+    ASSERT_EQ(requests(2, 23).size(), 1U);
+    EXPECT_EQ(last_request(2, 23).payload.hex(), "0100000018000001c0000202" + std::string(32, '0'));
+}
+
+TEST_F(IscsiNetwork, TheVlanTagHoldsIdentifierAndPriority) {
+    start("zephrin");
+    EXPECT_EQ(tree.run(kTcpIp + "ConfigureVLAN", {{"VLANId", "100"}, {"Priority", "7"}}), succeeded());
+    EXPECT_EQ(network().vlan_tag, 100U + 7 * 8192);
+    EXPECT_EQ(tree.get(kTcpIp + "Priority"), "7");
+
+    network().vlan_tag = 3 << 13 | 1 << 12 | 4094;
+    tree.get(kTcpIp + "DHCPEnabled");
+    EXPECT_EQ(tree.get(kTcpIp + "VLANId"), "4094");
+    EXPECT_EQ(tree.get(kTcpIp + "Priority"), "3");
+
+    EXPECT_EQ(tree.run(kTcpIp + "VLANDisable"), succeeded());
+    EXPECT_EQ(tree.get(kTcpIp + "VLANEnabled"), "False");
+    EXPECT_EQ(tree.get(kTcpIp + "VLANId"), "");
+}
+
+TEST_F(IscsiNetwork, PingTakesBothFamilies) {
+    start("zephrin");
+    EXPECT_EQ(tree.run(kTcpIp + "Ping", {{"IPAddress", "192.0.2.10"}}), succeeded());
+    EXPECT_EQ(last_request(2, 6).payload.hex(), "00000001c000020a" + std::string(32, '0'));
+    EXPECT_EQ(tree.run(kTcpIp + "Ping", {{"IPAddress", "2001:db8::9"}}), failed(53));
+    EXPECT_EQ(last_request(2, 6).payload.hex(), "0000001020010db800000000000000000000000900000000");
+}
+
+TEST_F(IscsiNetwork, ActionsWaitUntilTheInterfaceHasBeenFound) {
+    boot("zephrin");
+    fail(2, 24, 1);
+    start();
+    behave();
+    EXPECT_EQ(tree.run(kTcpIp + "VLANDisable"), failed());
+    EXPECT_EQ(tree.run(kIpv6 + "AutoAssignDisable"), failed());
+    tree.get(kTcpIp + "InitiatorIPAddress");
+    EXPECT_EQ(tree.run(kTcpIp + "VLANDisable"), succeeded());
+}
+
+TEST_F(IscsiNetwork, EachRefusalOfTheFirmwareHasItsStatus) {
+    const auto get = [&](std::string path) { return [=, this] { return tree.try_get(path); }; };
+    const auto run = [&](std::string path) { return [=, this] { return tree.run(path); }; };
+    const struct {
+        unsigned subsystem, opcode;
+        int status;
+        std::function<Outcome()> call;
+    } cases[] = {
+        {2, 24, 98, get(kTcpIp + "InitiatorIPAddress")},
+        {2, 25, 99, get(kTcpIp + "InitiatorIPAddress")},
+        {2, 24, 98, get(kIpv6 + "InitiatorLinkLocalAddress")},
+        {2, 25, 99, get(kIpv6 + "InitiatorRoutableAddress2")},
+        {2, 25, 99, get(kIpv6 + "IPv6State")},
+        {2, 22, 133, get(kIpv6 + "DefaultIPv6Gateway")},
+        {2, 22, 133, run(kTcpIp + "DHCPEnable")},
+        {2, 23, 132, run(kTcpIp + "DeleteDefaultGateway")},
+        {2, 21, 122, [&] { return configure("10.0.0.1"); }},
+        {2, 21, 122, [&] { return configure_ipv6("0", "fe80::2"); }},
+        {2, 18, 123, run(kTcpIp + "DHCPDisable")},
+        {2, 18, 123, run(kIpv6 + "AutoAssignDisable")},
+        {2, 14, 124, run(kTcpIp + "VLANDisable")},
+        {2, 10, 100, run(kRoutes + "RefreshRouteTableEntry")},
+        {2, 11, 129, [&] { return add_route("10.0.0.0"); }},
+        {2, 8, 97, run(kArp + "RefreshARPTableEntry")},
+        {2, 9, 130,
+         [&] {
+             return tree.run(kArp + "DeleteARPTableEntry", {{"InstanceNumber", "0"}});
+         }},
+        {2, 7, 93, get(kNic + "MaxMTUSize")},
+        {1, 5, 94, get(kNic + "ActivePort")},
+        {1, 5, 227, get(kNic + "LogicalLinkStatus")},
+    };
+    start("zephrin");
+    for (const auto& [subsystem, opcode, status, call] : cases) {
+        fail(subsystem, opcode, 1);
+        EXPECT_EQ(call(), failed(status)) << subsystem << ':' << opcode;
+        behave();
+    }
+}
+
+// ---- IPv6 ----
+
+TEST_F(IscsiNetwork, Ipv6AddressesHaveTheirPlaces) {
+    start("zephrin");
+    EXPECT_EQ(tree.get(kIpv6 + "InitiatorLinkLocalAddress"), "FE80:0000:0000:0000:0000:0000:0000:0100");
+    EXPECT_EQ(configure_ipv6("0", "fe80::2"), succeeded());
+    EXPECT_THAT(requests(2, 18), IsEmpty());
+
+    EXPECT_EQ(configure_ipv6("1", "2001:db8::a"), succeeded());
+    EXPECT_EQ(last_request(2, 18).payload.u32(4), 0x90U);
+    EXPECT_EQ(tree.get(kIpv6 + "InitiatorRoutableAddress2"), kZeroIpv6);
+    EXPECT_EQ(configure_ipv6("2", "2001:db8::b"), succeeded());
+    EXPECT_EQ(tree.get(kIpv6 + "InitiatorLinkLocalAddress"), "FE80:0000:0000:0000:0000:0000:0000:0002");
+    EXPECT_EQ(tree.get(kIpv6 + "InitiatorRoutableAddress1"), "2001:0DB8:0000:0000:0000:0000:0000:000A");
+    EXPECT_EQ(tree.get(kIpv6 + "InitiatorRoutableAddress2"), "2001:0DB8:0000:0000:0000:0000:0000:000B");
+
+    EXPECT_EQ(configure_ipv6("1", "0::"), succeeded());
+    EXPECT_EQ(network().address_of(Network::kRoutable), "2001:db8::b");
+    patch(2, 21, [](sim::Request& request) { request.answer.put_u32(52, 47); });
+    EXPECT_EQ(configure_ipv6("2", "2001:db8::c"), failed(69));
+}
+
+TEST_F(IscsiNetwork, AnOverlongIpv6TextIsNotCutIntoAnotherAddress) {
+    start("zephrin");
+    const std::string overlong = "2001:0db8:0000:0000:0000:0000:0000:00012";
+    EXPECT_EQ(configure_ipv6("1", overlong), failed(17));
+    for (const std::string& gateway : {overlong, kZeroIpv6, std::string("::")})
+        EXPECT_EQ(tree.set(kIpv6 + "DefaultIPv6Gateway", gateway), failed(17));
+    EXPECT_THAT(requests(), IsEmpty());
+}
+
+TEST_F(IscsiNetwork, AutomaticAssignmentClearsWhatWasConfigured) {
+    start("zephrin");
+    EXPECT_EQ(tree.get(kIpv6 + "IPv6State"), "Static");
+    configure_ipv6("1", "2001:db8::a");
+    configure_ipv6("2", "2001:db8::b");
+    EXPECT_EQ(tree.set(kIpv6 + "DefaultIPv6Gateway", "2001:db8::1"), succeeded());
+    EXPECT_EQ(tree.set(kIpv6 + "DefaultIPv6Gateway", "2001:db8::2"), succeeded());
+    EXPECT_EQ(tree.get(kIpv6 + "DefaultIPv6Gateway"), "2001:0DB8:0000:0000:0000:0000:0000:0002");
+
+    EXPECT_EQ(tree.run(kIpv6 + "AutoAssignEnable", {{"Type", "DHCP"}}), succeeded());
+    EXPECT_EQ(tree.get(kIpv6 + "IPv6State"), "AutoAssign");
+    EXPECT_EQ(tree.get(kIpv6 + "DefaultIPv6Gateway"), kZeroIpv6);
+    EXPECT_EQ(tree.get(kIpv6 + "InitiatorRoutableAddress1"), "2001:0DB8:0000:0000:0000:0000:0000:0A00");
+    EXPECT_EQ(tree.get(kIpv6 + "InitiatorRoutableAddress2"), kZeroIpv6);
+
+    fail(2, 25, 2, 75).version(1);
+    EXPECT_EQ(tree.get(kIpv6 + "IPv6State"), "N/A");
+}
+
+TEST_F(IscsiNetwork, OlderChipsHaveNoIpv6) {
+    start("vx3");
+    for (const char* name : {"IPv6State", "InitiatorLinkLocalAddress", "DefaultIPv6Gateway"})
+        EXPECT_EQ(tree.get(kIpv6 + name), "N/A");
+    EXPECT_EQ(tree.set(kIpv6 + "DefaultIPv6Gateway", "2001:db8::1"), succeeded());
+    EXPECT_EQ(configure_ipv6("1", "2001:db8::a"), failed(291));
+    EXPECT_EQ(tree.run(kIpv6 + "AutoAssignEnable", {{"Type", "Auto"}}), failed(291));
+    EXPECT_EQ(tree.run(kIpv6 + "DeleteDefaultIPv6Gateway"), failed(291));
+    EXPECT_THAT(requests(), IsEmpty());
+}
+
+// ---- Routes and ARP ----
+
+TEST_F(IscsiNetwork, RoutesKeepTheirNumbersWhileTheyLast) {
+    start("zephrin");
+    EXPECT_EQ(add_route("10.0.1.0"), succeeded());
+    EXPECT_EQ(add_route("10.0.2.0"), succeeded());
+    EXPECT_EQ(tree.run(kRoutes + "DeleteRouteTableEntry", {{"InstanceNumber", "1"}}), succeeded());
+    EXPECT_THAT(tree.instances(kRoutes + "RouteTableEntry"), ElementsAre(0, 2));
+    EXPECT_EQ(tree.run(kRoutes + "DeleteRouteTableEntry", {{"InstanceNumber", "1"}}), failed(20));
+
+    network().routes.back().gateway = "192.0.2.2";
+    EXPECT_EQ(tree.run(kRoutes + "RefreshRouteTableEntry"), succeeded());
+    EXPECT_THAT(tree.instances(kRoutes + "RouteTableEntry"), ElementsAre(0, 1));
+    EXPECT_EQ(tree.get(kRoutes + "RouteTableEntry1/Destination"), "10.0.2.0");
+    EXPECT_EQ(tree.get(kRoutes + "RouteTableEntry1/SubnetMask"), "255.255.255.0");
+    EXPECT_EQ(tree.get(kRoutes + "RouteTableEntry1/Gateway"), "192.0.2.2");
+}
+
+TEST_F(IscsiNetwork, TheRouteTableHasLimits) {
+    start("zephrin");
+    EXPECT_EQ(add_route("127.0.0.1"), failed(17));
+    for (int i = 2; i < 16; ++i) EXPECT_EQ(add_route("10.0." + std::to_string(i) + ".0"), succeeded());
+    EXPECT_EQ(add_route("10.1.0.0"), failed(245));
+
+    // The rest of the payload is zeros: one more route, however many it claims.
+    patch(2, 10, [](sim::Request& request) { request.answer.put_u32(0, 0xFFFFFFFF); });
+    EXPECT_EQ(tree.run(kRoutes + "RefreshRouteTableEntry"), succeeded());
+    EXPECT_EQ(tree.instances(kRoutes + "RouteTableEntry").size(), 16U);
+}
+
+TEST_F(IscsiNetwork, DeletingAllRoutesEndsWhenOneStays) {
+    start("zephrin");
+    add_route("10.0.1.0");
+    Node& function = subgroup(*voka::tree().root(), "Tarvex0/iSCSIPhysicalHBA0");
+    replace(2, 11, [](sim::Request&) {}).where([](const sim::Request& request) {
+        return request.payload.u8(12) == 10;
+    });
+    EXPECT_EQ(outcome_of(VOKA_delete_available_routes(function)), failed(129));
+    EXPECT_EQ(network().routes.size(), 1U);
+
+    behave();
+    EXPECT_EQ(VOKA_delete_available_routes(function), 0);
+    EXPECT_THAT(network().routes, IsEmpty());
+}
+
+TEST_F(IscsiNetwork, ArpEntriesAreRenumberedAndOnlyAdditionsAreSaved) {
+    start("zephrin");
+    const auto first_entry = [] { return subgroup(*voka::tree().root(), kArp + "ARPTableEntry0").creation(); };
+    EXPECT_EQ(tree.run(kArp + "AddARPTableEntry", {{"IPAddress", "192.0.2.7"}, {"MACAddress", "02:AB:00:00:00:0g"}}),
+              failed(17));
+    EXPECT_EQ(tree.run(kArp + "AddARPTableEntry", {{"IPAddress", "192.0.2.7"}, {"MACAddress", "02:AB:00:00:00:07"}}),
+              succeeded());
+    EXPECT_NE(first_entry(), nullptr);
+
+    EXPECT_EQ(tree.run(kArp + "DeleteARPTableEntry", {{"InstanceNumber", "0"}}), succeeded());
+    EXPECT_EQ(tree.get(kArp + "ARPTableEntry0/IPAddress"), "192.0.2.7");
+    EXPECT_EQ(tree.get(kArp + "ARPTableEntry0/MACAddress"), "02-ab-00-00-00-07");
+    EXPECT_EQ(first_entry(), nullptr);
+
+    patch(2, 8, [](sim::Request& request) { request.answer.put_u32(0, 65); });
+    EXPECT_EQ(tree.run(kArp + "RefreshARPTableEntry"), failed());
+    EXPECT_THAT(tree.instances(kArp + "ARPTableEntry"), ElementsAre(0));
+}
+
+// ---- The Ethernet port ----
+
+TEST_F(IscsiNetwork, TheEthernetPortIsTheFunctionsOwn) {
+    start("zephrin");
+    EXPECT_EQ(tree.get(kNic + "MACAddress"), sim::mac_text(adapter().iscsi().mac, '-'));
+    EXPECT_EQ(last_request(1, 1).payload.u16(0), 0x0100);
+    EXPECT_EQ(tree.get(kNic + "MaxMTUSize"), "9018");
+    EXPECT_EQ(tree.get("Tarvex0/iSCSIPhysicalHBA1/Network/NICConfiguration/ActivePort"), "1");
+    EXPECT_EQ(tree.get(kNic + "LogicalLinkStatus"), "Up");
+    adapter().port(0).link_up = false;
+    EXPECT_EQ(tree.get(kNic + "LogicalLinkStatus"), "Down");
+
+    EXPECT_EQ(tree.run(kNic + "RefreshNICConfig"), succeeded());
+    fail(1, 1, 1);
+    EXPECT_EQ(tree.run(kNic + "RefreshNICConfig").result, 1);
+}
+
+TEST_F(IscsiNetwork, AnUnknownCodeLeavesTheLastValue) {
+    start("zephrin");
+    EXPECT_EQ(tree.get(kNic + "PortMaxSpeed"), "10Gb");
+    patch(2, 7, [](sim::Request& request) { request.answer.put_u32(8, 7); });
+    patch(1, 5, [](sim::Request& request) { request.answer.fill(0, 12, 2); });
+    EXPECT_EQ(tree.get(kNic + "PortMaxSpeed"), "10Gb");
+    EXPECT_EQ(tree.get(kNic + "ActivePort"), "Port 0");
+}
+
+}  // namespace
+}  // namespace voka::test

@@ -1,0 +1,308 @@
+#include "sim/tools/open_iscsi.hpp"
+
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include "sim/channel/message.hpp"
+#include "sim/firmware/initiator.hpp"
+#include "support/simulated_host.hpp"
+
+namespace voka::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::SizeIs;
+
+const std::string kFunction = "Tarvex0/iSCSIPhysicalHBA0/";
+const std::string kInitiator = kFunction + "LogicalHBA0/";
+const std::string kTarget = kInitiator + "Target0/";
+const std::string kSession = kTarget + "Session0/";
+const std::string kConnection = kSession + "Connection0/";
+const std::string kDisk0 = "iqn.2000-01.test:disk0";
+const std::string kNameFile = "/etc/iscsi/initiatorname.iscsi";
+const TreeClient::Parameters kMutualChap = {{"AuthenticationMethod", "Mutual CHAP"},
+                                            {"InitiatorCHAPName", "the-array"},
+                                            {"InitiatorSecret", "array-secret-01"},
+                                            {"TargetCHAPName", "the-host"},
+                                            {"TargetSecret", "host-secret-001"}};
+
+class OpenIscsi : public SimulatedHost {
+protected:
+    static sim::OpenIscsi& daemon() { return host().state<sim::OpenIscsi>(); }
+    static sim::Storage& storage() { return host().state<sim::Storage>(); }
+    static std::string interface(unsigned function = 0) {
+        return sim::OpenIscsi::interface_of(adapter().iscsi(function));
+    }
+    static sim::OpenIscsi::NodeRecord record(const std::string& name, const sim::Portal& portal = {},
+                                             unsigned function = 0) {
+        return {name, portal, interface(function) + ".ipv4.0"};
+    }
+
+    Outcome add_target(const std::string& name = kDisk0, const std::string& address = "192.0.2.10") const {
+        return tree.run(kInitiator + "AddTarget", {{"TargetName", name}, {"IPAddress", address}});
+    }
+    Outcome log_in(const std::string& address = "192.0.2.10") const {
+        return tree.run(kTarget + "Login", {{"IPAddress", address}, {"PortNumber", "3260"}});
+    }
+    void add_and_log_in() const {
+        ASSERT_EQ(add_target(), succeeded());
+        ASSERT_EQ(log_in(), succeeded());
+    }
+    void log_in_at_second_portal(const std::string& address) const {
+        storage().find(kDisk0)->portals.push_back({address});
+        ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", address}}), succeeded());
+        ASSERT_EQ(log_in(address), succeeded());
+    }
+    void refresh(const std::string& group) const {
+        EXPECT_EQ(tree.refresh(group.substr(0, group.size() - 1)).result, 0);
+    }
+};
+
+class OpenIscsiHosts : public OpenIscsi, public testing::WithParamInterface<const char*> {};
+INSTANTIATE_TEST_SUITE_P(Each, OpenIscsiHosts, testing::Values("open-iscsi", "inbox"));
+
+TEST_P(OpenIscsiHosts, ATargetIsAddedLoggedInFoundAgainAndRemoved) {
+    start(GetParam());
+    add_and_log_in();
+    EXPECT_THAT(tool_runs("iscsiadm -m node * * * * * * -l"),
+                ElementsAre("iscsiadm -m node -I " + interface() + ".ipv4.0 -T " + kDisk0 + " -p 192.0.2.10:3260 -l"));
+    EXPECT_EQ(daemon().nodes.front().settings["node.startup"], "automatic");
+    EXPECT_EQ(log_in(), failed(296));
+
+    restart();
+    const std::pair<std::string, const char*> expected[] = {
+        {kSession + "SessionStatus", "Open"},
+        {kSession + "ISID", "1"},
+        {kSession + "ISIDQualifier", "0001"},
+        {kSession + "SessionInitiatorName", "iqn.2000-01.test:host"},
+        {kSession + "SessionNegotiatedLoginOptions/InitialR2T", "No"},
+        {kSession + "SessionNegotiatedLoginOptions/ErrorRecoveryLevel", "0"},
+        {kSession + "iSCSISessionStatistics/TxDataOctetsHigh", "6000000001"},
+        {kConnection + "Status", "Logged-in"},
+        {kConnection + "iSCSIConnectionID", "0"},
+        {kConnection + "SourceIPAddress", "192.0.2.100"},
+        {kConnection + "DestinationIPAddress", "192.0.2.10"},
+        {kConnection + "ConnectionNegotiatedLoginOptions/AuthenticationMethod", "None"},
+        {kConnection + "ConnectionNegotiatedLoginOptions/MaxSendDataSegmentLength", "262144"},
+        {kTarget + "LUN1/LUNNumber", "0000000000000100"},
+        {kTarget + "LUN1/LUNSize", "2.00 GB"},
+        {kTarget + "LUN1/BlockSize", "512"},
+        {kTarget + "LUN1/DeviceModelNumber", "VIRTUAL-DISK"},
+    };
+    for (const auto& [path, value] : expected) EXPECT_EQ(tree.get(path), value) << path;
+    EXPECT_THAT(tree.instances("Tarvex0/iSCSIPhysicalHBA1/LogicalHBA0/Target"), IsEmpty());
+
+    EXPECT_EQ(tree.run(kTarget + "Logout", {{"InstanceNumber", "0"}}), succeeded());
+    EXPECT_THAT(tree.instances(kTarget + "LUN"), IsEmpty());
+    EXPECT_THAT(daemon().sessions, IsEmpty());
+    EXPECT_EQ(daemon().nodes.front().settings["node.startup"], "manual");
+    EXPECT_EQ(tree.run(kInitiator + "DeleteTarget", {{"InstanceNumber", "0"}}), succeeded());
+    EXPECT_THAT(daemon().nodes, IsEmpty());
+}
+
+TEST_F(OpenIscsi, ChapAndDigestsReachTheLoginButNeverTheLog) {
+    start("open-iscsi");
+    tree.set("VOKADebugLevel", "6");
+    storage().find(kDisk0)->policy = {{"the-host", "host-secret-001"}, {"the-array", "array-secret-01"}};
+    add_target();
+    EXPECT_EQ(log_in(), failed(25));
+
+    EXPECT_EQ(tree.run(kTarget + "ConfigureCHAP", kMutualChap), succeeded());
+    tree.set(kTarget + "TargetLoginOptions/DataDigest", "CRC32C");
+    EXPECT_EQ(log_in(), succeeded());
+    const std::string negotiated = kConnection + "ConnectionNegotiatedLoginOptions/";
+    EXPECT_EQ(tree.get(negotiated + "AuthenticationMethod"), "Mutual CHAP");
+    EXPECT_EQ(tree.get(negotiated + "DataDigest"), "CRC32C");
+    EXPECT_EQ(tree.get(negotiated + "HeaderDigest"), "None");
+    EXPECT_THAT(log_text(), testing::AllOf(HasSubstr("node.startup"), Not(HasSubstr("-secret-"))));
+
+    tree.run(kTarget + "Logout", {{"InstanceNumber", "0"}});
+    EXPECT_EQ(tree.run(kTarget + "DeleteCHAP"), succeeded());
+    EXPECT_EQ(daemon().nodes.front().settings["node.session.auth.authmethod"], "None");
+    EXPECT_EQ(daemon().nodes.front().settings["node.session.auth.password_in"], "");
+}
+
+TEST_F(OpenIscsi, ThereIsNoLoginWithoutTheChapThatWasAskedFor) {
+    start("open-iscsi");
+    add_target();
+    tree.run(kTarget + "ConfigureCHAP", kMutualChap);
+    fail_tool("iscsiadm -m node -I * -T * -o update -n node.session.auth.password_in ...", 6);
+    EXPECT_EQ(log_in().result, 1);
+    EXPECT_THAT(daemon().sessions, IsEmpty());
+}
+
+TEST_F(OpenIscsi, DiscoveryBringsInOnlySafeNames) {
+    start("open-iscsi");
+    const std::string long_name = "iqn.2000-01.test:" + std::string(200, 'x');
+    for (const char* unsafe : {"../../evil", "..", "iqn.a,b", "iqn.a b"}) {
+        EXPECT_EQ(add_target(unsafe), failed(30)) << unsafe;
+        storage().add(unsafe);
+    }
+    storage().add(long_name);
+    EXPECT_THAT(daemon().nodes, IsEmpty());
+
+    EXPECT_EQ(
+        tree.run(kInitiator + "Discovery/AddSendTargetPortal", {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}}),
+        succeeded());
+    EXPECT_EQ(tree.run(kInitiator + "Discovery/SendTargetPortal0/DiscoverTargets"), succeeded());
+    restart();
+    EXPECT_THAT(tree.instances(kInitiator + "Target"), SizeIs(3));
+    EXPECT_EQ(tree.get(kInitiator + "Target2/TargetISCSIName"), long_name);
+    EXPECT_EQ(tree.get(kInitiator + "Target2/TargetType"), "Discovered");
+}
+
+TEST_F(OpenIscsi, OnlyTheFunctionsOwnSessionsAreItsOwn) {
+    boot("open-iscsi");
+    daemon().nodes = {record("iqn.test:t1"), record("iqn.test:t10", {}, 1)};
+    daemon().log_in(record("iqn.test:t10"));
+    daemon().log_in(record("iqn.test:t1", {}, 1));
+    daemon().log_in(record("iqn.test:t1", {"192.0.2.100"}));
+    start();
+    EXPECT_THAT(tree.instances(kInitiator + "Target"), ElementsAre(0));
+    EXPECT_EQ(tree.get(kTarget + "TargetType"), "Static");
+    EXPECT_THAT(tree.instances(kTarget + "Session"), IsEmpty());
+
+    daemon().next_sid = 12;
+    daemon().log_in(record("iqn.test:t1"));
+    refresh(kTarget);
+    EXPECT_EQ(tree.get(kSession + "ISIDQualifier"), "0012");
+}
+
+TEST_F(OpenIscsi, EachSessionShowsItsOwnPortalAndEndsAlone) {
+    start("open-iscsi");
+    add_and_log_in();
+    log_in_at_second_portal("2001:db8::10");
+    const std::string second = kTarget + "Session1/";
+    daemon().sessions.front().logged_in = false;
+    refresh(kSession);
+    refresh(second);
+    EXPECT_EQ(tree.get(kConnection + "DestinationIPAddress"), "192.0.2.10");
+    EXPECT_EQ(tree.get(kSession + "SessionStatus"), "Open");
+    EXPECT_EQ(tree.get(kSession + "iSCSISessionStatistics/CmdPdus"), "1001");
+    EXPECT_EQ(tree.get(second + "Connection0/DestinationIPAddress"), "2001:0DB8:0000:0000:0000:0000:0000:0010");
+    EXPECT_EQ(tree.get(second + "Connection0/SourceIPAddress"), "fe80::100");
+    EXPECT_EQ(tree.get(second + "SessionStatus"), "Close");
+    EXPECT_EQ(tree.get(second + "iSCSISessionStatistics/CmdPdus"), "1002");
+
+    daemon().log_out(1);
+    refresh(kTarget);
+    EXPECT_THAT(tree.instances(kTarget + "Session"), ElementsAre(1));
+    EXPECT_THAT(tree.instances(kTarget + "LUN"), SizeIs(2));
+    daemon().log_out(2);
+    refresh(second);
+    EXPECT_THAT(tree.instances(kTarget + "Session"), IsEmpty());
+    EXPECT_THAT(tree.instances(kTarget + "LUN"), IsEmpty());
+
+    // Its records are on two ifaces, one for each address family.
+    EXPECT_EQ(tree.run(kInitiator + "DeleteTarget", {{"InstanceNumber", "0"}}), succeeded());
+    EXPECT_THAT(daemon().nodes, IsEmpty());
+}
+
+TEST_F(OpenIscsi, EachLunShowsItsOwnDisk) {
+    start("open-iscsi");
+    auto& luns = storage().find(kDisk0)->luns;
+    luns = {{.number = 0, .blocks = 0}, {.number = 101, .blocks = 1, .vendor = "FAR"}};
+    daemon().next_disk = 52;  // sdba
+    add_and_log_in();
+    luns.push_back({.number = 11, .blocks = 256, .block_size = 4096, .vendor = "NEAR"});
+    daemon().next_disk = 1;  // sdb
+    EXPECT_EQ(tree.run(kTarget + "ReScanLUNS"), succeeded());
+    refresh(kTarget);
+
+    EXPECT_EQ(tree.try_get(kTarget + "LUN0/LUNSize").result, 1);
+    EXPECT_EQ(tree.get(kTarget + "LUN1/LUNSize"), "512 Bytes");
+    EXPECT_EQ(tree.get(kTarget + "LUN1/DeviceVendorName"), "FAR");
+    EXPECT_EQ(tree.get(kTarget + "LUN2/LUNNumber"), "0000000000000b00");
+    EXPECT_EQ(tree.get(kTarget + "LUN2/LUNSize"), "1.00 MB");
+    EXPECT_EQ(tree.get(kTarget + "LUN2/DeviceVendorName"), "NEAR");
+    EXPECT_EQ(tree.get(kTarget + "LUN2/BlockSize"), "4096");
+    sim::remove_path("/sys/block/sdb/queue/physical_block_size");
+    EXPECT_EQ(tree.try_get(kTarget + "LUN2/BlockSize").result, 1);
+
+    // On this kernel the disks come from sysfs.
+    sim::write_file(sim::kKernelReleaseFile, "2.6.39-400.206.0.el6");
+    refresh(kTarget);
+    EXPECT_THAT(tree.instances(kTarget + "LUN"), SizeIs(2));
+    EXPECT_EQ(tree.get(kTarget + "LUN1/LUNNumber"), "0000000000000100");
+    EXPECT_EQ(tree.get(kTarget + "LUN1/DeviceVendorName"), "NEAR");
+}
+
+TEST_F(OpenIscsi, ABootSessionIsTakenOverAndOutlastsOpenIscsis) {
+    sim::Session& boot_session = boot("open-iscsi").adapter().iscsi().state<sim::Initiator>().add_session(kDisk0);
+    boot_session.status = sim::Session::kOpen;
+    boot_session.flags |= sim::Session::kBoot;
+    start();
+    ASSERT_THAT(daemon().sessions, SizeIs(1));
+    EXPECT_EQ(daemon().sessions.front().node.iface, interface());
+    EXPECT_THAT(tree.instances(kTarget + "LUN"), SizeIs(2));
+    EXPECT_EQ(tree.get(kSession + "SessionNegotiatedLoginOptions/MaxConnections"), "1");
+    EXPECT_EQ(tree.get(kSession + "iSCSISessionStatistics/CmdPdus"), "1001");
+
+    daemon().log_out(1);
+    fail_tool("iscsiadm -m fw -l");
+    refresh(kTarget);
+    EXPECT_THAT(tree.instances(kTarget + "Session"), ElementsAre(0));
+}
+
+TEST_F(OpenIscsi, AnOlderDistributionMayHaveOnlyThePlainIface) {
+    start("open-iscsi");
+    sim::write_file(sim::kKernelReleaseFile, "3.10.0+0");
+    add_target();
+    daemon().suffixed_ifaces = false;
+    add_target("iqn.2000-01.test:disk1");
+    EXPECT_EQ(daemon().nodes.front().iface, interface() + ".ipv4.0");
+    EXPECT_EQ(daemon().nodes.back().iface, interface());
+}
+
+TEST_F(OpenIscsi, IsnsServersAreOpenIscsisRecords) {
+    start("open-iscsi");
+    const std::string isns = kFunction + "iSNS/";
+    EXPECT_EQ(tree.run(isns + "ConfigureiSNSServer", {{"IPAddress", "2001:db8::5"}}).result, 0);
+    refresh(isns);
+    EXPECT_THAT(tree.instances(isns + "iSNSServer"), ElementsAre(0));
+
+    EXPECT_EQ(tree.run(kInitiator + "Discovery/RefreshAvailableTargets"), failed(309));
+    sim::write_file(sim::kKernelReleaseFile, "3.12.28-4");
+    EXPECT_EQ(tree.run(kInitiator + "Discovery/RefreshAvailableTargets"), succeeded());
+    EXPECT_THAT(tree.instances(kInitiator + "Target"), SizeIs(2));
+
+    fail_tool("iscsiadm -m discoverydb ...", 6).once();
+    EXPECT_EQ(tree.run(isns + "DeleteiSNSServer", {{"InstanceNumber", "0"}}).result, 1);
+
+    // An empty database is no failure, whatever the exit status says.
+    daemon().nodes.clear();
+    daemon().discoveries.clear();
+    refresh(isns);
+    EXPECT_THAT(tree.instances(isns + "iSNSServer"), IsEmpty());
+}
+
+TEST_F(OpenIscsi, TheInitiatorsNameChangesOnlyItsOwnLine) {
+    start("open-iscsi");
+    const std::string name = kInitiator + "InitiatoriSCSIName/InitiatoriSCSIName";
+    const std::pair<const char*, const char*> cases[] = {
+        {"#InitiatorName=iqn.old\nInitiatorName=iqn.a\nInitiatorAlias=b",
+         "#InitiatorName=iqn.old\nInitiatorName=iqn.new\nInitiatorAlias=b\n"},
+        {"# InitiatorName= is missing", "# InitiatorName= is missing\nInitiatorName=iqn.new\n"},
+        {"", "InitiatorName=iqn.new\n"},
+    };
+    chmod(kNameFile.c_str(), 0640);
+    for (const auto& [before, after] : cases) {
+        sim::write_file(kNameFile, before);
+        EXPECT_EQ(tree.set(name, "iqn.NEW"), succeeded(320));
+        EXPECT_EQ(sim::read_file(kNameFile), after);
+        EXPECT_EQ(tree.get(name), "iqn.new");
+    }
+    struct stat file {};
+    stat(kNameFile.c_str(), &file);
+    EXPECT_EQ(file.st_mode & ACCESSPERMS, 0640U);
+
+    sim::remove_path(kNameFile);
+    EXPECT_EQ(tree.set(name, "iqn.other").result, 1);
+    EXPECT_FALSE(sim::file_exists(kNameFile));
+}
+
+}  // namespace
+}  // namespace voka::test
