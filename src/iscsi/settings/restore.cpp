@@ -51,7 +51,7 @@ void VOKA_set_target_loginopts_prop(Node& lhba) {
     if (cleaned != kSuccess) log_error("%s: Failed to rewrite savetgt.txt\n", __func__);
 
     for (Node& target : instances(lhba, "Target")) {
-        const auto found = saved.find(to_lower(cached(target, "TargetISCSIName")));
+        const auto found = saved.find(to_lower(name_of_target(target)));
         if (found != saved.end()) cache_login_options(subgroup(target, "TargetLoginOptions"), found->second);
     }
 }
@@ -68,11 +68,10 @@ Status restore_function(Node& function) {
     if (lhba == nullptr) return kFailed;
 
     VOKA_set_ini_loginopts_prop(*lhba);
-    if (setup_iscsi != nullptr && setup_iscsi(*lhba) != kSuccess)
-        log_info("%s:updating lhba properties failed.\n", __func__);
+    if (setup_iscsi(*lhba) != kSuccess) log_info("%s:updating lhba properties failed.\n", __func__);
     VOKA_set_target_loginopts_prop(*lhba);
     VOKA_set_stp_loginopts_prop(*lhba);
-    if (get_all_isns != nullptr) get_all_isns(subgroup(function, "iSNS"));
+    get_all_isns(subgroup(function, "iSNS"));
     return kSuccess;
 }
 
@@ -87,6 +86,13 @@ Status VOKA_set_lhba_prop() {
         for (Node& function : instances(adapter, "iSCSIPhysicalHBA")) {
             if (restore_function(function) != kSuccess) return kFailed;
         }
+    }
+    return kSuccess;
+}
+
+Status refresh_eto(Node& logical_hba) {
+    for (Node& target : instances(logical_hba, "Target")) {
+        if (get_first_instance(target, "Session") == nullptr && show_default_eto(target) != kSuccess) return kFailed;
     }
     return kSuccess;
 }

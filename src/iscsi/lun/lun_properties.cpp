@@ -1,0 +1,61 @@
+// What a LUN says of itself.
+#include "frame/handler.hpp"
+#include "iscsi/handlers.hpp"
+#include "iscsi/lun/scsi.hpp"
+#include "iscsi/open_iscsi/open_iscsi.hpp"
+#include "iscsi/session/sessions.hpp"
+
+namespace voka {
+namespace {
+
+constexpr unsigned kDeviceTypeBits = 5;
+
+bool is_software_lun(Node& lun) {
+    return OPEN_ISCSI_DRIVER_LOADED && !has_handle(lun);
+}
+
+/// A LUN refuses the first command after a reset or a login, to report that event.
+Status with_retry(Status (&read)(Node&), Node& lun) {
+    return read(lun) == kSuccess ? kSuccess : read(lun);
+}
+
+Status get_std_inquiry_props(Node& lun) {
+    const auto nexus = Nexus::of(lun);
+    STANDARD_INQUIRY_DATA data{};
+    if (!nexus || FetchScsiInquiryData(*nexus, data) != kSuccess) return kFailed;
+    set_prop_val(lun, "DeviceVendorName", text_of(data.vendor));
+    set_prop_val(lun, "DeviceModelNumber", text_of(data.product));
+    set_prop_val(lun, "LUNType", format("0x%x", bits(data.peripheral, 0, kDeviceTypeBits)));
+
+    UNIT_SERIAL_NUMBER_PAGE page{};
+    if (FetchLSNInquiryData(*nexus, page) != kSuccess) return kFailed;
+    return set_prop_val(lun, "LUNSerialNumber", text_of(page.serial_number).substr(0, page.page_length));
+}
+
+}  // namespace
+
+Status handle_LUNNumber(Node& property, Value& value, Operation) {
+    Node& lun = property.parent();
+    return is_software_lun(lun) ? answer_cached(property, value) : answer(property, value, to_hex(lun.handle().lun));
+}
+
+Status handle_lun_block_size(Node& property, Value& value, Operation) {
+    Node& lun = property.parent();
+    if (is_software_lun(lun)) {
+        (property.name() == "BlockSize" ? VOKA_get_BlockSize : VOKA_get_LUNSize)(lun);
+        return answer_cached(property, value);
+    }
+    const Status status = with_retry(get_read_capacity, lun);
+    return status == kSuccess ? answer_cached(property, value) : status;
+}
+
+Status handle_StdInquiry_properties(Node& property, Value& value, Operation) {
+    Node& lun = property.parent();
+    if (is_software_lun(lun)) {
+        VOKA_op_get_lun_props(lun);
+        return answer_cached(property, value);
+    }
+    return with_retry(get_std_inquiry_props, lun) == kSuccess ? answer_cached(property, value) : kFailed;
+}
+
+}  // namespace voka

@@ -1,0 +1,106 @@
+#include "iscsi/settings/closed_sessions.hpp"
+
+#include <algorithm>
+
+#include "frame/handler.hpp"
+#include "iscsi/saved_settings.hpp"
+#include "iscsi/session/boot.hpp"
+#include "iscsi/session/persistent.hpp"
+#include "iscsi/session/sessions.hpp"
+#include "iscsi/target/targets.hpp"
+
+namespace voka {
+namespace {
+
+/// A session whose status cannot be read may well be logged in.
+bool reads_closed(Node& session) {
+    return is_closed(read_property(session, "SessionStatus").value_or(""));
+}
+
+bool reads_boot(Node& session) {
+    return iequals(read_property(session, "iSCSIBoot").value_or(""), "True");
+}
+
+Status remove_session(Node& session) {
+    const auto key = key_of(session);
+    if (!key || (reads_boot(session) && clear_boot_mark(session) != kSuccess)) return kFailed;
+    if (delete_persistent(session.parent(), key->portal, key->qualifier, key->initiator_name) != kSuccess) {
+        return kFailed;
+    }
+    return delete_node(session);
+}
+
+Status persist_anew(Node& session, u32 eto) {
+    Node& target = session.parent();
+    const bool boot = reads_boot(session);
+    const auto key = key_of(session);
+    if (!key || (boot && clear_boot_mark(session) != kSuccess)) return kFailed;
+
+    delete_persistent(target, key->portal, key->qualifier, key->initiator_name);
+    delete_node(session);
+    return make_session_persistent(target, {.key = *key, .boot = boot, .eto = eto}) == kSuccess ? kSuccess : kFailed;
+}
+
+Status restore_boot_entries(Node& target) {
+    if (get_vx_type(target) != Chip::zephrin) return kSuccess;
+    for (Node& session : instances(target, "Session")) {
+        if (reads_closed(session) && reads_boot(session) && write_boot_entry(session) != kSuccess) return kFailed;
+    }
+    return kSuccess;
+}
+
+}  // namespace
+
+Status delete_persistent(Node& target, const Portal& portal, u16 qualifier, std::string_view initiator_name) {
+    const auto address = portal.record();
+    if (!address) return fail(VOKA_STATUS_DEL_PERSIST_FAILED);
+
+    DELETE_PERSISTENT_TARGET_PARAMS request{.portal = *address, .isid = kIsidGiven | qualifier};
+    set_text(request.target_name, name_of_target(target));
+    set_text(request.initiator_name, initiator_name);
+    if (const Status status = ioctl_del_persistent_target.send(iscsi_function(target), request); status != kSuccess) {
+        log_error("%s:ioctl_del_persistent_target is failed\n", __func__);
+        record(VOKA_STATUS_DEL_PERSIST_FAILED);
+        return status;
+    }
+    return remove_saved_login(target, portal, qualifier);
+}
+
+Status remove_closed_sessions(Node& target, const std::optional<Portal>& only_portal) {
+    if (get_vx_type(target) == Chip::undetermined) return kFailed;
+
+    Instances sessions = instances(target, "Session");
+    if (only_portal) std::erase_if(sessions, [&](Node& session) { return destination_of(session) != only_portal; });
+    if (!std::ranges::all_of(sessions, reads_closed)) return fail(VOKA_STATUS_ACTIVE_SESSIONS_PRESENT);
+
+    for (Node& session : sessions) {
+        if (remove_session(session) != kSuccess) return kFailed;
+    }
+    return kSuccess;
+}
+
+Status VOKA_update_session_authentication(Node& target) {
+    if (get_vx_type(target) == Chip::undetermined) {
+        log_error("%s: Failed to get vx_type\n", __func__);
+        return kFailed;
+    }
+    Instances sessions = instances(target, "Session");
+    if (sessions.empty()) {
+        log_info("%s:There are no session to update the authentication details.\n", __func__);
+        return kFailed;
+    }
+    // On the software route, only a boot session has a persistent login in the firmware.
+    std::erase_if(sessions, [](Node& session) {
+        return !reads_closed(session) || (OPEN_ISCSI_DRIVER_LOADED && !reads_boot(session));
+    });
+    if (sessions.empty()) return kSuccess;
+
+    const auto eto = static_cast<u32>(leading_int(read_property(target, "ETO").value_or("")));
+    for (Node& session : sessions) {
+        if (persist_anew(session, eto) != kSuccess) return kFailed;
+    }
+    get_all_sessions(target.parent(), &target);
+    return restore_boot_entries(target);
+}
+
+}  // namespace voka

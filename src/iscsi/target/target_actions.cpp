@@ -1,0 +1,123 @@
+// Adding and deleting targets and their portals. The tree, the saved targets and the firmware's persistent logins
+// must agree: an add writes them in that order, and a delete in the reverse.
+#include "frame/handler.hpp"
+#include "iscsi/action_parameters.hpp"
+#include "iscsi/handlers.hpp"
+#include "iscsi/open_iscsi/open_iscsi.hpp"
+#include "iscsi/saved_settings.hpp"
+#include "iscsi/session/boot.hpp"
+#include "iscsi/session/persistent.hpp"
+#include "iscsi/settings/closed_sessions.hpp"
+#include "iscsi/target/targets.hpp"
+
+namespace voka {
+namespace {
+
+constexpr std::size_t kMaxVxTargets = 128;
+
+Status add_open_iscsi_record(Node& lhba, std::string_view name, const Portal& portal) {
+    return OPEN_ISCSI_DRIVER_LOADED ? VOKA_add_open_iscsi_target(lhba, name, portal) : kSuccess;
+}
+
+/// A new TargetPortal with its saved line. Without either, open-iscsi's record of it goes again and null is returned.
+Node* add_saved_portal(Node& target, const Portal& portal) {
+    Node* instance = setup_portal(target, portal);
+    if (instance != nullptr && VOKA_add_target_into_file(target, portal) == kSuccess) return instance;
+
+    if (instance != nullptr) delete_node(*instance);
+    if (OPEN_ISCSI_DRIVER_LOADED) VOKA_delete_open_iscsi_tpg(target, portal);
+    return nullptr;
+}
+
+/// Has the firmware remember a login under a free qualifier, and shows the session that it makes for it.
+Status add_persistent_login(Node& target, PersistentLogin login) {
+    login.key.qualifier = generate_isid_qualifier(name_of_target(target), login.key.initiator_name);
+    log_info("%s:isid = %d\n", __func__, login.key.qualifier);
+    if (make_session_persistent(target, login) != kSuccess) return kFailed;
+
+    get_all_sessions(target.parent(), &target);
+    return kSuccess;
+}
+
+}  // namespace
+
+Status do_AddTarget(Call& call) {
+    Node& lhba = call.context;
+    const std::string& name = call["TargetName"];
+    if (name.empty() || !call.given("IPAddress")) {
+        log_error("%s:Invalid TargetISCSIName or TargetIPAddress\n", __func__);
+        return kFailed;
+    }
+    if (!is_safe_target_name(name) || name.size() >= kIscsiNameSize) return fail(VOKA_STATUS_INVALID_ISCSI_NAME);
+    const auto portal = requested_portal(call);
+    if (!portal) return kFailed;
+    if (is_vx(get_vx_type(lhba)) && lhba.run_of("Target").size() >= kMaxVxTargets) return fail(VOKA_STATUS_TGTTBL_FULL);
+
+    const auto initiator_name = get_initiator_name(lhba);
+    if (!initiator_name) {
+        log_error("%s:Failed to get InitiatoriSCSIName.\n", __func__);
+        return kFailed;
+    }
+    if (find_target(lhba, name) != nullptr) return fail(VOKA_STATUS_DUPLICATE_TARGET_ENTRY);
+    if (add_open_iscsi_record(lhba, name, *portal) != kSuccess) return kFailed;
+
+    const Call origin{lhba, call.action, {name, portal->address(), portal->port_text(), call["BootTarget"]}};
+    Node* target = setup_target(lhba, name, TargetType::configured, &origin);
+    if (target == nullptr) return kFailed;
+    if (add_saved_portal(*target, *portal) == nullptr) {
+        delete_node(*target);
+        return kFailed;
+    }
+
+    // open-iscsi makes its own logins, but only the firmware can make one before the host has booted.
+    const bool boot = iequals(call["BootTarget"], "True");
+    if (OPEN_ISCSI_DRIVER_LOADED && !boot) return kSuccess;
+    const SessionKey key{.portal = *portal, .initiator_name = *initiator_name};
+    if (add_persistent_login(*target, {.key = key, .boot = boot}) != kSuccess) return kFailed;
+
+    Node* session = get_first_instance(*target, "Session");
+    return boot && session != nullptr ? write_boot_entry(*session) : kSuccess;
+}
+
+Status do_AddTargetPortal(Call& call) {
+    Node& target = call.context;
+    if (!call.given("IPAddress")) {
+        log_error("%s:Invalid TargetIPAddress\n", __func__);
+        return kFailed;
+    }
+    const auto portal = requested_portal(call);
+    const auto initiator_name = portal ? get_initiator_name(target.parent()) : std::nullopt;
+    if (!initiator_name) return kFailed;
+    if (find_target_portal(target, *portal) != nullptr) return fail(VOKA_STATUS_PORTAL_FOUND);
+    if (add_open_iscsi_record(target.parent(), name_of_target(target), *portal) != kSuccess) return kFailed;
+
+    Node* instance = add_saved_portal(target, *portal);
+    if (instance == nullptr) return kFailed;
+    const Params params{portal->address(), portal->port_text()};
+    tree().record_creation(*instance, &target, &call.action, &params);
+
+    if (OPEN_ISCSI_DRIVER_LOADED) return kSuccess;
+    return add_persistent_login(target, {.key = {.portal = *portal, .initiator_name = *initiator_name}});
+}
+
+Status do_DeleteTargetPortal(Call& call) {
+    Node& target = call.context;
+    Node* instance = selected_instance(call, "TargetPortal");
+    if (instance == nullptr) return kFailed;
+
+    const Portal portal = Portal::of(*instance);
+    if (remove_closed_sessions(target, portal) != kSuccess) return kFailed;
+    if (OPEN_ISCSI_DRIVER_LOADED && VOKA_delete_open_iscsi_tpg(target, portal) != kSuccess) return kFailed;
+    return remove_saved_portal(target, portal) == kSuccess ? delete_node(*instance) : kFailed;
+}
+
+Status do_DeleteTarget(Call& call) {
+    Node* target = selected_instance(call, "Target");
+    if (target == nullptr || remove_closed_sessions(*target) != kSuccess) return kFailed;
+
+    const bool has_records = OPEN_ISCSI_DRIVER_LOADED && get_first_instance(*target, "TargetPortal") != nullptr;
+    if (has_records && VOKA_delete_open_iscsi_target(*target) != kSuccess) return kFailed;
+    return remove_saved_target(*target) == kSuccess ? delete_node(*target) : kFailed;
+}
+
+}  // namespace voka

@@ -1,0 +1,172 @@
+#include <cstdio>
+
+#include "iscsi/settings/fixture.hpp"
+
+namespace voka::test {
+namespace {
+
+using testing::HasSubstr;
+
+class ChapSettings : public InitiatorSettings {
+protected:
+    Outcome configure(const std::string& options, const std::array<std::string, 5>& values) const {
+        const char* names[] = {"AuthenticationMethod", "InitiatorCHAPName", "InitiatorSecret", "TargetCHAPName",
+                               "TargetSecret"};
+        TreeClient::Parameters parameters;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (!values[i].empty()) parameters.emplace_back(names[i], values[i]);
+        }
+        return tree.run(options + "Authentication/ConfigureCHAP", parameters);
+    }
+};
+
+TEST_F(ChapSettings, RefusedValuesChangeNothing) {
+    const std::string one_way = "One-Way CHAP";
+    const std::string mutual = "Mutual CHAP";
+    const std::string good = "twelve-chars";
+    const auto hex = [](std::size_t digits) { return "0x" + std::string(digits, 'a'); };
+    const struct {
+        std::array<std::string, 5> values;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{mutual, "me", "", "you", good}, 138, "are required"},
+        {{one_way, "", "", "you", std::string(17, 's')},
+         8,
+         "TargetSecret: Number of characters should be from 12 to 16."},
+        {{one_way, "", "", "you", hex(22)}, 8, "TargetSecret: Number of characters should be from 24 to 32."},
+        {{one_way, "", "", "you", hex(25)}, 6, "Odd number"},
+        {{one_way, "", "", "you", hex(23) + "g"}, 6, "0-9, a-f and A-F"},
+        {{mutual, "me", "short", "you", good}, 8, "InitiatorSecret: Number of characters should be from 12 to 16."},
+        {{mutual, "me", hex(34), "you", good}, 8, "InitiatorSecret: Number of characters should be from 24 to 32."},
+        {{one_way, "", good, "you", good}, 38, "is same as"},
+        {{one_way, "", "", "you,too", good}, 6, ""},
+        {{one_way, "", "", "you", "twelve\nchars"}, 6, ""},
+        {{mutual, "me\n", "other-secret", "you", good}, 6, ""},
+        {{mutual, "me", "other,secret", "you", good}, 6, ""},
+    };
+    start("zephrin");
+    const std::string before = sim::read_file(kOptionsFile);
+    for (const auto& [values, status, message] : cases) {
+        const Outcome outcome = configure(kInitiatorOptions, values);
+        EXPECT_EQ(outcome, failed(status)) << testing::PrintToString(values);
+        EXPECT_THAT(outcome.message, HasSubstr(message));
+    }
+    EXPECT_EQ(sim::read_file(kOptionsFile), before);
+}
+
+TEST_F(ChapSettings, EachMethodSavesItsOwnValues) {
+    start("zephrin");
+    const auto saved = [](const std::string& chap) { return HasSubstr(kKey + "Yes,Yes,None,None," + chap + "\n"); };
+    EXPECT_EQ(configure(kInitiatorOptions, {"Mutual CHAP", "me", "other-secret", "you", "twelve-chars"}), succeeded());
+    EXPECT_THAT(sim::read_file(kOptionsFile), saved("Mutual CHAP,me,other-secret,you,twelve-chars"));
+    EXPECT_EQ(configure(kInitiatorOptions, {"One-Way CHAP", "me", "", "you", "twelve-chars"}), succeeded(137));
+    EXPECT_THAT(sim::read_file(kOptionsFile), saved("One-Way CHAP,,,you,twelve-chars"));
+    EXPECT_EQ(tree.run(kInitiatorOptions + "Authentication/DeleteCHAP"), succeeded());
+    EXPECT_THAT(sim::read_file(kOptionsFile), saved("None,,,,"));
+}
+
+TEST_F(ChapSettings, ClosedSessionsArePersistedAnewAndOpenOnesLeftAlone) {
+    start("zephrin");
+    add_target();
+    ASSERT_EQ(tree.run(kTarget + "Login"), succeeded());
+    ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}), succeeded());
+    clear_history();
+
+    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded());
+    ASSERT_EQ(requests(6, 28).size(), 1U);
+    ASSERT_EQ(requests(6, 27).size(), 1U);
+    const sim::Image login = last_request(6, 27).payload;
+    EXPECT_EQ(login.u8(231), 11);
+    EXPECT_EQ(login.u32(520), 30U);
+    EXPECT_EQ(login.u16(524), 1);
+    EXPECT_EQ(login.text(528 + 576, 16), "twelve-chars");
+    EXPECT_EQ(tree.get(kTarget + "Session0/SessionStatus"), "Open");
+    EXPECT_EQ(tree.get(kTarget + "Session1/SessionStatus"), "Closed");
+}
+
+TEST_F(ChapSettings, ABootEntryInFlashGetsTheNewSecret) {
+    start("zephrin");
+    ASSERT_EQ(
+        tree.run(kLhba + "AddTarget", {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}}),
+        succeeded());
+    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded());
+    EXPECT_EQ(tree.get(kTarget + "Session0/iSCSIBoot"), "True");
+    EXPECT_THAT(initiator().regions[3].string(), HasSubstr("twelve-chars"));
+}
+
+TEST_F(ChapSettings, ADiscoveredTargetNeedsNoSavedLine) {
+    start("zephrin");
+    storage().find(kDisk0)->policy.incoming = {"you", "twelve-chars"};
+    add_send_target_portal();
+    tree.run(kPortal + "DiscoverTargets");
+    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded());
+    EXPECT_FALSE(sim::file_exists(kTargetFile));
+    EXPECT_EQ(tree.run(kTarget + "Login"), succeeded());
+}
+
+TEST_F(ChapSettings, OpenIscsisRefusalIsAFailure) {
+    start("open-iscsi");
+    ASSERT_EQ(add_target(), succeeded());
+    ASSERT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded());
+    fail_tool("iscsiadm ...", 6);
+    EXPECT_EQ(one_way_chap(kTargetOptions, "other", "twelve-chars"), failed());
+    EXPECT_EQ(tree.run(kTargetOptions + "Authentication/DeleteCHAP"), failed());
+    EXPECT_THAT(sim::read_file(kTargetFile), HasSubstr("One-Way CHAP,,,you,"));
+    EXPECT_EQ(one_way_chap(kInitiatorOptions, "other", "twelve-chars"), succeeded());
+}
+
+class Secrets : public ChapSettings, public testing::WithParamInterface<const char*> {
+protected:
+    /// Every value below a group, and every message that reading them leaves.
+    std::string values_below(const std::string& group) const {
+        std::string shown;
+        for (const auto& name : tree.children(group, NODE_TYPE_PROPERTY)) {
+            const Outcome outcome = tree.try_get(group + "/" + name);
+            shown += outcome.value + outcome.message + "\n";
+        }
+        for (const auto& name : tree.children(group, NODE_TYPE_GROUP)) shown += values_below(group + "/" + name);
+        return shown;
+    }
+
+    static std::string saved_configuration() {
+        FILE* file = fopen("/tmp/configuration", "w");
+        save_node(get_node(VOKA_ROOT_TAG), file, ~0U);
+        fclose(file);
+        return sim::read_file("/tmp/configuration");
+    }
+};
+
+TEST_P(Secrets, AppearInNoValueLogOrSavedConfiguration) {
+    const std::string plain = "Zq7-plain-secret";
+    const std::string binary = "Wk3-binary-key";
+    const std::string digits = sim::Image(binary).hex();
+    start(GetParam());
+    storage().discovery = storage().find(kDisk0)->policy = {.incoming = {"you", plain}, .outgoing = {"me", binary}};
+    ASSERT_EQ(tree.set("VOKADebugLevel", "6"), succeeded());
+
+    const std::array<std::string, 5> chap{"Mutual CHAP", "me", "0x" + digits, "you", plain};
+    ASSERT_EQ(configure(kInitiatorOptions, chap), succeeded());
+    ASSERT_EQ(add_target(), succeeded());
+    ASSERT_EQ(add_send_target_portal(), succeeded());
+    ASSERT_EQ(configure(kTargetOptions, chap), succeeded());
+    ASSERT_EQ(configure(kPortalOptions, chap), succeeded());
+    ASSERT_EQ(tree.run(kTarget + "Login", {{"BootTarget", "True"}}), succeeded());
+    ASSERT_EQ(tree.run(kDiscovery + "RefreshAvailableTargets"), succeeded());
+    std::string shown = configure(kTargetOptions, {"Mutual CHAP", "me", plain, "you", plain}).message;
+    shown += configure(kTargetOptions, {"One-Way CHAP", "", "", "you", plain + plain + plain}).message;
+    shown += values_below("Tarvex0/iSCSIPhysicalHBA0") + saved_configuration();
+    restart();
+    shown += values_below("Tarvex0/iSCSIPhysicalHBA0") + saved_configuration() + log_text();
+
+    ASSERT_THAT(log_text(), HasSubstr("--- entering VOKA_do_action ---"));
+    ASSERT_THAT(sim::read_file(kTargetFile), HasSubstr(plain));
+    for (const std::string& secret : {plain, binary, digits, sim::Image(plain).hex()}) {
+        EXPECT_EQ(shown.find(secret.substr(0, 12)), std::string::npos) << secret;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnEveryRoute, Secrets, testing::Values("zephrin", "inbox", "open-iscsi"));
+
+}  // namespace
+}  // namespace voka::test

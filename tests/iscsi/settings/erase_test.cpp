@@ -1,0 +1,65 @@
+#include "iscsi/settings/fixture.hpp"
+
+namespace voka::test {
+namespace {
+
+using testing::IsEmpty;
+using testing::Not;
+
+class FunctionErase : public InitiatorSettings {
+protected:
+    void start_configured(std::string_view host_name) {
+        start(host_name);
+        ASSERT_EQ(add_target(kDisk1), succeeded());
+        ASSERT_EQ(add_target(kDisk0), succeeded());
+        ASSERT_EQ(add_send_target_portal(), succeeded());
+        ASSERT_EQ(tree.set(kInitiatorOptions + "DataDigest", "CRC32C"), succeeded());
+        ASSERT_EQ(one_way_chap(kInitiatorOptions, "you", "twelve-chars"), succeeded());
+        ASSERT_EQ(tree.run(kFunction + "iSNS/ConfigureiSNSServer", {{"IPAddress", "192.0.2.20"}}), succeeded());
+        clear_history();
+    }
+    Outcome erase() const { return tree.run(kFunction + "EraseConfiguration"); }
+
+    void expect_erased() const {
+        EXPECT_THAT(tree.instances(kLhba + "Target"), IsEmpty());
+        EXPECT_THAT(tree.instances(kDiscovery + "SendTargetPortal"), IsEmpty());
+        EXPECT_EQ(sim::read_file(kTargetFile) + sim::read_file(kPortalFile), "");
+        EXPECT_THAT(sim::read_file(kOptionsFile), testing::StartsWith(kKey + "Yes,Yes,None,None,None,,,,\n"));
+    }
+};
+
+TEST_F(FunctionErase, ClearsFlashFilesAndTree) {
+    start_configured("zephrin");
+    EXPECT_EQ(erase(), succeeded(184));
+    EXPECT_EQ(last_request(1, 7).payload.hex(), "0300000006000000000000000000000000000000");
+    EXPECT_THAT(tree.instances(kFunction + "iSNS/iSNSServer"), IsEmpty());
+    expect_erased();
+    reboot();
+    expect_erased();
+}
+
+TEST_F(FunctionErase, ClearsOpenIscsisRecordsToo) {
+    start_configured("open-iscsi");
+    EXPECT_EQ(erase(), succeeded(184));
+    restart();
+    expect_erased();
+}
+
+TEST_F(FunctionErase, AnOpenSessionIsRefusedBeforeAnythingIsSent) {
+    start_configured("zephrin");
+    ASSERT_EQ(tree.run(kLhba + "Target1/Login"), succeeded());
+    clear_history();
+    EXPECT_EQ(erase(), failed(41));
+    for (const sim::Request& request : requests()) EXPECT_EQ(request.subsystem, 6U) << request.opcode;
+}
+
+TEST_F(FunctionErase, TheFirmwaresRefusalLeavesTargetsAndPortals) {
+    start_configured("zephrin");
+    fail(1, 7, 1);
+    EXPECT_NE(erase().result, 0);
+    EXPECT_EQ(tree.instances(kLhba + "Target").size(), 2U);
+    EXPECT_THAT(sim::read_file(kPortalFile), Not(IsEmpty()));
+}
+
+}  // namespace
+}  // namespace voka::test

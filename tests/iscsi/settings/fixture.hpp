@@ -1,0 +1,59 @@
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <string>
+
+#include "sim/firmware/initiator.hpp"
+#include "support/simulated_host.hpp"
+
+namespace voka::test {
+
+/// Paths and short cuts for the first iSCSI function of the first adapter.
+class InitiatorSettings : public SimulatedHost {
+protected:
+    static inline const std::string kFunction = "Tarvex0/iSCSIPhysicalHBA0/";
+    static inline const std::string kLhba = kFunction + "LogicalHBA0/";
+    static inline const std::string kTarget = kLhba + "Target0/";
+    static inline const std::string kDiscovery = kLhba + "Discovery/";
+    static inline const std::string kPortal = kDiscovery + "SendTargetPortal0/";
+
+    static inline const std::string kInitiatorOptions = kLhba + "InitiatorLoginOptions/";
+    static inline const std::string kTargetOptions = kTarget + "TargetLoginOptions/";
+    static inline const std::string kPortalOptions = kPortal + "SendTargetPortalLoginOptions/";
+
+    static inline const std::string kTargetFile = "/etc/opt/voka/savetgt.txt";
+    static inline const std::string kPortalFile = "/etc/opt/voka/savestp.txt";
+    static inline const std::string kOptionsFile = "/etc/opt/voka/intr_logopts.txt";
+    static inline const std::string kKey = "Tarvex0,iSCSIPhysicalHBA0,LogicalHBA0,";
+
+    static inline const std::string kDisk0 = "iqn.2000-01.test:disk0";
+    static inline const std::string kDisk1 = "iqn.2000-01.test:disk1";
+
+    static sim::Initiator& initiator() { return adapter().iscsi().state<sim::Initiator>(); }
+    static sim::Storage& storage() { return host().state<sim::Storage>(); }
+
+    Outcome add_target(const std::string& name = kDisk0, const std::string& address = "192.0.2.10") const {
+        return tree.run(kLhba + "AddTarget", {{"TargetName", name}, {"IPAddress", address}});
+    }
+    Outcome add_send_target_portal(const std::string& address = "192.0.2.10", const std::string& port = "3260") const {
+        return tree.run(kDiscovery + "AddSendTargetPortal", {{"IPAddress", address}, {"PortNumber", port}});
+    }
+    Outcome delete_instance(const std::string& action, int number = 0) const {
+        return tree.run(action, {{"InstanceNumber", std::to_string(number)}});
+    }
+    Outcome one_way_chap(const std::string& options, const std::string& name, const std::string& secret) const {
+        return tree.run(options + "Authentication/ConfigureCHAP",
+                        {{"AuthenticationMethod", "One-Way CHAP"}, {"TargetCHAPName", name}, {"TargetSecret", secret}});
+    }
+
+    /// A folder in the place of a temporary file makes every change to its saved file fail.
+    static void block(const std::string& temporary_file) { sim::make_directories("/etc/opt/voka/" + temporary_file); }
+    static bool is_private(const std::string& path) {
+        using std::filesystem::perms;
+        return std::filesystem::status(path).permissions() == (perms::owner_read | perms::owner_write);
+    }
+};
+
+}  // namespace voka::test

@@ -1,0 +1,130 @@
+#include "iscsi/settings/fixture.hpp"
+
+namespace voka::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+class TargetActions : public InitiatorSettings {
+protected:
+    Outcome add_portal(const std::string& address, const std::string& port = "3260") const {
+        return tree.run(kTarget + "AddTargetPortal", {{"IPAddress", address}, {"PortNumber", port}});
+    }
+};
+
+TEST_F(TargetActions, AnAddReachesTheTreeTheFileAndTheFirmwareAndADeleteLeavesNothing) {
+    start("zephrin");
+    tree.set(kInitiatorOptions + "DataDigest", "CRC32C");
+    EXPECT_EQ(add_target(), succeeded());
+    const std::string portal = kKey + kDisk0 + ",192.0.2.10,3260,";
+    const std::string rest = "," + initiator().name + ",Yes,Yes,None,CRC32C,None,,,,,Static,True\n";
+    EXPECT_EQ(sim::read_file(kTargetFile), portal + rest + portal + "0" + rest);
+    EXPECT_EQ(tree.get(kTarget + "TargetPortal0/TargetPortNumber"), "3260");
+    EXPECT_EQ(tree.get(kTarget + "Session0/SessionStatus"), "Closed");
+
+    EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), succeeded());
+    sim::Image expected(480);
+    expected.put_text(0, 224, kDisk0);
+    expected.put_bytes(224, sim::Bytes{24, 0, 0, 1, 192, 0, 2, 10});
+    expected.put_u16(248, 3260);
+    expected.put_u32(252, 0x80000000);
+    expected.put_text(256, 224, initiator().name);
+    EXPECT_EQ(last_request(6, 28).payload.hex(), expected.hex());
+    EXPECT_THAT(initiator().sessions, IsEmpty());
+    EXPECT_EQ(sim::read_file(kTargetFile), "");
+    EXPECT_FALSE(tree.exists(kLhba + "Target0"));
+}
+
+TEST_F(TargetActions, Refusals) {
+    start("vx3");
+    add_target();
+    const std::string before = sim::read_file(kTargetFile);
+    for (const char* name : {"iqn.a,b", "iqn.a\nb", "../../etc/x", "iqn.a b", "iqn.a\tb"}) {
+        EXPECT_EQ(add_target(name), failed(30)) << name;
+    }
+    EXPECT_EQ(add_target("IQN.2000-01.TEST:DISK0"), failed(21));
+    EXPECT_EQ(add_target(kDisk1, "2001:db8::10"), failed(330));
+    EXPECT_EQ(add_portal("2001:db8::10"), failed(330));
+    EXPECT_EQ(add_portal("192.0.2.10", "0xCBC"), failed(214));
+    EXPECT_EQ(delete_instance(kLhba + "DeleteTarget", 1), failed(20));
+    EXPECT_EQ(tree.run(kTarget + "DeleteTargetPortal"), failed(20));
+    EXPECT_EQ(sim::read_file(kTargetFile), before);
+}
+
+TEST_F(TargetActions, AnAddThatCannotBeSavedIsUndone) {
+    start("zephrin");
+    add_target();
+    block("temp_tgt.txt");
+    EXPECT_EQ(add_target(kDisk1), failed());
+    EXPECT_EQ(add_portal("192.0.2.11"), failed());
+    EXPECT_THAT(tree.instances(kLhba + "Target"), ElementsAre(0));
+    EXPECT_THAT(tree.instances(kTarget + "TargetPortal"), ElementsAre(0));
+    EXPECT_EQ(initiator().sessions.size(), 1U);
+}
+
+TEST_F(TargetActions, ARefusedPersistentLoginLeavesTheTarget) {
+    start("zephrin");
+    fail(6, 27, 1, 44);
+    EXPECT_EQ(add_target(), failed(25));
+    EXPECT_TRUE(tree.exists(kTarget + "TargetPortal0"));
+}
+
+TEST_F(TargetActions, AnOpenSessionGuardsItsPortalAndTheTargetsClosedSessionsToo) {
+    start("zephrin");
+    add_target(kDisk0, "192.0.2.1");
+    add_portal("192.0.2.10", "32600");
+    add_portal("192.0.2.10");
+    ASSERT_EQ(tree.run(kTarget + "Login", {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}}), succeeded());
+    clear_history();
+    EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), failed(34));
+    EXPECT_EQ(delete_instance(kTarget + "DeleteTargetPortal", 2), failed(34));
+    EXPECT_THAT(requests(6, 28), IsEmpty());
+
+    EXPECT_EQ(delete_instance(kTarget + "DeleteTargetPortal", 0), succeeded());
+    EXPECT_THAT(sim::read_file(kTargetFile), Not(HasSubstr(",192.0.2.1,")));
+    EXPECT_THAT(sim::read_file(kTargetFile), HasSubstr(",192.0.2.10,32600,,"));
+    EXPECT_THAT(tree.instances(kTarget + "Session"), ElementsAre(1, 2));
+    EXPECT_EQ(initiator().sessions.size(), 2U);
+}
+
+TEST_F(TargetActions, ADeleteStopsWhenTheFirmwareKeepsTheLogin) {
+    start("zephrin");
+    add_target();
+    const std::string before = sim::read_file(kTargetFile);
+    fail(6, 28, 1);
+    EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), failed(127));
+    EXPECT_EQ(delete_instance(kTarget + "DeleteTargetPortal"), failed(127));
+    EXPECT_EQ(sim::read_file(kTargetFile), before);
+    EXPECT_TRUE(tree.exists(kTarget + "TargetPortal0"));
+}
+
+TEST_F(TargetActions, ABootTargetEntersFlashAndLeavesItAgain) {
+    start("zephrin");
+    EXPECT_EQ(
+        tree.run(kLhba + "AddTarget", {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "true"}}),
+        succeeded());
+    EXPECT_THAT(initiator().regions[3].string(), HasSubstr(kDisk0));
+    EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), succeeded());
+    EXPECT_THAT(initiator().regions[3].string(), Not(HasSubstr(kDisk0)));
+}
+
+TEST_F(TargetActions, OnTheSoftwareRouteTheRecordsAreOpenIscsis) {
+    start("open-iscsi");
+    EXPECT_EQ(add_target(), succeeded());
+    EXPECT_EQ(add_portal("192.0.2.11"), succeeded());
+    EXPECT_THAT(requests(6, 27), IsEmpty());
+    restart();
+    EXPECT_THAT(tree.instances(kTarget + "TargetPortal"), ElementsAre(0, 1));
+
+    fail_tool("iscsiadm ...", 6).once();
+    EXPECT_EQ(delete_instance(kTarget + "DeleteTargetPortal", 1), failed());
+    EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), succeeded());
+    restart();
+    EXPECT_THAT(tree.instances(kLhba + "Target"), IsEmpty());
+}
+
+}  // namespace
+}  // namespace voka::test
