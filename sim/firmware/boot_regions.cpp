@@ -20,7 +20,8 @@ bool names_region(const Request& request) {
 Image* find_region(const Request& request) {
     for (Port& port : request.adapter().ports) {
         for (auto& [number, image] : port.state<BootRegions>().images) {
-            if (object_name(request) == printed("/iscsidata/Port%x/Instance0/Region%u", port.number, number)) return &image;
+            if (object_name(request) == printed("/iscsidata/Port%x/Instance0/Region%u", port.number, number))
+                return &image;
         }
     }
     return nullptr;

@@ -101,7 +101,7 @@ void pass_through(Request& request) {
         return answer.put_bytes(kFixedPart, at_most(*data, transfer_size).bytes());
     }
     answer.put_u8(13, 18);
-    answer.put_u8(15, 2);                                      // check condition
+    answer.put_u8(15, 2);                                        // check condition
     answer.put_bytes(36, Bytes{0x70, 0, 0x05, 0, 0, 0, 0, 10});  // illegal request
 }
 

@@ -12,12 +12,12 @@ bool is_boot_session(Node& session);
 Status set_boot_mark(Node& session);
 
 /// Takes the mark off a boot session, and its entry out of flash. Returns 0, or 1 (with the last status 307 for flash).
-VOKA_PENDING Status clear_boot_mark(Node& session);
+Status clear_boot_mark(Node& session);
 
 /// On a Zephrin, makes the session the one boot target in flash. Returns 0, or 1 with the last status 306.
-VOKA_PENDING Status write_boot_entry(Node& session);
+Status write_boot_entry(Node& session);
 
 /// 1, with the last status 44, when a session of this iSCSIPhysicalHBA is a boot session; else 0.
-VOKA_PENDING Status check_for_boot_session(Node& iscsi_phba);
+Status check_for_boot_session(Node& iscsi_phba);
 
 }  // namespace voka

@@ -7,8 +7,7 @@
 namespace voka {
 namespace {
 
-constexpr std::size_t kReadPayloadSize = 32876;
-constexpr std::size_t kMaxRegionSize = kReadPayloadSize - sizeof(READ_OBJECT_PARAMS::Response);
+constexpr std::size_t kMaxRegionSize = READ_OBJECT_PARAMS::kPayloadSize - sizeof(READ_OBJECT_PARAMS::Response);
 
 using Entries = std::vector<RegionEntry>;
 
@@ -20,7 +19,7 @@ std::optional<Region> VOKA_read_iscsi_region(const Function& function, unsigned 
     READ_OBJECT_PARAMS::Request request{};
     set_text(request.object_name, object_name(function, number));
     log_debug("%s: object_name = %s\n", __func__, request.object_name);
-    Buffer payload = buffer_with(request, kReadPayloadSize);
+    Buffer payload = buffer_with(request, READ_OBJECT_PARAMS::kPayloadSize);
     if (const Status status = ioctl_common_read_object_version1(function, payload); status != kSuccess) {
         log_error("%s: ioctl_common_read_object_version1 failed with status = %d\n", __func__, status);
         return std::nullopt;
@@ -40,7 +39,7 @@ Status VOKA_write_iscsi_region(const Function& function, unsigned number, const 
     const Buffer image = region.image();
     if (image.size() > kMaxRegionSize) return kFailed;  // it could never be read again
 
-    WRITE_OBJECT_PARAMS::Request request{.desired_write_length = static_cast<u32>(image.size()) | kObjectEof};
+    WRITE_OBJECT_PARAMS::Request request{.write_length = static_cast<u32>(image.size()) | kObjectEof};
     set_text(request.object_name, object_name(function, number));
     Buffer payload = buffer_with(request, sizeof request);
     append_bytes(payload, image);

@@ -31,6 +31,6 @@ struct PersistentLogin {
 
 /// Adds the login to the firmware and to the saved targets. Returns 0; 1, with the last status 25, 71 or 243 where
 /// one of them is the reason; or the status of the firmware's refusal.
-VOKA_PENDING Status make_session_persistent(Node& target, const PersistentLogin& login);
+Status make_session_persistent(Node& target, const PersistentLogin& login);
 
 }  // namespace voka

@@ -67,7 +67,7 @@ Status show_session_record(Node& session, const MGMT_SESSION_INFO& info);
 Status get_session_attribs(Node& session);
 
 /// Brings in the initiator's sessions, or only those of `target`.
-VOKA_PENDING Status get_all_sessions(Node& lhba, Node* target = nullptr);
+Status get_all_sessions(Node& lhba, Node* target = nullptr);
 
 /// Says whether the first active session of a target is persistent; `persistent` stays empty when there is none.
 Status VOKA_get_tgt_persistent_val(Node& lhba, std::string_view target_name, std::optional<bool>& persistent);

@@ -4,6 +4,7 @@
 
 #include "firmware/wire/discovery.hpp"
 #include "frame/handler.hpp"
+#include "iscsi/discovery/parameters.hpp"
 #include "iscsi/function_setup.hpp"
 #include "iscsi/handlers.hpp"
 #include "iscsi/open_iscsi/open_iscsi.hpp"
@@ -16,7 +17,8 @@ Status get_all_isns(Node& isns) {
     if (OPEN_ISCSI_DRIVER_LOADED) return VOKA_get_all_op_isns(isns.parent());
 
     DISCOVERY_PARAMS parameters{};
-    if (const Status status = get_discovery_parameters(isns, parameters); status != kSuccess) return status;
+    const Status status = read_discovery_params(iscsi_function(isns), parameters);
+    if (status != kSuccess) return status;
     if (parameters.isns_param.srv_count == 0) return purge_nodes_within(isns, "iSNSServer");
 
     const MGMT_ISNS_SERVER& first = parameters.isns_param.srv_list[0];

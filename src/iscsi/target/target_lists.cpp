@@ -5,6 +5,7 @@
 
 #include "firmware/wire/discovery.hpp"
 #include "frame/handler.hpp"
+#include "iscsi/discovery/parameters.hpp"
 #include "iscsi/open_iscsi/open_iscsi.hpp"
 #include "iscsi/saved_settings.hpp"
 #include "iscsi/target/targets.hpp"
@@ -44,21 +45,19 @@ Node* setup_replayable_target(Node& lhba, const std::string& name, const Portal&
 
 /// Tells the firmware under which name to ask its iSNS server.
 Status announce_initiator(Node& lhba, Discovery& discovery) {
+    const Function function = iscsi_function(lhba);
     DISCOVERY_PARAMS current{};
-    if (const Status status = get_discovery_parameters(lhba, current); status != kSuccess) return status;
+    if (const Status status = read_discovery_params(function, current); status != kSuccess) return status;
     const auto name = get_initiator_name(lhba);
     if (!name) return kFailed;
 
     DISCOVERY_PARAMS wanted{};
     wanted.isns_param.flags = current.isns_param.flags & kIsnsEnabled;
     set_text(wanted.isns_param.entity.initiator_iscsiname, *name);
-    const Status status = ioctl_set_discoveryparams(iscsi_function(lhba), wanted);
-    if (status == VOKA_STATUS_DEST_HOST_UNREACHABLE) {
-        discovery = Discovery::skip;
-        return kSuccess;
-    }
-    if (status != kSuccess) record(VOKA_STATUS_SET_DISCOVERY_FAILED);
-    return status;
+    const Status status = write_discovery_params(function, wanted);
+    if (status != VOKA_STATUS_DEST_HOST_UNREACHABLE) return status;
+    discovery = Discovery::skip;
+    return kSuccess;
 }
 
 std::optional<std::vector<MGMT_TARGET_ID_PORTAL_COUNT>> get_target_ids(const Function& function, Discovery discovery) {

@@ -68,12 +68,6 @@ Node* ensure_portal(Node& target, const Portal& portal, std::string_view group_t
     return known != nullptr ? known : setup_portal(target, portal, group_tag);
 }
 
-Status get_discovery_parameters(Node& node, DISCOVERY_PARAMS& parameters) {
-    const Status status = ioctl_get_discoveryparams(iscsi_function(node), parameters);
-    if (status != kSuccess) record(VOKA_STATUS_GET_DISCOVERY_FAILED);
-    return status;
-}
-
 std::optional<std::string> get_initiator_name(Node& lhba) {
     return read_property(lhba, "InitiatoriSCSIName/InitiatoriSCSIName");
 }

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "base/bytes.hpp"
-#include "firmware/wire/discovery.hpp"
 #include "frame/function.hpp"
 #include "iscsi/portal.hpp"
 #include "tree/call.hpp"
@@ -30,7 +29,7 @@ Node* find_target(Node& lhba, std::string_view name);
 
 /// A new target with the adapter's default extended timeout and the initiator's login options.
 /// Null when the name is taken, or the target cannot be made (with the last status 156 at the limit).
-VOKA_PENDING Node* setup_target(Node& lhba, std::string_view name, TargetType type, const Call* origin = nullptr);
+Node* setup_target(Node& lhba, std::string_view name, TargetType type, const Call* origin = nullptr);
 
 /// Shows the adapter's default extended timeout as the target's. Returns 0 or 1.
 Status show_default_eto(Node& target);
@@ -51,19 +50,16 @@ Node* ensure_portal(Node& target, const Portal& portal, std::string_view group_t
 enum class Discovery { skip, perform };
 
 /// Brings in the targets that the firmware knows.
-VOKA_PENDING Status get_all_targets(Node& lhba, Discovery discovery);
+Status get_all_targets(Node& lhba, Discovery discovery);
 
 /// Brings in the targets of a SendTargets answer, as made by `origin`. Entries cut off by its end are left out.
-VOKA_PENDING Status BuildTargetInfoList(ByteView answer, Node& lhba, const Call& origin);
+Status BuildTargetInfoList(ByteView answer, Node& lhba, const Call& origin);
 
 /// Brings in the targets and portals of the initiator's saved lines, with their login options.
-VOKA_PENDING Status add_target_from_file(Node& lhba);
+Status add_target_from_file(Node& lhba);
 
 /// Deletes the targets and portals that have no saved line; none while there is no file.
-VOKA_PENDING Status VOKA_sync_targets_with_file(Node& lhba);
-
-/// A failure is returned, with the last status 80. `node` is any below the function.
-Status get_discovery_parameters(Node& node, DISCOVERY_PARAMS& parameters);
+Status VOKA_sync_targets_with_file(Node& lhba);
 
 /// The initiator's iSCSI name, read anew.
 std::optional<std::string> get_initiator_name(Node& lhba);

@@ -92,7 +92,7 @@ TEST_F(ChapSettings, ABootEntryInFlashGetsTheNewSecret) {
         succeeded());
     EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded());
     EXPECT_EQ(tree.get(kTarget + "Session0/iSCSIBoot"), "True");
-    EXPECT_THAT(initiator().regions[3].string(), HasSubstr("twelve-chars"));
+    EXPECT_THAT(regions()[3].string(), HasSubstr("twelve-chars"));
 }
 
 TEST_F(ChapSettings, ADiscoveredTargetNeedsNoSavedLine) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "sim/firmware/boot_regions.hpp"
 #include "sim/firmware/initiator.hpp"
 #include "support/simulated_host.hpp"
 
@@ -33,6 +34,7 @@ protected:
 
     static sim::Initiator& initiator() { return adapter().iscsi().state<sim::Initiator>(); }
     static sim::Storage& storage() { return host().state<sim::Storage>(); }
+    static auto& regions() { return adapter().port().state<sim::BootRegions>().images; }
 
     Outcome add_target(const std::string& name = kDisk0, const std::string& address = "192.0.2.10") const {
         return tree.run(kLhba + "AddTarget", {{"TargetName", name}, {"IPAddress", address}});

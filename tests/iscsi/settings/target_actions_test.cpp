@@ -106,9 +106,9 @@ TEST_F(TargetActions, ABootTargetEntersFlashAndLeavesItAgain) {
     EXPECT_EQ(
         tree.run(kLhba + "AddTarget", {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "true"}}),
         succeeded());
-    EXPECT_THAT(initiator().regions[3].string(), HasSubstr(kDisk0));
+    EXPECT_THAT(regions()[3].string(), HasSubstr(kDisk0));
     EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), succeeded());
-    EXPECT_THAT(initiator().regions[3].string(), Not(HasSubstr(kDisk0)));
+    EXPECT_THAT(regions()[3].string(), Not(HasSubstr(kDisk0)));
 }
 
 TEST_F(TargetActions, OnTheSoftwareRouteTheRecordsAreOpenIscsis) {
