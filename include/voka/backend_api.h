@@ -228,6 +228,12 @@ VOKA_status_t handle_LUNName(struct node* property, char* value, int type);
 
 /* ---- Core dumps ---- */
 
+/**
+ * Inflates the data of a compressed segment: a zlib stream, after which four bytes give the size that `destination`
+ * needs. Returns the number of bytes, or -1 when the stream is damaged or they do not fit. Needs no VOKA_init().
+ */
+int UncompressData(const unsigned char* source, int source_length, unsigned char* destination, int destination_size);
+
 /* ---- Flashing through mailbox commands ---- */
 
 #pragma GCC visibility pop

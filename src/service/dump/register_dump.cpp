@@ -1,0 +1,95 @@
+#include "service/dump/register_dump.hpp"
+
+#include "base/log.hpp"
+#include "base/text.hpp"
+#include "service/dump/pci_bars.hpp"
+
+namespace voka {
+namespace {
+
+constexpr u32 kRegisterComponent = 1;
+
+// In the configuration resource.
+constexpr u32 kHliInterfaceRegister = 0x58;
+constexpr u32 kAsicIdRegister = 0x9C;
+
+constexpr u32 kZephrinAsics[] = {0x410, 0x411};
+constexpr u32 kRynAsic = 0x500;
+
+void write_row(DumpFile& dump, const TemplateTable& table, const DUMP_TEMPLATE& row, cdbc::RegisterBus& registers) {
+    log_debug("%s:core_dump_template[%d].max_instance = %d,seg_len = %x,compress_flag = %d\n", __func__, row.segment_id,
+              row.max_instance, row.length, row.storage == Storage::compressed);
+
+    Buffer buffer(kDumpPieceSize);
+    const auto VOKA_process_byte_code = [&](const Segment& segment, Piece piece) {
+        const cdbc::RunRequest request{.offset = piece.offset, .instance = segment.instance, .length = piece.count};
+        const cdbc::RunResult run = cdbc_get_dump(cdbc::image_bytes(row.program), registers, request, buffer);
+        // A program does not notice that one of its instructions was skipped.
+        if (run.errors != 0) dump.mark_incomplete();
+        return SegmentPiece{run.status, run.data};
+    };
+
+    Segment segment{kRegisterComponent, row.segment_id, 0, row.length, table.ver_lo, table.ver_hi, row.storage};
+    for (; segment.instance <= row.max_instance; ++segment.instance) {
+        VOKA_write_each_segment_data(dump, segment, VOKA_process_byte_code);
+    }
+}
+
+}  // namespace
+
+Chip VOKA_get_asic_type(u32 hli_intf, u32 asic_id) {
+    constexpr std::size_t kFamilyDigit = 5;
+    const std::string digits = format("%x", hli_intf);
+    if (digits.size() <= kFamilyDigit) return Chip::unrecognised;
+    log_debug("%s:asic_id = 0x%x\n", __func__, asic_id);
+    log_debug("%s:buffer[5] = %c\n", __func__, digits[kFamilyDigit]);
+
+    const Chip zephrin = std::ranges::count(kZephrinAsics, asic_id) != 0 ? Chip::zephrin : Chip::unrecognised;
+    switch (digits[kFamilyDigit]) {
+    case '0': return Chip::vx2;
+    case '1': return Chip::vx3;
+    case 'a':
+    case 'b': return Chip::pellion;
+    case '2': return zephrin;
+    case 'f': return asic_id == kRynAsic ? Chip::ryn : zephrin;
+    default: return Chip::unrecognised;
+    }
+}
+
+Status voka_get_hli_intf(const Function& function, ChipFacts& facts) {
+    const auto address = function.pci_address();
+    if (!address) return kFailed;
+    log_debug("%s:bus = %02x dev = %02x\n", __func__, address->bus, address->device);
+
+    // The chip is not known yet, and a VX2 has these registers in resource 1.
+    auto config = MappedResource::map(address->function_zero(), 0, "PCI Config");
+    if (!config) config = MappedResource::map(address->function_zero(), 1, "PCI Config");
+    if (!config) return kFailed;
+
+    const auto hli_intf = config->read(kHliInterfaceRegister, sizeof(u32));
+    const auto asic_id = config->read(kAsicIdRegister, sizeof(u32));
+    if (!hli_intf || !asic_id) return kFailed;
+    log_debug("%s:*hli_intf = %x\n", __func__, *hli_intf);
+    log_debug("%s:*asic_id = %x\n", __func__, *asic_id);
+    facts.hli_intf = *hli_intf;
+    facts.hli_asic_id = *asic_id;
+    return kSuccess;
+}
+
+void VOKA_get_byte_code_info(DumpFile& dump, const Function& function_zero, Chip chip, const TemplateTable& table,
+                             DumpModes mode) {
+    log_debug("%s:num_of_segments from template = %d\n", __func__, table.segment_count);
+    const auto address = function_zero.pci_address();
+    if (address) log_debug("%s:bdf = %s\n", __func__, address->text().c_str());
+
+    auto registers = address ? voka_pci_bars::map(*address, chip) : std::nullopt;
+    if (!registers) {
+        log_error("%s:Mapping PCI Bars Failed.\n", __func__);
+        return dump.mark_incomplete();
+    }
+    for (const DUMP_TEMPLATE& row : table.rows) {
+        if ((row.modes & mode) != 0) write_row(dump, table, row, *registers);
+    }
+}
+
+}  // namespace voka
