@@ -24,6 +24,7 @@ void put_identity(Image& answer, Adapter& adapter) {
     answer.put_text(288, kTextWidth, attributes.bios_version);
     answer.put_text(320, kTextWidth, attributes.boot_code_version);
     answer.put_text(384, kTextWidth, adapter.flash_version);
+    answer.put_u32(416, attributes.functionalities);
     answer.put_u16(420, 16);  // the longest CDB
     answer.put_u8(422, attributes.asic_revision);
     answer.put_u8(439, adapter.ports.size());
@@ -58,7 +59,7 @@ void read_configuration_space(Request& request) {
     const Image space = configuration_space(request.function());
     const std::size_t offset = request.payload.u32(0);
     const std::size_t length = request.payload.u32(4);
-    if (offset + length > space.size()) return request.fail(kIllegalField);
+    if (offset >= space.size() || length > space.size()) return request.fail(kIllegalField);
     request.answer.put_u32(0, offset);
     request.answer.put_u32(4, length);
     request.answer.put_bytes(8, space.bytes());

@@ -15,7 +15,8 @@ struct ControllerAttributes {
     std::string bios_version = "12.0.1110.0";
     std::string boot_code_version = "2.0.282.768";
     std::string ncsi_version = "1.0.1";
-    std::uint32_t supported_modes = 0x12;  ///< raw Ethernet, iSCSI initiator
+    std::uint32_t supported_modes = 0x12;   ///< raw Ethernet, iSCSI initiator
+    std::uint32_t functionalities = 0x100;  ///< PHY loopback
     std::uint32_t default_extended_timeout = 30;
     std::uint16_t link_down_timeout = 20;
     std::uint8_t asic_revision = 0x10;

@@ -47,11 +47,24 @@ void set_nvp(Request& request, Phy& phy) {
     phy.nvp = request.payload.u32(4);
 }
 
+void run_self_test(Request& request, Phy& phy) {
+    request.answer.put_u32(0, phy.self_test_result);
+}
+
+void test_cable(Request& request, Phy& phy) {
+    request.answer.put_u32(0, phy.pair_results);
+    for (std::size_t pair = 0; pair < phy.pair_lengths.size(); ++pair)
+        request.answer.put_u32(4 + 4 * pair, phy.pair_lengths.at(pair));
+    request.answer.put_u32(20, phy.nvp);
+}
+
 const Commands kCommands{
     {1, 102, 0, exactly(24), get_details},
     {18, 8, 0, exactly(84), on_base_t<get_statistics>},
     {18, 8, 1, exactly(112), on_base_t<get_statistics>},
+    {18, 9, 0, exactly(555), on_base_t<run_self_test>},
     {18, 10, 0, exactly(8), on_base_t<set_nvp>},
+    {18, 11, 0, exactly(24), on_base_t<test_cable>},
     {18, 12, 0, exactly(4), on_base_t<get_nvp>},
 };
 

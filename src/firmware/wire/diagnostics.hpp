@@ -98,12 +98,6 @@ struct RUN_10GBASET_SELFTEST_PARAMS {
 };
 static_assert(sizeof(RUN_10GBASET_SELFTEST_PARAMS::Response) == 555);
 
-/// The request for version 1 of the PHY's statistics that also clears them.
-struct ClearCountersRequest {
-    le32 phy_addr;
-    le32 CTR = 1;
-};
-
 struct VOKA_IOCTL_COMMON_READ_TRANSRECEIVER_DATA_PARAMS {
     le32 page_num;
     le32 port;  ///< the port in bits 0 to 5; its type, 0, in bits 6 and 7

@@ -1,4 +1,5 @@
 // The tests that a 10GBASE-T PHY runs on itself and on its cable.
+#include "firmware/wire/phy.hpp"
 #include "firmware/wire/diagnostics.hpp"
 #include "frame/handler.hpp"
 #include "service/handlers.hpp"
@@ -64,7 +65,8 @@ Status do_ClearCounters(Call& call) {
     if (!supported || !function) return kFailed;
     if (!iequals(*supported, "True")) return fail(VOKA_STATUS_CLR_COUNTERS_NOT_SUPPORTED);
 
-    return ioctl_get_baseT_stats_v1.send(*function, ClearCountersRequest{function->port});
+    const GET_10GBASET_STATS_PARAMS_V1::Request request{.phy_addr = function->port, .CTR = 1};
+    return ioctl_get_baseT_stats_v1.send(*function, request);
 }
 
 }  // namespace voka
