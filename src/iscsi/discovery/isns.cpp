@@ -33,7 +33,10 @@ Status use_server_source(Node& isns, Node& lhba, DISCOVERY_PARAMS parameters, u1
     set_text(settings.entity.initiator_iscsiname, *name);
     settings.flags = static_cast<u16>((settings.flags & ~(kIsnsServerConfigured | kIsnsThroughDhcp)) | source);
     const Status status = write_discovery_params(iscsi_function(lhba), parameters);
-    return status == kSuccess || status == VOKA_STATUS_DEST_HOST_UNREACHABLE ? get_all_isns(isns) : status;
+    if (status != kSuccess && status != VOKA_STATUS_DEST_HOST_UNREACHABLE) return status;
+
+    if (status != kSuccess) notice(status);
+    return get_all_isns(isns);
 }
 
 void put_first_server(MGMT_ISNS_PARAMS& settings, const MGMT_PORTAL& server) {

@@ -17,8 +17,9 @@ bool reads_closed(Node& session) {
     return is_closed(read_property(session, "SessionStatus").value_or(""));
 }
 
+/// The mark as last seen counts when it cannot be read: a boot session must not pass for an ordinary one.
 bool reads_boot(Node& session) {
-    return iequals(read_property(session, "iSCSIBoot").value_or(""), "True");
+    return is_boot_session(session) || iequals(cached(session, "iSCSIBoot"), "True");
 }
 
 Status remove_session(Node& session) {

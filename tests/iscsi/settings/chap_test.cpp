@@ -145,7 +145,9 @@ TEST_P(Secrets, AppearInNoValueLogOrSavedConfiguration) {
     storage().discovery = storage().find(kDisk0)->policy = {.incoming = {"you", plain}, .outgoing = {"me", binary}};
     ASSERT_EQ(tree.set("VOKADebugLevel", "6"), succeeded());
 
-    const std::array<std::string, 5> chap{"Mutual CHAP", "me", "0x" + digits, "you", plain};
+    // open-iscsi knows no hexadecimal form.
+    const std::string entered = host().iscsi_driver == sim::IscsiDriver::maker ? "0x" + digits : binary;
+    const std::array<std::string, 5> chap{"Mutual CHAP", "me", entered, "you", plain};
     ASSERT_EQ(configure(kInitiatorOptions, chap), succeeded());
     ASSERT_EQ(add_target(), succeeded());
     ASSERT_EQ(add_send_target_portal(), succeeded());
