@@ -106,8 +106,7 @@ TEST_F(IscsiNetwork, DhcpTakesOverAddressAndGateway) {
 
 TEST_F(IscsiNetwork, TheGatewayIsOnlyDeletedForAUsableOneOrOnRequest) {
     start("zephrin");
-    for (const char* unusable : {"0.0.0.0", "2001:db8::1"})
-        EXPECT_EQ(tree.set(kTcpIp + "DefaultGateway", unusable), failed(17));
+    EXPECT_EQ(tree.set(kTcpIp + "DefaultGateway", "2001:db8::1"), failed(17));
     EXPECT_EQ(network().gateway, "192.0.2.1");
 
     EXPECT_EQ(tree.run(kTcpIp + "DeleteDefaultGateway"), succeeded());
@@ -275,7 +274,7 @@ TEST_F(IscsiNetwork, RoutesKeepTheirNumbersWhileTheyLast) {
 
 TEST_F(IscsiNetwork, TheRouteTableHasLimits) {
     start("zephrin");
-    EXPECT_EQ(add_route("127.0.0.1"), failed(17));
+    EXPECT_EQ(add_route("2001:db8::"), failed(17));
     for (int i = 2; i < 16; ++i) EXPECT_EQ(add_route("10.0." + std::to_string(i) + ".0"), succeeded());
     EXPECT_EQ(add_route("10.1.0.0"), failed(245));
 

@@ -89,16 +89,17 @@ private:
 TEST_F(RealOpenIscsi, TargetsChapAndDiscoveryBecomeRecords) {
     const TreeClient::Parameters chap = {
         {"AuthenticationMethod", "One-Way CHAP"}, {"TargetCHAPName", "the-host"}, {"TargetSecret", "host-secret-001"}};
+    const std::string authentication = kInitiator + "Target0/TargetLoginOptions/Authentication/";
     const auto records = [] { return sim::run_program({"iscsiadm", "-m", "node", "-o", "show", "--show"}).output; };
     start();
 
     ASSERT_EQ(
         tree.run(kInitiator + "AddTarget", {{"TargetName", "iqn.2000-01.test:added"}, {"IPAddress", "192.0.2.11"}}),
         succeeded());
-    EXPECT_EQ(tree.run(kInitiator + "Target0/ConfigureCHAP", chap).result, 0);
+    EXPECT_EQ(tree.run(authentication + "ConfigureCHAP", chap).result, 0);
     EXPECT_THAT(records(), HasSubstr("node.name = iqn.2000-01.test:added\n"));
     EXPECT_THAT(records(), HasSubstr("node.session.auth.password = host-secret-001\n"));
-    EXPECT_EQ(tree.run(kInitiator + "Target0/DeleteCHAP"), succeeded());
+    EXPECT_EQ(tree.run(authentication + "DeleteCHAP"), succeeded());
     EXPECT_THAT(records(), HasSubstr("node.session.auth.password = <empty>\n"));
 
     const std::string portal = kInitiator + "Discovery/SendTargetPortal0/";
@@ -106,7 +107,7 @@ TEST_F(RealOpenIscsi, TargetsChapAndDiscoveryBecomeRecords) {
         tree.run(kInitiator + "Discovery/AddSendTargetPortal", {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}}),
         succeeded());
     EXPECT_EQ(tree.run(portal + "DiscoverTargets").result, 1);
-    EXPECT_EQ(tree.run(portal + "ConfigureCHAP", chap).result, 0);
+    EXPECT_EQ(tree.run(portal + "SendTargetPortalLoginOptions/Authentication/ConfigureCHAP", chap).result, 0);
     EXPECT_EQ(tree.run(portal + "DiscoverTargets"), succeeded());
     EXPECT_EQ(tree.get(kInitiator + "Target1/TargetISCSIName"), "iqn.2000-01.test:offered");
     EXPECT_EQ(tree.get(kInitiator + "Target1/TargetPortal0/PortalGroupTag"), "1");

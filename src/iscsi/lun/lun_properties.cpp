@@ -41,11 +41,8 @@ Status handle_LUNNumber(Node& property, Value& value, Operation) {
 
 Status handle_lun_block_size(Node& property, Value& value, Operation) {
     Node& lun = property.parent();
-    if (is_software_lun(lun)) {
-        (property.name() == "BlockSize" ? VOKA_get_BlockSize : VOKA_get_LUNSize)(lun);
-        return answer_cached(property, value);
-    }
-    const Status status = with_retry(get_read_capacity, lun);
+    const auto read_from_host = property.name() == "BlockSize" ? VOKA_get_BlockSize : VOKA_get_LUNSize;
+    const Status status = is_software_lun(lun) ? read_from_host(lun) : with_retry(get_read_capacity, lun);
     return status == kSuccess ? answer_cached(property, value) : status;
 }
 
