@@ -30,7 +30,18 @@ std::optional<DiscoveryListing> read_discovery_listing(Node& node) {
     return parse_discovery_listing(listing.output);
 }
 
-Status bring_in(Node& lhba, const DiscoveryListing::Record& listed) {
+/// Target names with the portals that have a saved line, so that a long listing reads the file only once.
+using SavedPortals = std::set<std::pair<std::string, Portal>>;
+
+SavedPortals saved_portals(Node& lhba) {
+    SavedPortals portals;
+    for (const SavedTarget& saved : saved_targets(lhba).value_or(std::vector<SavedTarget>{})) {
+        portals.emplace(saved.name, saved.portal);
+    }
+    return portals;
+}
+
+Status bring_in(Node& lhba, const DiscoveryListing::Record& listed, const SavedPortals& saved) {
     Node* target = find_target(lhba, listed.target_name);
     if (target == nullptr) {
         log_debug("%s:Adding Target with target_name = %s\n", __func__, listed.target_name.c_str());
@@ -49,7 +60,7 @@ Status bring_in(Node& lhba, const DiscoveryListing::Record& listed) {
         log_error("%s:failed to add target portal\n", __func__);
         return kFailed;
     }
-    return VOKA_add_target_into_file(*target, portal);
+    return saved.contains({name_of_target(*target), portal}) ? kSuccess : VOKA_add_target_into_file(*target, portal);
 }
 
 }  // namespace
@@ -144,12 +155,13 @@ Status VOKA_list_op_iscsi_targets(Node& lhba, TargetListing wanted) {
 
     const std::string ipv4_iface = VOKA_get_iscsi_iface(lhba, kIpTypeV4);
     const std::string ipv6_iface = VOKA_get_iscsi_iface(lhba, kIpTypeV6);
+    const SavedPortals saved = saved_portals(lhba);
     const Section last = wanted == TargetListing::all ? Section::manual : Section::send_targets;
     for (const DiscoveryListing::Record& listed : listing->records) {
         if (listed.section > last || !is_one_of(listed.iface, {ipv4_iface, ipv6_iface})) continue;
         if (!is_safe_target_name(listed.target_name) || listed.target_name.size() > kMaxValueLength) {
             log_error("%s: Skipping the target %s\n", __func__, printable(listed.target_name).c_str());
-        } else if (bring_in(lhba, listed) != kSuccess) {
+        } else if (bring_in(lhba, listed, saved) != kSuccess) {
             return kFailed;
         }
     }
