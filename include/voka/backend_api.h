@@ -184,7 +184,41 @@ VOKA_status_t VOKA_update_switch_type(struct node* vx, int vx_port_number, unsig
 
 /* ---- VPD and MAC addresses ---- */
 
+/**
+ * Reads the vital product data of the PCI function `pf_num` into the properties of the VPD group `vpd`, which a failure
+ * leaves as they were. Returns 0, 1, or the status that the firmware's refusal stands for.
+ */
+VOKA_status_t get_vpd_data(int vx_port_number, unsigned int domainid, unsigned int phba_port, struct node* vpd,
+                           unsigned int driver_type, unsigned int pf_num);
+
+/**
+ * Caches the MAC address that the function `phba` will have after a reboot, as PermanentMACAddress of the group
+ * `parent`. Returns 0 also when the adapter records none. `value` is not used.
+ */
+VOKA_status_t VOKA_get_last_configured_mac(struct node* phba, struct node* parent, char* value,
+                                           unsigned int driver_type);
+
+/**
+ * Gives a NIC function its factory MAC address back, from the next reboot on (last status 304). `action` is any node of
+ * the function's group, and `params` is not used. Fails for a PCI function above 7.
+ */
+VOKA_status_t do_NICPhysicalHBA_ResetMACAddress(struct node* context, struct node* action,
+                                                char params[][VOKA_VALUE_SIZE]);
+
+/** The same for an iSCSI function. `action` is any node of its NICConfiguration group. */
+VOKA_status_t do_iSCSIPhysicalHBA_Network_NICConfiguration_ResetMACAddress(struct node* context, struct node* action,
+                                                                           char params[][VOKA_VALUE_SIZE]);
+
 /* ---- NIC functions ---- */
+
+/** Writes the interface names that the last detection found into IfName of every NIC function. Returns 0. */
+VOKA_status_t update_nic_ifname(void);
+
+/**
+ * Caches the speed of a NIC function's interface, in steps of 10 Mbit/s, as MaxBitsPerSecond of its group `phba`: 0
+ * when the speed is unknown, and on an adapter with exactly two NIC functions.
+ */
+VOKA_status_t get_nicphba_params(int vx_port_number, struct node* phba);
 
 /* ---- iSCSI ---- */
 

@@ -15,7 +15,10 @@ void put_identity(Image& answer, Adapter& adapter) {
     answer.put_text(0, kTextWidth, adapter.flash_version);
     answer.put_text(32, kTextWidth, attributes.manufacturer);
     answer.put_u32(64, attributes.supported_modes);
-    answer.put_text(80, 12, attributes.ncsi_version);
+    if (adapter.chip == Chip::vx2)
+        answer.put_bytes(80, Bytes{1, 0, 0, 0, 11, 0, 2, 0, 7, 0});  // its NC-SI version, in five numbers
+    else
+        answer.put_text(80, 12, attributes.ncsi_version);
     answer.put_u32(92, attributes.default_extended_timeout);
     answer.put_text(96, kTextWidth, adapter.model);
     answer.put_text(128, 64, adapter.description);

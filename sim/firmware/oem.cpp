@@ -13,7 +13,19 @@ void get_oem_attributes(Request& request) {
     request.answer.put_u8(40, oem.current_personality);
 }
 
-const Commands kCommands{{1, 76, 0, exactly(44), get_oem_attributes}};
+void query_feature(Request& request) {
+    constexpr unsigned kOemManagement = 20;
+    if (request.function().is_virtual) return request.fail(kUnauthorized);
+    if (request.chip() == Chip::vx2 || request.payload.u32(0) != kOemManagement) return request.fail(kNotSupported);
+    request.answer.put_u32(0, kOemManagement);
+    request.answer.put_u32(4, 8);  // the length of the parameters
+    request.answer.put_u32(8, request.adapter().state<OemAttributes>().fleet_managed);
+}
+
+const Commands kCommands{
+    {1, 76, 0, exactly(44), get_oem_attributes},
+    {1, 191, 0, exactly(16), query_feature},
+};
 
 }  // namespace
 }  // namespace voka::sim

@@ -16,6 +16,7 @@ struct OemAttributes {
     std::string oem_serial;
     std::uint32_t personality_management = 0;
     std::uint8_t current_personality = 0x05;  ///< NIC and FCoE
+    bool fleet_managed = false;
 };
 
 }  // namespace voka::sim

@@ -12,6 +12,10 @@ struct Vnic {
 
     bool enabled = false;
     std::string name;
+    unsigned outer_vlan = 101;
+    // In steps of 10 Mbit/s.
+    unsigned min_bandwidth = 250;
+    unsigned max_bandwidth = 1000;
 };
 
 }  // namespace voka::sim

@@ -91,22 +91,22 @@ bool change(VirtualFunction& function, const std::string& setting, const std::st
 }
 
 void set_virtual_function(ToolRun& run) {
-    // The line ends in: INTERFACE vf NUMBER SETTING VALUE
-    const auto words = std::span(run.words).last(5);
+    // The line ends in: INTERFACE vf NUMBER, and pairs of SETTING VALUE.
+    const auto words = std::span(run.words).subspan(run.words[3] == "dev" ? 4 : 3);
     Function* const function = run.host.find_interface(words[0]);
     if (function == nullptr) return run.run_real_tool();
-
     const auto number = number_in(words[2]);
-    if (!number || *number >= function->virtual_functions.size() ||
-        !change(function->virtual_functions[*number], words[3], words[4]))
-        run.fail(2, "RTNETLINK answers: Invalid argument\n");
+    bool valid = number && *number < function->virtual_functions.size() && words.size() % 2 == 1;
+    for (std::size_t at = 3; valid && at < words.size(); at += 2)
+        valid = change(function->virtual_functions[*number], words[at], words[at + 1]);
+    if (!valid) run.fail(2, "RTNETLINK answers: Invalid argument\n");
 }
 
 const Tools kTools{
     {"ip link show *", show_link},
     {"ip link show dev *", show_link},
-    {"ip link set * vf * * *", set_virtual_function},
-    {"ip link set dev * vf * * *", set_virtual_function},
+    {"ip link set * vf * * ...", set_virtual_function},
+    {"ip link set dev * vf * * ...", set_virtual_function},
 };
 
 }  // namespace

@@ -15,6 +15,14 @@ inline Node* node_of(::node* handle) {
     return static_cast<Node*>(handle);
 }
 
+/// `none` for a number that is no driver type.
+inline DriverType driver_of_type(unsigned driver_type) noexcept {
+    for (const DriverType driver : {DriverType::iscsi, DriverType::nic}) {
+        if (driver_type == static_cast<unsigned>(driver)) return driver;
+    }
+    return DriverType::none;
+}
+
 /// The text in a client's buffer of VOKA_VALUE_SIZE bytes; nothing when it has no terminator.
 inline std::optional<std::string> text_in(const char* buffer) {
     const std::size_t length = strnlen(buffer, VOKA_VALUE_SIZE);

@@ -1,6 +1,7 @@
 // The commands of the catalogue that only the hosting process sends.
 #include <cstring>
 
+#include "api/boundary.hpp"
 #include "api/guard.hpp"
 #include "base/log.hpp"
 #include "firmware/catalogue.hpp"
@@ -22,13 +23,6 @@ struct Addressee {
 
     operator Mailbox() const { return mailbox_of(driver, vx_port_number, domain, port); }
 };
-
-DriverType driver_of_type(unsigned driver_type) noexcept {
-    for (const DriverType driver : {DriverType::iscsi, DriverType::nic}) {
-        if (driver_type == static_cast<unsigned>(driver)) return driver;
-    }
-    return DriverType::none;
-}
 
 /// The kind of function that speaks for the adapter with this number.
 DriverType get_the_protocol(int chip) noexcept {

@@ -1,5 +1,6 @@
 #include "discovery/attributes.hpp"
 
+#include "frame/firmware_versions.hpp"
 #include "frame/handler.hpp"
 #include "frame/host_facts.hpp"
 #include "host/drivers.hpp"
@@ -7,8 +8,6 @@
 
 namespace voka {
 namespace {
-
-constexpr Named kFirmwareStatuses[] = {{0, "Working"}, {1, "Degraded"}, {2, "Critical"}, {3, "Failed"}};
 
 constexpr u32 kInvalidModes = 0x8000;
 constexpr Named kModes[] = {
@@ -86,13 +85,9 @@ void VOKA_update_cntr_attribs(Node& adapter, const MGMT_HBA_ATTRIBUTES& attribut
         {"ModelNumber", attributes.controller_model_number},
         {"SerialNumber", attributes.controller_serial_number},
         {"Description", attributes.controller_description},
-        {"ActiveFirmwareVersion", attributes.firmware_version_string},
-        {"BIOSVersion", attributes.bios_version_string},
-        {"BootCodeVersion", attributes.redboot_version_string},
-        {"FirmwareVersionOnFlash", attributes.fw_on_flash_version_string},
     };
     for (const auto& [name, field] : texts) set_prop_val(adapter, name, text_of(field));
-    set_prop_val(adapter, "FirmwareStatus", name_of(kFirmwareStatuses, attributes.hba_status, "Unknown"));
+    show_firmware_versions(adapter, attributes);
     const u32 modes = attributes.supported_modes;
     set_prop_val(adapter, "Capabilities", (modes & kInvalidModes) != 0 ? "Invalid" : names_of_bits(kModes, modes));
 

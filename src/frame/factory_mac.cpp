@@ -6,20 +6,6 @@
 namespace voka {
 namespace {
 
-Status read_from_seeprom(const Function& function, Mac& mac) {
-    NTWK_MAC_QUERY_PARAMS query{};
-    const auto address = function.pci_address();
-    if (!address || address->function >= query.seeprom_mac.size()) {
-        log_error("%s: pf num is invalid\n", __func__);
-        return kFailed;
-    }
-    if (ioctl_get_mac_query(function, MacRequest{.type = kFactoryMacType}, query) != kSuccess) {
-        return fail(VOKA_STATUS_MAC_QUERY);
-    }
-    mac = query.seeprom_mac[address->function].MACAddress;
-    return kSuccess;
-}
-
 Status read_from_list(const Function& function, Mac& mac) {
     NTWK_GET_MAC_LIST_PARAMS list{};
     if (ioctl_get_mac_list(function, MacRequest{.type = kFactoryMacType, .permanent = 1}, list) != kSuccess) {
@@ -35,13 +21,29 @@ Node& mac_group(const Function& function) {
     return function.is_nic() ? *function.group : subgroup(*function.group, "Network/NICConfiguration");
 }
 
+Status read_seeprom_mac(const Function& function, Mac& mac, Status failure) {
+    NTWK_MAC_QUERY_PARAMS query{};
+    const auto address = function.pci_address();
+    if (!address || address->function >= query.seeprom_mac.size()) {
+        log_error("%s: pf num is invalid\n", __func__);
+        return kFailed;
+    }
+    if (ioctl_get_mac_query(function, MacRequest{.type = kFactoryMacType}, query) != kSuccess) {
+        return fail(failure);
+    }
+    mac = query.seeprom_mac[address->function].MACAddress;
+    return kSuccess;
+}
+
 Status VOKA_update_fd_mac(const Function& function) {
     const Chip chip = function.chip();
     if (chip == Chip::undetermined) return kFailed;
     if (chip == Chip::ryn || chip == Chip::unrecognised) return kSuccess;
 
     Mac mac{};
-    if ((is_vx(chip) ? read_from_seeprom(function, mac) : read_from_list(function, mac)) != kSuccess) return kFailed;
+    const Status status =
+        is_vx(chip) ? read_seeprom_mac(function, mac, VOKA_STATUS_MAC_QUERY) : read_from_list(function, mac);
+    if (status != kSuccess) return kFailed;
     const std::string text = mac_text(mac);
     log_info("%s:FDMACAddress = %s\n", __func__, text.c_str());
     return set_prop_val(mac_group(function), "FactoryDefaultMACAddress", text);

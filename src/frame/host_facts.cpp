@@ -52,6 +52,12 @@ Status VOKA_set_nic_macaddress(const Function& nic, std::string_view mac) {
     return set_prop_val(*nic.group, "MACAddress", replace_all(mac, ':', '-'));
 }
 
+Status show_interface_speed(Node& nic_group, const std::string& interface, int step_mbps) {
+    const auto settings = LinkSettings::of(interface);
+    if (!settings) return kFailed;
+    return set_prop_val(nic_group, "MaxBitsPerSecond", settings->speed_mbps.value_or(0) / step_mbps);
+}
+
 std::optional<int> count_virtual_functions(const std::string& interface) {
     const auto functions = virtual_functions_of(interface);
     if (!functions) return std::nullopt;

@@ -23,6 +23,9 @@ Status VOKA_get_nic_macaddress(const Function& nic);
 /// Gives the interface another MAC address, and then shows it in MACAddress.
 Status VOKA_set_nic_macaddress(const Function& nic, std::string_view mac);
 
+/// MaxBitsPerSecond: the interface's speed in steps of `step_mbps`, or 0. When ethtool fails, the result is 1.
+Status show_interface_speed(Node& nic_group, const std::string& interface, int step_mbps);
+
 /// The interface's virtual functions, counted; nothing when the host does not tell.
 std::optional<int> count_virtual_functions(const std::string& interface);
 /// Adds `count` NICLogicalHBA instances, or as many as the function's group has room for.

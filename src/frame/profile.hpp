@@ -17,6 +17,11 @@ constexpr bool has_profiles(Chip chip) {
 /// A profile of the adapter that `node` is, or stands below. A failed command records the last status 278.
 std::optional<Profile> VOKA_get_profile(Node& node, const ProfileQuery& query);
 
+/// The descriptor that a NIC or an iSCSI function has for its protocol.
+constexpr RESC_DESC_TYPE_CODES descriptor_type_of(DriverType driver) {
+    return driver == DriverType::nic ? RESC_DESC_NIC : RESC_DESC_ISCSI;
+}
+
 /// A PCI function number as the tree shows it: "0x1a".
 std::string function_number_text(unsigned pf_number);
 /// The number in the FunctionNumber of a channel, a profile's function or a PCI group; nothing when it is none.

@@ -8,13 +8,6 @@
 
 namespace voka {
 
-std::optional<bool> switch_of(const Node& property, std::string_view value, std::string_view on) {
-    const Rule& rule = property.descriptor().rule;
-    if (is_item_of(value, rule.list)) return iequals(value, on);
-    refuse_text(VOKA_STATUS_INVALID_VALUE, rule);
-    return std::nullopt;
-}
-
 std::optional<u32> unsigned_of(std::string_view text, int greatest, std::string_view parameter) {
     if (text.empty()) return 0;
     const auto number = parse_number(text, Base::detect);

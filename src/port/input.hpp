@@ -9,10 +9,6 @@
 
 namespace voka {
 
-/// Whether `value` is the word `on`, for a property that takes one of two words. Nothing for a third, such as the
-/// "N/A" of a replayed configuration, which must not pass for "off".
-std::optional<bool> switch_of(const Node& property, std::string_view value, std::string_view on = "Enabled");
-
 /// A number from 0 to `greatest`, in decimal, hexadecimal or octal; an empty text is 0. A refusal names `parameter`.
 std::optional<u32> unsigned_of(std::string_view text, int greatest, std::string_view parameter = "");
 

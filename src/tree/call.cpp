@@ -56,6 +56,13 @@ std::optional<int> integer_of(const Node& property, std::string_view text, Base 
     return read_integer(text, base, property.descriptor().rule, "");
 }
 
+std::optional<bool> switch_of(const Node& property, std::string_view value, std::string_view on) {
+    const Rule& rule = property.descriptor().rule;
+    if (is_item_of(value, rule.list)) return iequals(value, on);
+    refuse_text(VOKA_STATUS_INVALID_VALUE, rule);
+    return std::nullopt;
+}
+
 Status run_action(Call& call) {
     const Descriptor& action = call.action.descriptor();
     if (action.run == nullptr) {

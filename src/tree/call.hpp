@@ -1,4 +1,4 @@
-// One run of an action, and the integers that clients give as text.
+// One run of an action, and the integers and switches that clients give as text.
 #pragma once
 
 #include <optional>
@@ -31,6 +31,10 @@ struct Call {
 /// The integer that a client sets a property to: hexadecimal after "0x", else in `base`. Nothing, with the last
 /// status 6 or 7 recorded, when the text is no number or the number is outside the bounds of an integer property.
 std::optional<int> integer_of(const Node& property, std::string_view text, Base base = Base::decimal);
+
+/// Whether `value` is the word `on`, for a property that takes one of two words. Nothing for a third, such as the
+/// "N/A" of a replayed configuration, which must not pass for "off".
+std::optional<bool> switch_of(const Node& property, std::string_view value, std::string_view on = "Enabled");
 
 /// Runs the action's handler. Returns 1 when the context is not a group that offers this action.
 Status run_action(Call& call);

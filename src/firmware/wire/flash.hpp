@@ -10,6 +10,10 @@ inline constexpr u32 kFlashOperationFlash = 1;  ///< the last chunk of an image:
 inline constexpr u32 kFlashOperationSave = 2;   ///< a chunk that others follow
 inline constexpr u32 kFlashOperationErase = 3;
 
+// Values of op_type that hold settings.
+inline constexpr u32 kNicConfigurationRegion = 14;
+inline constexpr u32 kPortConfigurationRegion = 15;
+
 /// The three commands differ in the room that they have for data.
 template <std::size_t DataSize>
 struct FlashromParams {

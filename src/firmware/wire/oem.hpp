@@ -1,4 +1,4 @@
-// The attributes that the maker and the OEM gave an adapter (opcode 76).
+// The attributes that the maker and the OEM gave an adapter (opcode 76), and who manages it.
 #pragma once
 
 #include "base/bytes.hpp"
@@ -13,5 +13,17 @@ struct IOCTL_COMMON_GET_OEM_ATTRIBUTES_PARAMS {
     u8 rsvd0[3];
 };
 static_assert(sizeof(IOCTL_COMMON_GET_OEM_ATTRIBUTES_PARAMS) == 44);
+
+/// Opcode 191. Without parameters it changes nothing, and answers with those in force.
+struct SET_FEATURES_PARAMS {
+    static constexpr u32 kOemManagement = 20;
+    static constexpr u32 kFleetManaged = 0x1;
+
+    le32 feature;
+    le32 params_length;
+    le32 params;
+    le32 rsvd0;
+};
+static_assert(sizeof(SET_FEATURES_PARAMS) == 16);
 
 }  // namespace voka

@@ -67,6 +67,15 @@ struct Selection {
 static_assert(sizeof(Selection) == 4);
 inline constexpr Selection kFactoryDefault{.flags = 0x80};
 
+/// Opcode 169. The request of version 0 has no `operation`.
+struct SET_FACTORY_PROFILE_CONFIG_PARAMS_V1 {
+    enum Extent : u8 { kOneProfile = 0, kAllProfiles = 1 };
+    u8 profile_id;  ///< 0 for the active one
+    Extent operation;
+    u8 rsvd0[2];
+};
+static_assert(sizeof(SET_FACTORY_PROFILE_CONFIG_PARAMS_V1) == 4);
+
 struct GET_RESET_NEEDED_PARAMS {
     u8 change_status;  ///< not 0: changes wait for a reset
     u8 rsvd0[3];

@@ -41,6 +41,10 @@ struct VX_RESOURCES {
     le32 port_num;
     u8 rsvd2[32];
 };
+// Where the entry of a protocol keeps the function's MAC address.
+inline constexpr std::size_t kVxNicMacOffset = 8;
+inline constexpr std::size_t kVxIscsiMacOffset = 12;
+
 using GET_VX_CONFIGURATION_AND_RESOURCES_PARAMS = ResourceList<VX_RESOURCES, 16>;
 static_assert(sizeof(GET_VX_CONFIGURATION_AND_RESOURCES_PARAMS) == 836);
 

@@ -15,4 +15,14 @@ struct IOCTL_COMMON_GET_FUNCTION_NAME_INFO_PARAMS {
 };
 static_assert(sizeof(IOCTL_COMMON_GET_FUNCTION_NAME_INFO_PARAMS) == 92);
 
+struct IOCTL_COMMON_GET_PHYSICAL_FUNCTION_CONFIG_PARAMS {
+    le32 function_status;
+    le32 vlan_id;
+    le32 vlan_priority;
+    le32 qos_min;  ///< in steps of 10 Mbit/s
+    le32 qos_max;
+    le32 link_status;
+};
+static_assert(sizeof(IOCTL_COMMON_GET_PHYSICAL_FUNCTION_CONFIG_PARAMS) == 24);
+
 }  // namespace voka

@@ -1,0 +1,38 @@
+// The MAC addresses and the MTU that a function has now.
+
+#include "adapter/handlers.hpp"
+#include "frame/handler.hpp"
+#include "frame/host_facts.hpp"
+
+namespace voka {
+
+Status handle_nic_MTUSize(Node& property, Value& value, Operation) {
+    const auto nic = Function::serving(property);
+    if (!nic || VOKA_get_nic_mtusize(*nic) != kSuccess) {
+        log_error("%s:Failed to get th MTUSize for this nic interface\n", __func__);
+        return kFailed;
+    }
+    return answer_cached(property, value);
+}
+
+Status handle_NICPhysicalHBA_MACAddress(Node& property, Value& value, Operation operation) {
+    const auto nic = Function::serving(property);
+    if (!nic) return kFailed;
+    if (operation == Operation::get) {
+        return VOKA_get_nic_macaddress(*nic) == kSuccess ? answer_cached(property, value) : kFailed;
+    }
+    const auto mac = validateMACAddress(value);
+    return mac ? VOKA_set_nic_macaddress(*nic, mac_text(*mac)) : fail(VOKA_STATUS_API_INVALID_VALUE);
+}
+
+Status handle_NICPhysicalHBA_PermanentMACAddress(Node& property, Value& value, Operation operation) {
+    if (operation == Operation::set) return fail(VOKA_STATUS_SET_NOT_SUPPORTED);
+    return answer(property, value, cached(property.parent(), "FactoryDefaultMACAddress"));
+}
+
+Status handle_iSCSIPhysicalHBA_Network_NICConfiguration_PermanentMACAddress(Node& property, Value& value,
+                                                                            Operation operation) {
+    return handle_NICPhysicalHBA_PermanentMACAddress(property, value, operation);
+}
+
+}  // namespace voka
