@@ -6,7 +6,6 @@
 #include "frame/handler.hpp"
 #include "frame/host_facts.hpp"
 #include "frame/vpd.hpp"
-#include "tree/tree.hpp"
 #include "voka/backend_api.h"
 
 using namespace voka;
@@ -59,12 +58,7 @@ VOKA_status_t do_iSCSIPhysicalHBA_Network_NICConfiguration_ResetMACAddress(node*
 
 VOKA_status_t update_nic_ifname() {
     return guarded([] {
-        if (tree().root() == nullptr) return kSuccess;
-        for (Node& adapter : instances(*tree().root(), "Tarvex")) {
-            for (Node& group : instances(adapter, "NICPhysicalHBA")) {
-                if (const auto nic = Function::serving(group)) VOKA_update_nic_ifname(*nic);
-            }
-        }
+        for (const Function& nic : all_functions("NICPhysicalHBA")) VOKA_update_nic_ifname(nic);
         return kSuccess;
     });
 }

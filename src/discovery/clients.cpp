@@ -16,15 +16,6 @@ Instances adapters() {
     return instances(*tree().root(), "Tarvex");
 }
 
-/// The functions of one type on all adapters.
-std::vector<Function> all_functions(std::string_view type) {
-    std::vector<Function> functions;
-    for (Node& adapter : adapters()) {
-        for (Node& group : instances(adapter, type)) functions.push_back(*Function::serving(group));
-    }
-    return functions;
-}
-
 bool iscsi_count_changed() {
     const std::size_t known = voka_glob.iscsi.size();
     detect_iscsi_functions();

@@ -4,6 +4,7 @@
 #include "base/text.hpp"
 #include "pci_ids.hpp"
 #include "tree/lookup.hpp"
+#include "tree/tree.hpp"
 #include "tree/values.hpp"
 
 namespace voka {
@@ -134,6 +135,15 @@ std::optional<PciAddress> Function::pci_address() const {
 
 Function::operator Mailbox() const {
     return mailbox_of(driver, vx_port_number, domain, port);
+}
+
+std::vector<Function> all_functions(std::string_view type) {
+    std::vector<Function> functions;
+    if (tree().root() == nullptr) return functions;
+    for (Node* adapter : tree().root()->run_of("Tarvex")) {
+        for (Node* group : adapter->run_of(type)) functions.push_back(function_of(*group));
+    }
+    return functions;
 }
 
 Mailbox mailbox_of(DriverType driver, int vx_port_number, unsigned domain, unsigned port) {

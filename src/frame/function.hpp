@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "firmware/mailbox.hpp"
 #include "frame/record.hpp"
@@ -75,6 +76,9 @@ struct Function {
 
     operator Mailbox() const;
 };
+
+/// The functions of one group type on all adapters.
+std::vector<Function> all_functions(std::string_view type);
 
 /// The mailbox of a function that has no group yet, or that the hosting process names by its number.
 Mailbox mailbox_of(DriverType driver, int vx_port_number, unsigned domain = 0, unsigned port = 0);

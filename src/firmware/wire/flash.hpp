@@ -11,6 +11,7 @@ inline constexpr u32 kFlashOperationSave = 2;   ///< a chunk that others follow
 inline constexpr u32 kFlashOperationErase = 3;
 
 // Values of op_type that hold settings.
+inline constexpr u32 kIscsiConfigurationRegion = 6;
 inline constexpr u32 kNicConfigurationRegion = 14;
 inline constexpr u32 kPortConfigurationRegion = 15;
 

@@ -11,8 +11,6 @@
 namespace voka {
 namespace {
 
-constexpr u32 kIscsiConfigurationRegion = 6;
-
 Status check_logged_out(Node& lhba) {
     for (Node& target : instances(lhba, "Target")) {
         for (Node& session : instances(target, "Session")) {

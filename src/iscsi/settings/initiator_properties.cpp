@@ -1,5 +1,5 @@
 // The initiator's name and alias, its QoS limits, and its Enabled and BIOS switches.
-#include "firmware/wire/boot_config.hpp"
+#include "firmware/boot_config.hpp"
 #include "firmware/wire/initiator.hpp"
 #include "frame/handler.hpp"
 #include "iscsi/handlers.hpp"
@@ -121,12 +121,12 @@ Status handle_MaxIosPerSecond(Node& property, Value& value, Operation operation)
 
 Status handle_iSCSIBIOSEnable(Node& property, Value& value, Operation operation) {
     const Function function = iscsi_function(property);
-    IOCTL_COMMON_BOOT_CONFIG_PARAMS boot{};
-    if (ioctl_get_boot_config(function, boot) != kSuccess) return fail(VOKA_STATUS_GET_BOOT_CONFIG);
-    if (operation == Operation::get) return answer(property, value, yes_no(boot.boot_status == kBootEnabled));
+    auto boot = read_boot_config(function);
+    if (!boot) return kFailed;
+    if (operation == Operation::get) return answer(property, value, yes_no(boot->boot_status == kBootEnabled));
 
-    boot.boot_status = iequals(value, "Yes") ? kBootEnabled : kBootDisabled;
-    return ioctl_set_boot_config.send(function, boot) == kSuccess ? kSuccess : fail(VOKA_STATUS_SET_BOOT_CONFIG);
+    boot->boot_status = iequals(value, "Yes") ? kBootEnabled : kBootDisabled;
+    return write_boot_config(function, *boot);
 }
 
 }  // namespace voka
