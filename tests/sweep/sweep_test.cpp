@@ -190,7 +190,7 @@ TEST_P(EveryHost, EveryActionRefusesAWrongGroup) {
     sweep(GetParam(), [&] {
         for (const Step& step : steps()) {
             if (step.verb != Verb::run) continue;
-            for (const char* wrong : {"", "Tarvex0/NICPhysicalHBA0/PCI"}) {
+            for (const char* wrong : {"", "Tarvex0/OEM"}) {
                 char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE] = {};
                 for (std::size_t i = 0; i < step.arguments.size(); ++i) step.arguments[i].second.copy(params[i], 255);
                 EXPECT_EQ(VOKA_do_action(tree.tag(wrong), tree.tag(step.path), params, nullptr), 1) << step.text();
