@@ -74,9 +74,10 @@ void VOKA_update_speed_props(const PhyDetails& phy, Chip chip, Node& port) {
 
 void create_priority_groups(Node& port) {
     Node& views = subgroup(port, "DCBX/PriorityGroups");
-    for (const char* name : {"AdministratorPGSetting", "OperationalPGSettings", "PeerPGSetting"}) {
-        Node& view = subgroup(views, name);
-        for (unsigned group = 0; group < kPriorityGroups; ++group) tree().create_instance(view, "PG");
+    for (const Constructor& initialize :
+         {initialize_AdministratorPGSetting_PG, initialize_OperationalPGSettings_PG, initialize_PeerPGSetting_PG}) {
+        Node& view = subgroup(views, initialize.within);
+        for (unsigned group = 0; group < kPriorityGroups; ++group) initialize(view);
     }
 }
 

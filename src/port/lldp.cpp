@@ -109,8 +109,7 @@ Status set_switch(const Function& function, LLDP_SWITCHES switches, Node& proper
 }  // namespace
 
 Status handle_LLDP_properties(Node& property, Value& value, Operation operation) {
-    if (vm_flag)
-        return operation == Operation::get ? refuse_on_vm(value) : fail(VOKA_STATUS_OPERATION_NOT_SUPPORTED_ON_VM);
+    if (vm_flag) return refuse_on_vm(value);
     const auto function = Function::serving(property);
     if (!function) return kFailed;
 

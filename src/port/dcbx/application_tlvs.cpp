@@ -16,6 +16,16 @@ constexpr char kTlvType[] = "ApplicationTLV";
 constexpr char kDefaultOui[] = "6945";
 constexpr std::size_t kOuiParameter = 3;
 
+/// In the order of DcbxView.
+constexpr struct {
+    const char* label;
+    Constructor initialize;
+} kViews[] = {
+    {"Administrator", initialize_AdministratorTLVSetting_ApplicationTLV},
+    {"Operational", initialize_OperationalTLVSettings_ApplicationTLV},
+    {"Peer", initialize_PeerTLVSetting_ApplicationTLV},
+};
+
 Status show_settings(Node& group, const DcbxConfig& config) {
     show_state(group, config.features.appl_state);
     return kSuccess;
@@ -38,7 +48,7 @@ Status change_tlv(DcbxConfig& config, Node& property, const Value& value) {
 }
 
 Status create_tlv(Node& view, const DcbxConfig& config, unsigned entry, const Call* origin = nullptr) {
-    Node* tlv = tree().create_instance(view, kTlvType, origin);
+    Node* tlv = kViews[static_cast<u8>(view_of(view))].initialize(view, origin);
     if (tlv == nullptr) return kFailed;
     tlv->handle().index = static_cast<int>(entry);
     return show_tlv(*tlv, config);
@@ -116,14 +126,9 @@ std::optional<DCBX_APP_SETTINGS> requested_entry(const Call& call) {
 }  // namespace
 
 Status discover_application_tlvs(Node& port) {
-    constexpr std::pair<const char*, const char*> kViews[] = {
-        {"Administrator", "AdministratorTLVSetting"},
-        {"Operational", "OperationalTLVSettings"},
-        {"Peer", "PeerTLVSetting"},
-    };
     Node& views = subgroup(port, "DCBX/ApplicationTLVGroups");
-    for (const auto& [label, name] : kViews) {
-        Node& view = subgroup(views, name);
+    for (const auto& [label, initialize] : kViews) {
+        Node& view = subgroup(views, initialize.within);
         DcbxConfig config{};
         if (read_view(view, config) != kSuccess) {
             log_error("%s:Get DCBX CFG params failed for %s TLV.\n", __func__, label);

@@ -6,10 +6,12 @@
 namespace voka {
 namespace {
 
+constexpr const char* kViewLabels[] = {"Admin", "Operational", "Peer"};
+
 void show_qcn(Node& group, const DcbxConfig& config) {
     const u32 state = config.features.qcn_state;
     const DcbxView view = view_of(group);
-    const char* label = view == DcbxView::administrator ? "Admin" : view == DcbxView::peer ? "Peer" : "Operational";
+    const char* label = kViewLabels[static_cast<u8>(view)];
     log_debug("%s:get_dcbx_cfg_params.response.qcn_state = 0x%x\n", __func__, state);
     show_flags(group, state);
 

@@ -1,0 +1,117 @@
+// Application TLVs: adding, changing and deleting entries of the firmware's table, in both versions of its payload.
+#include "port/port_fixture.hpp"
+#include "sim/firmware/dcbx.hpp"
+#include "tree/lookup.hpp"
+
+namespace voka::test {
+namespace {
+
+using sim::Dcbx;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const std::string kViews = kPort + "DCBX/ApplicationTLVGroups/";
+const std::string kTlvs = kViews + "AdministratorTLVSetting/";
+
+/// A Zephrin has version 1 of the payload, and a VX3 needs the fall-back.
+struct ApplicationTlvs : PortTest, testing::WithParamInterface<std::string> {
+    ApplicationTlvs() { boot(GetParam()); }
+
+    static unsigned version() { return GetParam() == "zephrin" ? 1 : 0; }
+    static sim::Image& table() { return port().state<Dcbx>().administrator; }
+
+    Outcome add(const char* protocol, const char* bitmap = "0x18", const char* oui = "") const {
+        return run(kTlvs + "AddApplicationTLV",
+                   {{"ProtocolSelector", "0"}, {"ProtocolID", protocol}, {"PriorityBitMap", bitmap}, {"OUI", oui}});
+    }
+    Outcome remove(const char* number) const {
+        return run(kTlvs + "DeleteApplicationTLV", {{"InstanceNumber", number}});
+    }
+};
+
+TEST_P(ApplicationTlvs, AnAddFillsTheFirstFreeEntry) {
+    start();
+    table().put_u8(2, 255);
+    sim::Image expected = table();
+    expected.put_u8(2, 2);
+    expected.put_bytes(Dcbx::entry(1), sim::Bytes{0x15, 0x89, 0, 1, 0x21, 0x1B, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0});
+    if (version() == 1) expected.put_u8(Dcbx::kCnpv, 0x18);
+
+    ASSERT_EQ(add("0x8915"), succeeded());
+    EXPECT_EQ(last_request(16, 2).version, version());
+    EXPECT_EQ(table().hex(), expected.hex());
+    expect_values(kTlvs + "ApplicationTLV1/",
+                  {{"ProtocolSelector", "0"}, {"ProtocolID", "0x8915"}, {"OUI", "0x1b21"}, {"PriorityBitMap", "0x18"}});
+}
+
+TEST_P(ApplicationTlvs, FoundAndAddedOnesRememberHowToAddThemAgain) {
+    start();
+    ASSERT_EQ(add("0x8915"), succeeded());
+    const auto parameters_of = [](const std::string& name) {
+        const Creation* creation = internal_get_node_path("ROOT/" + kTlvs + name, Kind::group)->creation();
+        return creation != nullptr ? creation->params : Params{};
+    };
+    EXPECT_EQ(parameters_of("ApplicationTLV0"), (Params{"1", "3260", "16", "6945"}));
+    EXPECT_EQ(parameters_of("ApplicationTLV1"), (Params{"0", "0x8915", "0x18", "6945"}));
+}
+
+TEST_P(ApplicationTlvs, AnInstanceKeepsItsEntryAcrossGaps) {
+    Dcbx::put_application(table(), 5, 0, 0x8906, 3);
+    Dcbx::put_application(table(), 9, 0, 0x8914, 3);
+    start();
+    expect_values(kTlvs, {{"ApplicationTLV1/ProtocolID", "0x8906"}, {"ApplicationTLV2/ProtocolID", "0x8914"}});
+    ASSERT_EQ(tree.set(kTlvs + "ApplicationTLV2/PriorityBitMap", "0x80"), succeeded());
+    EXPECT_EQ(table().u8(Dcbx::entry(9) + 8 + 7), 1);
+
+    sim::Image expected = table();
+    expected.put_u8(2, 2);
+    expected.put_u8(Dcbx::entry(5) + 3, 0);
+    ASSERT_EQ(remove("0x1"), succeeded());
+    EXPECT_EQ(table().hex(), expected.hex());
+    EXPECT_THAT(tree.instances(kTlvs + "ApplicationTLV"), ElementsAre(0, 2));
+    EXPECT_EQ(remove("1"), failed(20));
+
+    ASSERT_EQ(tree.refresh(kViews + "AdministratorTLVSetting"), succeeded());
+    ASSERT_EQ(add("7", "1", "0xabcdef"), succeeded());
+    expect_values(kTlvs, {{"ApplicationTLV1/ProtocolID", "0x8914"},
+                          {"ApplicationTLV2/ProtocolID", "0x07"},
+                          {"ApplicationTLV2/OUI", "0xabcdef"}});
+}
+
+TEST_P(ApplicationTlvs, ARefusedChangeLeavesTheTreeAndSaysWhy) {
+    start();
+    EXPECT_EQ(add("1", "1z").message, "PriorityBitMap: Invalid Value.");
+    EXPECT_EQ(add("1", "1", "-5").message, "OUI: Invalid Value.");
+    EXPECT_EQ(add("1", "256"), failed(7));
+    EXPECT_EQ(add("65536"), failed(7));
+    EXPECT_THAT(requests(), IsEmpty());
+
+    fail(16, 2, kRefusal);
+    EXPECT_EQ(add("1"), failed(102));
+    EXPECT_EQ(remove("0"), failed(102));
+    clear_history();
+    for (std::size_t entry = 1; entry < 15; ++entry) Dcbx::put_application(table(), entry, 1, 80, 0);
+    EXPECT_EQ(add("1"), failed(158));
+    fail(16, 1, kRefusal).version(version());
+    EXPECT_EQ(add("1"), failed(101));
+    EXPECT_EQ(remove("0"), failed(101));
+    EXPECT_THAT(requests(16, 2), IsEmpty());
+    EXPECT_THAT(tree.instances(kTlvs + "ApplicationTLV"), ElementsAre(0));
+}
+
+TEST_P(ApplicationTlvs, ARefreshShowsWhatThePeerNowSends) {
+    start();
+    Dcbx::put_application(port().state<Dcbx>().peer, 14, 1, 860, 5);
+    for (const std::string view : {"PeerTLVSetting", "OperationalTLVSettings"}) {
+        fail(16, 1, kRefusal).once();
+        EXPECT_EQ(tree.refresh(kViews + view), succeeded(101));
+        EXPECT_THAT(tree.instances(kViews + view + "/ApplicationTLV"), ElementsAre(0, 1));
+        EXPECT_EQ(tree.refresh(kViews + view), succeeded());
+        expect_values(kViews + view + "/ApplicationTLV2/", {{"ProtocolID", "0x35c"}, {"PriorityBitMap", "0x20"}});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothVersions, ApplicationTlvs, testing::Values("zephrin", "vx3"));
+
+}  // namespace
+}  // namespace voka::test

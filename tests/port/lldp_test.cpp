@@ -1,0 +1,72 @@
+// LLDP: both ends' identities, the switches, and the counters.
+#include "sim/firmware/lldp.hpp"
+
+#include "port/port_fixture.hpp"
+
+namespace voka::test {
+namespace {
+
+using Lldp = PortTest;
+
+const std::string kLocal = kPort + "LLDP/LocalConfiguration/";
+const std::string kPeer = kPort + "LLDP/PeerConfiguration/";
+
+TEST_F(Lldp, ShowsBothEndsOfTheLink) {
+    start("vx3");
+    expect_values(kLocal, {{"ChassisId", adapter().serial}, {"SystemCapabilities", "Station"}});
+    expect_values(kPeer, {{"ChassisType", "MAC Address"},
+                          {"ChassisId", "02:00:5e:00:53:01"},
+                          {"PortType", "Interface Name"},
+                          {"PortId", "Ethernet1/2"},
+                          {"PortDescription", "Server uplink"},
+                          {"SystemName", "rack7-switch"},
+                          {"SystemDescription", "Top-of-rack switch"},
+                          {"SystemCapabilities", "Bridge"},
+                          {"TTL", "120"}});
+    port().link_up = false;
+    expect_values(kPeer, {{"ChassisType", "Unknown"}, {"SystemCapabilities", "Unknown"}, {"SystemName", ""}});
+}
+
+TEST_F(Lldp, ThePeersTextIsBoundedAndCannotForgeLogEntries) {
+    start("vx3");
+    ASSERT_EQ(tree.set("VOKADebugLevel", "5"), succeeded());
+    std::string hostile = "x\nforged";
+    hostile.resize(256, 'y');
+    port().state<sim::Lldp>().peer.chassis_id = hostile;
+    EXPECT_EQ(tree.get(kPeer + "ChassisId"), hostile.substr(0, 255));
+    EXPECT_THAT(log_text(), testing::HasSubstr("ChassisId = x.forged"));
+}
+
+TEST_F(Lldp, ASwitchChangesOneBit) {
+    start("vx3");
+    for (const auto& [name, written] : Values{{"TxState", "0201010101000000"},
+                                              {"RxState", "0101010101000000"},
+                                              {"PortDescriptionTLV", "0300010101000000"},
+                                              {"SystemNameTLV", "0301000101000000"},
+                                              {"SystemDescriptionTLV", "0301010001000000"},
+                                              {"SystemCapabilitiesTLV", "0301010100000000"}}) {
+        port().state<sim::Lldp>().switches = {3, 1, 1, 1, 1, 1};
+        ASSERT_EQ(tree.set(kLocal + name, "Disabled"), succeeded());
+        EXPECT_EQ(last_request(15, 2).payload.hex(), written) << name;
+        EXPECT_EQ(tree.get(kLocal + name), "Disabled");
+    }
+
+    fail(15, 2, kRefusal);
+    EXPECT_EQ(tree.set(kLocal + "TxState", "enabled"), succeeded());
+    EXPECT_EQ(tree.set(kLocal + "SystemCapabilitiesTLV", "Enabled"), failed(106));
+    fail(15, 1, kRefusal);
+    EXPECT_EQ(tree.set(kLocal + "TxState", "Enabled"), failed(105));
+}
+
+TEST_F(Lldp, CountersAreUnsigned) {
+    start("vx3");
+    patch(15, 3, [](sim::Request& read) { read.answer.put_u32(0, 0xFFFFFFFF); });
+    expect_values(kPort + "LLDP/LLDPStatistics/", {{"TxPacketCount", "4294967295"},
+                                                   {"RxPacketCount", "2875"},
+                                                   {"NumPacketsDropped", "2"},
+                                                   {"UnrecognizedTLVs", "3"},
+                                                   {"OrganizationalTLVCount", "5750"}});
+}
+
+}  // namespace
+}  // namespace voka::test

@@ -1,0 +1,167 @@
+// The speed at which ports and functions run, and the speed that a port is configured to.
+#include "firmware/link_speed.hpp"
+#include "port/port_fixture.hpp"
+#include "sim/firmware/link.hpp"
+#include "sim/firmware/phy.hpp"
+#include "sim/firmware/profiles.hpp"
+#include "sim/firmware/vnic.hpp"
+
+namespace voka::test {
+namespace {
+
+using testing::IsEmpty;
+
+const std::string kNicSpeed = "Tarvex0/NICPhysicalHBA1/PortSpeed";
+const std::string kIscsiSpeed = "Tarvex0/iSCSIPhysicalHBA1/Network/NICConfiguration/PortSpeed";
+
+struct Speed : PortTest {
+    Outcome set_speed(const char* mode, const char* speed, const char* cable_length = "") const {
+        return run(kPort + "SetPortSpeed", {{"Mode", mode}, {"Speed", speed}, {"DACCableLength", cable_length}});
+    }
+};
+
+TEST(SpeedText, TakesTheFittingUnitAndReadsBack) {
+    const std::tuple<unsigned, u32, const char*> shares[] = {
+        {0, 100, "0 (Link Down)"}, {9, 100, "0 (Link Down)"}, {1, 25, "2.5Mb"}, {1, 100, "10Mb"}, {2, 30, "30Mb"},
+        {3, 30, "300Mb"},          {3, 100, "1Gb"},           {4, 5, "500Mb"},  {4, 25, "2.5Gb"}, {5, 50, "10Gb"},
+        {6, 33, "8.2Gb"},          {7, 100, "40Gb"},          {8, 7, "7Gb"},
+    };
+    for (const auto& [code, percent, text] : shares) EXPECT_EQ(speed_text(link_speed_mbps(code), percent), text);
+
+    EXPECT_EQ(speed_mbps("2.5Gb"), 2500U);
+    EXPECT_EQ(speed_mbps("100Mb"), 100U);
+    EXPECT_EQ(speed_mbps(kLinkDown), 0U);
+    for (const char* text : {"N/A", "Gb", "-1Gb", "nanGb", "infMb", "9999999Gb"})
+        EXPECT_FALSE(speed_mbps(text)) << text;
+}
+
+TEST_F(Speed, AFunctionRunsAtItsLimitOrElseThePortsSpeed) {
+    start("vx3");
+    adapter().nic(1).state<sim::LogicalLink>().limit_mbps = 2500;
+    EXPECT_EQ(tree.get(kNicSpeed), "2.5Gb");
+    EXPECT_EQ(tree.get(kIscsiSpeed), "10Gb");
+
+    port().link_up = false;
+    EXPECT_EQ(tree.get(kPort + "PhysicalLinkStatus"), "Down");
+    EXPECT_EQ(tree.get(kNicSpeed), "0 (Link Down)");
+    port().link_up = true;
+    fail(1, 5, kRefusal);
+    EXPECT_EQ(tree.try_get(kIscsiSpeed), failed(93));
+}
+
+TEST_F(Speed, AZephrinsFunctionRunsAtTheShareInItsProfile) {
+    start("zephrin");
+    sim::Layout& running = adapter().state<sim::Profiles>().running;
+    running.find(1)->max_bandwidth = 25;
+    running.find(3)->max_bandwidth = 0;
+    adapter().nic(1).state<sim::LogicalLink>().limit_mbps = 7000;
+    EXPECT_EQ(tree.get(kNicSpeed), "2.5Gb");
+    EXPECT_EQ(tree.get(kIscsiSpeed), "0 (Link Down)");
+
+    port().speed_mbps = 1000;
+    EXPECT_EQ(tree.get(kNicSpeed), "250Mb");
+    fail(1, 164, kRefusal).once();
+    EXPECT_EQ(tree.try_get(kNicSpeed), failed(278));
+    port().speed_mbps = 100;
+    EXPECT_EQ(tree.get(kNicSpeed), "100Mb");
+}
+
+TEST_F(Speed, FcoeGetsItsShareOfThePort) {
+    boot("zephrin").adapter().state<sim::Profiles>().change_all([](sim::Layout& layout) {
+        layout.find(2)->protocol = sim::kFcoeRole;
+        layout.find(2)->max_bandwidth = 10;
+    });
+    start();
+    const std::string speed = kPort + "FCoELinkSpeed";
+    EXPECT_EQ(tree.get(speed), "10Gb");
+
+    auto& profiles = adapter().state<sim::Profiles>();
+    profiles.change_all([](sim::Layout& layout) { layout.find(3)->protocol = sim::kFcoeRole; });
+    profiles.saved.find(3)->max_bandwidth = 25;
+    profiles.running.find(3)->max_bandwidth = 5;
+    EXPECT_EQ(tree.get(speed), "2.5Gb");
+    profiles.running.set_mc_type(sim::kFpm);
+    restart();
+    EXPECT_EQ(tree.get(speed), "500Mb");
+
+    port().link_up = false;
+    EXPECT_EQ(tree.get(speed), "0 (Link Down)");
+    patch(1, 121, [](sim::Request& read) { read.answer.put_u64(348, 0x0A00000000000020); }).once();
+    EXPECT_EQ(tree.get(kPort + "FCoEWWPN"), "20:00:00:00:00:00:00:0a");
+    patch(1, 121, [](sim::Request& read) { read.answer.put_u64(348, 0); });
+    EXPECT_EQ(tree.get(speed), "N/A");
+}
+
+TEST_F(Speed, EveryConfiguredSpeedHasItsCodeAndReadsBack) {
+    auto& phy = boot("zephrin").adapter().port(1).state<sim::Phy>();
+    phy.auto_speeds = phy.fixed_speeds = 0x2F;
+    start();
+    const char* const force = "Force";
+    const char* const negotiate = "Auto-Negotiate";
+    const std::pair<const char*, const char*> by_code[] = {
+        {force, "10Gb"},
+        {force, "1Gb"},
+        {negotiate, "10Gb"},
+        {negotiate, "1Gb"},
+        {negotiate, "100Mb"},
+        {negotiate, "10Gb/1Gb"},
+        {negotiate, "10Gb/1Gb/100Mb"},
+        {negotiate, "1Gb/100Mb"},
+        {negotiate, "10Mb"},
+        {negotiate, "1Gb/100Mb/10Mb"},
+        {negotiate, "100Mb/10Mb"},
+        {force, "100Mb"},
+        {force, "10Mb"},
+        {force, "40Gb"},
+        {negotiate, "40Gb"},
+    };
+    unsigned code = 0;
+    for (const auto& [mode, speed] : by_code) {
+        ASSERT_EQ(set_speed(mode, speed, "3"), succeeded()) << mode << speed;
+        EXPECT_EQ(last_request(1, 57).payload.hex(), sim::printed("0101%02x0000000000", ++code));
+        expect_values(kPort, {{"Mode", mode}, {"ConfiguredSpeed", speed}});
+    }
+    ASSERT_EQ(set_speed("default", "1Gb"), succeeded());
+    expect_values(kPort, {{"Mode", "Default"}, {"ConfiguredSpeed", "All Supported Speeds"}});
+
+    port().state<sim::LinkSettings>().speed_code = 16;
+    expect_values(kPort, {{"Mode", "Auto-Negotiate"}, {"ConfiguredSpeed", "N/A"}});
+    fail(1, 134, 1, 30);
+    expect_values(kPort, {{"Mode", "N/A"}, {"DACCableLength", "N/A"}});
+}
+
+TEST_F(Speed, ASpeedThatCannotWorkIsNotSent) {
+    boot("vx3").adapter().port(1).state<sim::Phy>().auto_speeds = 0x08;
+    start();
+    EXPECT_EQ(set_speed("Force", "10Gb"), failed(224));
+    EXPECT_EQ(set_speed("Force", "", "1"), failed(225));
+    EXPECT_EQ(set_speed("Force", "40Gb", "1"), failed(229));
+    EXPECT_EQ(set_speed("Auto-Negotiate", ""), failed(225));
+    EXPECT_EQ(set_speed("Auto-Negotiate", "10Gb/1Gb"), failed(229));
+
+    adapter().nic(1).state<sim::Vnic>().enabled = true;
+    EXPECT_EQ(set_speed("Force", "1Gb", "1"), failed(260));
+    EXPECT_EQ(set_speed("Force", "", "1"), failed(225));
+    EXPECT_EQ(set_speed("Force", "10Gb/1Gb", "1"), failed(223));
+    EXPECT_THAT(requests(1, 57), IsEmpty());
+}
+
+TEST_F(Speed, ACableLengthIsSentOnceAndRefusalsAreTold) {
+    start("vx3");
+    ASSERT_EQ(set_speed("Force", "10Gb", "0xa"), succeeded());
+    EXPECT_EQ(tree.get(kPort + "DACCableLength"), "10");
+    fail(1, 57, 3).once();
+    EXPECT_EQ(set_speed("force", "10gb", "10"), succeeded(240));
+    EXPECT_EQ(set_speed("Force", "1Gb", "10"), failed(229));
+    fail(1, 57, kRefusal);
+    EXPECT_EQ(set_speed("Default", ""), failed(222));
+}
+
+TEST_F(Speed, AVx2HasNoConfiguredSpeed) {
+    start("vx2");
+    expect_values(kPort, {{"Mode", "N/A"}, {"ConfiguredSpeed", "N/A"}, {"FCoELinkSpeed", "10Gb"}});
+    EXPECT_EQ(set_speed("Default", ""), failed(226));
+}
+
+}  // namespace
+}  // namespace voka::test
