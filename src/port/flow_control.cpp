@@ -4,7 +4,6 @@
 #include "firmware/wire/flow_control.hpp"
 #include "frame/handler.hpp"
 #include "port/handlers.hpp"
-#include "port/input.hpp"
 
 namespace voka {
 namespace {

@@ -3,7 +3,6 @@
 #include "firmware/wire/port.hpp"
 #include "frame/handler.hpp"
 #include "port/handlers.hpp"
-#include "port/input.hpp"
 
 namespace voka {
 namespace {

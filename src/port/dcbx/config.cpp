@@ -1,7 +1,6 @@
 #include "port/dcbx/config.hpp"
 
 #include "frame/handler.hpp"
-#include "port/input.hpp"
 
 namespace voka {
 namespace {

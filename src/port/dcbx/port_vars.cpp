@@ -3,7 +3,6 @@
 #include "frame/handler.hpp"
 #include "port/dcbx/feature.hpp"
 #include "port/handlers.hpp"
-#include "port/input.hpp"
 
 namespace voka {
 namespace {
