@@ -1,0 +1,199 @@
+// Boot sessions, and the regions of flash that follow them.
+#include "iscsi/session/region.hpp"
+#include "iscsi/sessions/fixture.hpp"
+#include "sim/tools/open_iscsi.hpp"
+
+namespace voka::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::SizeIs;
+
+constexpr unsigned kReadObject = 171;
+constexpr unsigned kWriteObject = 172;
+
+std::string hex(std::string_view text) {
+    return sim::Image(text).hex();
+}
+
+sim::Image region_with(const sim::Bytes& entries) {
+    sim::Image image(16);
+    image.put_u32(4, entries.size());
+    image.put_bytes(16, entries);
+    return image;
+}
+
+class BootSession : public InitiatorSessions {
+protected:
+    static inline const std::string kMark = kSession + "iSCSIBoot";
+    static inline const TreeClient::Parameters kAsBootTarget = {{"BootTarget", "True"}};
+
+    static std::string entries_of(unsigned region) { return regions().at(region).hex().substr(32); }
+};
+
+TEST(FlashRegion, IsPaddedToFourBytesAndLosesAPadWhereverItLay) {
+    for (const auto& [area, padded] : {std::pair{44U, 44U}, {45, 48}, {46, 52}, {47, 52}}) {
+        const Buffer image = Region{{}, {{1, Buffer(area - 3)}}}.image();
+        EXPECT_EQ(image.size(), 16 + padded);
+        EXPECT_EQ(Region::parse(image).value().header.length, padded);
+    }
+    const auto region = Region::parse(region_with({255, 1, 0, 0, 9, 1, 0, 0x77}).bytes());
+    EXPECT_EQ(to_hex(region.value().image()).substr(32), "09010077");
+}
+
+TEST_F(BootSession, AMutualChapLoginFillsBothRegionsAndUnmarkingRestoresThem) {
+    start_with_target();
+    const auto factory = regions();
+    disk0().policy = {.incoming = {"host", "twelve-chars"}, .outgoing = {"array", "thirteen-char"}};
+    ASSERT_EQ(tree.run(kTargetOptions + "Authentication/ConfigureCHAP", {{"AuthenticationMethod", "Mutual CHAP"},
+                                                                         {"InitiatorCHAPName", "array"},
+                                                                         {"InitiatorSecret", "thirteen-char"},
+                                                                         {"TargetCHAPName", "host"},
+                                                                         {"TargetSecret", "twelve-chars"}}),
+              succeeded());
+    ASSERT_EQ(tree.set(kTargetOptions + "HeaderDigest", "CRC32C"), succeeded());
+    ASSERT_EQ(log_in(), succeeded());
+    ASSERT_EQ(log_in({{"BootTarget", "True"}, {"ISIDQualifier", "258"}}), succeeded());
+
+    // The boot code's entry; head; flags and LUN; CHAP, qualifier, digests, port; lengths; the values; the pad.
+    EXPECT_EQ(entries_of(3), std::string("0102000301") + "035600" + "03010100010000000000000000" + "0202010100bc0c" +
+                                 "0016040c" + "c000020a" + hex(kDisk0 + "hosttwelve-chars") + "050d" +
+                                 hex("arraythirteen-char") + "ff0300000000");
+    EXPECT_EQ(entries_of(2), "010200030102060003" + hex("array") + "030e0003" + hex("thirteen-char") + "ff02000000");
+    EXPECT_EQ(log_out({{"InstanceNumber", "1"}}), failed(126));
+
+    EXPECT_EQ(tree.set(kTarget + "Session1/iSCSIBoot", "False"), succeeded());
+    EXPECT_EQ(regions(), factory);
+}
+
+TEST_F(BootSession, TheMarkFollowsEachSetAndIsReadAnew) {
+    sim::Session& session = start_logged_in("vx3");
+    EXPECT_EQ(tree.set(kMark, "false"), succeeded());
+    EXPECT_THAT(requests(), IsEmpty());
+    EXPECT_EQ(tree.set(kMark, "True"), succeeded());
+    EXPECT_EQ(session.flags, 0x140U);
+    EXPECT_EQ(tree.set(kMark, "False"), succeeded());
+    EXPECT_EQ(session.flags, 0x40U);
+    EXPECT_THAT(requests(1, kReadObject), IsEmpty());
+
+    session.flags = 0x440;
+    EXPECT_EQ(tree.get(kMark), "False");
+    session.flags = 0x140;
+    EXPECT_EQ(tree.get(kMark), "True");
+    fail(kIscsi, kSetBootTarget, 1);
+    EXPECT_EQ(tree.set(kMark, "False"), failed(258));
+}
+
+TEST_F(BootSession, FlashIsWrittenExactlyForABootLoginOrAReusedBootSession) {
+    start_with_target();
+    fail(kIscsi, kSetConfiguration, 1).once();
+    EXPECT_EQ(log_in(kAsBootTarget), succeeded(58));
+    EXPECT_THAT(requests(1, kWriteObject), SizeIs(1));
+
+    EXPECT_EQ(log_in(), succeeded());
+    EXPECT_THAT(requests(1, kWriteObject), SizeIs(1));
+
+    const std::string written = entries_of(3);
+    initiator().sessions.front().status = sim::Session::kClosed;
+    EXPECT_EQ(log_in(), succeeded());
+    EXPECT_THAT(requests(1, kWriteObject), SizeIs(2));
+    EXPECT_EQ(entries_of(3), written);
+}
+
+TEST_F(BootSession, ABootLoginMarksTheClosedSessionThatItReuses) {
+    start("zephrin");
+    ASSERT_EQ(add_target(), succeeded());
+    EXPECT_EQ(log_in(kAsBootTarget), succeeded());
+    EXPECT_TRUE(initiator().sessions.front().is_boot());
+    EXPECT_THAT(entries_of(3), HasSubstr(hex(kDisk0)));
+}
+
+TEST_F(BootSession, AClosedOneIsUnmarkedAndLoggedOutAndOnlyItsOwnEntryGoes) {
+    sim::Session& session = start_logged_in();
+    ASSERT_EQ(log_in(kAsBootTarget), succeeded());
+    const std::string others = entries_of(3);
+    session.flags |= sim::Session::kBoot;
+    for (sim::Session& each : initiator().sessions) each.status = sim::Session::kClosed;
+
+    EXPECT_EQ(log_out(), succeeded());
+    EXPECT_EQ(last_request(kIscsi, kSetBootTarget).payload.u32(4), 0x40U);
+    EXPECT_EQ(entries_of(3), others);
+    EXPECT_EQ(log_out(), succeeded());
+    EXPECT_THAT(entries_of(3), Not(HasSubstr(hex(kDisk0))));
+}
+
+TEST_F(BootSession, WhatIsMalformedIsNeverWritten) {
+    start_logged_in();
+    const auto expect_refusal = [&](const char* what) {
+        EXPECT_EQ(tree.set(kMark, "True"), failed(306)) << what;
+        EXPECT_EQ(tree.set(kMark, "False"), failed(307)) << what;
+        behave();
+    };
+    const auto read_with = [&](std::size_t offset, std::uint32_t value) {
+        patch(1, kReadObject, [=](sim::Request& request) { request.answer.put_u32(offset, value); });
+    };
+    read_with(0, 32869);
+    expect_refusal("more read than the buffer holds");
+    read_with(4, 0);
+    expect_refusal("no end of the object");
+    read_with(12, 12);
+    expect_refusal("a header longer than the data");
+    regions()[3] = region_with({});
+    expect_refusal("no entries");
+    regions()[3] = region_with({1, 2, 0, 0});
+    expect_refusal("an entry past the end");
+    regions()[3] = region_with({1, 0, 0, 0});
+    expect_refusal("half a head");
+
+    regions()[3] = region_with({3, 1, 0, 0});  // a boot entry without its fields
+    sim::Image& options = initiator().sessions.front().options;
+    options.put_u8(40, 1);
+    options.put_u16(598, 17);
+    expect_refusal("a secret longer than its field");
+    EXPECT_THAT(requests(1, kWriteObject), IsEmpty());
+}
+
+class SoftwareBootSession : public BootSession {
+protected:
+    /// Session0 and Session1 run through open-iscsi; Session1 is then marked.
+    void start_and_mark_the_second() {
+        start("open-iscsi");
+        disk0().portals.push_back({"192.0.2.11"});
+        ASSERT_EQ(add_target(), succeeded());
+        ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}), succeeded());
+        ASSERT_EQ(log_in(), succeeded());
+        ASSERT_EQ(log_in({{"IPAddress", "192.0.2.11"}}), succeeded());
+        ASSERT_EQ(tree.set(kSecondMark, "True"), succeeded());
+    }
+    static inline const std::string kSecondMark = kTarget + "Session1/iSCSIBoot";
+};
+
+TEST_F(SoftwareBootSession, ChangesHandsWithItsMark) {
+    start_and_mark_the_second();
+    ASSERT_THAT(initiator().sessions, SizeIs(1));
+    EXPECT_TRUE(initiator().sessions.front().is_boot());
+    EXPECT_EQ(initiator().sessions.front().portal.address, "192.0.2.11");
+    refresh_target();
+    EXPECT_THAT(sessions(), ElementsAre(0, 1));
+    EXPECT_EQ(tree.get(kMark), "False");
+    EXPECT_EQ(tree.get(kSecondMark), "True");
+
+    EXPECT_EQ(tree.set(kSecondMark, "False"), succeeded());
+    EXPECT_THAT(initiator().sessions, IsEmpty());
+    EXPECT_THAT(entries_of(3), Not(HasSubstr(hex(kDisk0))));
+    EXPECT_EQ(tree.get(kSecondMark), "False");
+    EXPECT_EQ(tree.get(kTarget + "Session1/SessionStatus"), "Open");
+}
+
+TEST_F(SoftwareBootSession, ThreeFailedLogoutsFailTheChange) {
+    start_and_mark_the_second();
+    fail(kIscsi, kLogout, 1);
+    EXPECT_EQ(tree.set(kSecondMark, "False"), failed());
+    EXPECT_EQ(sent(kLogout), 3U);
+}
+
+}  // namespace
+}  // namespace voka::test
