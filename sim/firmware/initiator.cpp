@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "sim/firmware/attributes.hpp"
+#include "sim/firmware/boot_regions.hpp"
+#include "sim/firmware/erase.hpp"
 #include "sim/firmware/network.hpp"
 #include "sim/model/command.hpp"
 
@@ -162,6 +164,14 @@ void log_in_persistently(Adapter& adapter) {
     }
 }
 
+void erase_persistent_logins(Function& function) {
+    Initiator& initiator = function.state<Initiator>();
+    initiator.discovered.clear();
+    std::erase_if(initiator.sessions, [](const Session& session) { return !session.is_open(); });
+    for (Session& session : initiator.sessions) session.flags |= Session::kNotPersistent;
+    function.port().forget<BootRegions>();
+}
+
 // ---- Sessions ----
 
 void list_sessions(Request& request) {
@@ -288,6 +298,7 @@ const Commands kCommands{
 };
 
 const OnReboot kReboot{{log_in_persistently}};
+const OnErase kErase{{kIscsiRegion, erase_persistent_logins}};
 
 Image usual_options() {
     Image options(kOptionsSize);

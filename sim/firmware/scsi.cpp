@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "sim/firmware/initiator.hpp"
+#include "sim/machine/files.hpp"
 #include "sim/model/command.hpp"
 
 namespace voka::sim {
@@ -105,7 +106,15 @@ void pass_through(Request& request) {
     answer.put_bytes(36, Bytes{0x70, 0, 0x05, 0, 0, 0, 0, 10});  // illegal request
 }
 
+void publish_scsi_host(Function& function) {
+    if (function.protocol != Protocol::iscsi || function.adapter.host.iscsi_driver == IscsiDriver::none) return;
+    write_file(function.scsi_host_directory() + "/proc_name", "de2diziv\n");
+    write_file(function.scsi_host_directory() + "/scan", "");
+}
+
 const Commands kCommands{{6, 59, 0, at_least(kFixedPart), pass_through}};
+
+const OnAttach kAttach{{publish_scsi_host}};
 
 }  // namespace
 }  // namespace voka::sim

@@ -32,7 +32,8 @@ void setup_initiator_target_loginopts(Node& group, const MGMT_CONN_LOGIN_OPTIONS
 
 /// Under open-iscsi, the target of a boot session may be known to the firmware alone.
 Node* VOKA_get_boot_target(Node& lhba, const MGMT_SESSION_INFO& info) {
-    Node* target = setup_target(lhba, text_of(info.target_name), TargetType::configured);
+    const std::string name = text_of(info.target_name);
+    Node* target = is_safe_target_name(name) ? setup_target(lhba, name, TargetType::configured) : nullptr;
     if (target == nullptr || info.conn_count == 0) return target;
     const Portal portal = key_of(info).portal;
     setup_portal(*target, portal);
@@ -71,6 +72,8 @@ Status add_session(Node& target, Node& portal, u32 session_handle, const MGMT_SE
     setup_initiator_target_loginopts(subgroup(*session, "SessionLoginOptions"), negotiated);
     set_prop_val(*session, "iSCSIBoot", true_false(is_boot(info)));
     show_session_record(*session, info);
+
+    // The timeout shown is the first session's, and one of open-iscsi's has none.
     if (!has_handle(*get_first_instance(target, "Session"))) return kSuccess;
     return get_eto_prop(target) == kSuccess ? kSuccess : kFailed;
 }

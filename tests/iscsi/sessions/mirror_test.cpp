@@ -3,6 +3,7 @@
 
 #include "iscsi/sessions/fixture.hpp"
 #include "sim/firmware/isns.hpp"
+#include "sim/tools/open_iscsi.hpp"
 #include "voka/backend_api.h"
 
 namespace voka::test {
@@ -211,6 +212,20 @@ TEST_F(Mirror, SavedTargetsAreAddedOnRequest) {
     EXPECT_EQ(tree.get(kTarget + "TargetPortal1/TargetIPAddress"), "192.0.2.11");
     EXPECT_EQ(tree.get(kLhba + "Target1/TargetISCSIName"), kDisk1);
     EXPECT_EQ(add_target_from_file(get_node(VOKA_ROOT_TAG)), 1);
+}
+
+TEST_F(Mirror, UnderOpenIscsiARefreshDropsWhatIsNeitherRecordedNorSaved) {
+    start("open-iscsi");
+    ASSERT_EQ(add_target(), succeeded());
+    const std::string saved = sim::read_file(kTargetFile);
+    ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}), succeeded());
+    ASSERT_EQ(add_target(kDisk1), succeeded());
+    host().state<sim::OpenIscsi>().nodes.clear();
+    sim::write_file(kTargetFile, saved);
+
+    EXPECT_EQ(tree.run(kDiscovery + "RefreshAvailableTargets"), succeeded());
+    EXPECT_THAT(tree.instances(kLhba + "Target"), ElementsAre(0));
+    EXPECT_THAT(tree.instances(kTarget + "TargetPortal"), ElementsAre(0));
 }
 
 TEST_F(Mirror, TheHostingProcessAsksAboutASessionAndForgetsIt) {
