@@ -60,6 +60,8 @@ Status handle_FFVName(Node& property, Value& value, Operation operation) {
     const auto function = Function::of_adapter(property);
     if (!function || chip == Chip::undetermined) return kFailed;
     if (is_vx(chip)) return setting ? fail(VOKA_STATUS_FFV_NOT_SUPPORTED) : answer(property, value, kNotAvailable);
+    // A replayed configuration may come from an adapter that had no name to show.
+    if (setting && value == kNotAvailable) return fail(VOKA_STATUS_API_INVALID_VALUE);
 
     MANAGE_FFV_PARAMS ffv = setting ? request_to_write(value) : MANAGE_FFV_PARAMS{};
     const Status status = ioctl_ffv_params(*function, ffv);

@@ -78,6 +78,9 @@ TEST_F(Erase, EveryStepRunsAndTheFirstFailureIsReported) {
     fail_region(14);
     EXPECT_EQ(tree.run("Tarvex0/EraseAllConfiguration"), returned(213, 187));
     EXPECT_THAT(log_text(), testing::HasSubstr("Erasing NIC Configuration Failed for NICPhysicalHBA5."));
+
+    fail_region(6);
+    EXPECT_EQ(tree.run("Tarvex0/EraseAllConfiguration"), tree.run("Tarvex0/iSCSIPhysicalHBA0/EraseConfiguration"));
 }
 
 TEST_F(Erase, AFactoryResetNamesOneProfileOrAll) {

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
+
 #include "sim/firmware/boot_config.hpp"
 #include "support/simulated_host.hpp"
 
@@ -161,6 +163,24 @@ TEST_F(Modes, VepaNeedsASwitchAndSriov) {
     EXPECT_EQ(tree.set(path, "Enabled"), failed());
     fail(1, 152, sim::kNotSupported);
     EXPECT_EQ(tree.try_get(path).value, "N/A");
+}
+
+TEST_F(Modes, WhatAnotherChipShowedAsNotAvailableIsNotReplayed) {
+    start("full");
+    std::string saved;
+    for (const char* path : {"Tarvex0/NICPhysicalHBA1/VEPAState", "Tarvex0/FFVName", "Tarvex1/AdvancedMode"}) {
+        ASSERT_EQ(tree.set(path, "Enabled").result, 0);
+        saved += std::string("PROPERTY|ROOT/") + path + "|N/A\n";
+    }
+    saved += "PROPERTY|ROOT/Tarvex0/NICPhysicalHBA0/VEPAState|Enabled\n";
+    FILE* stream = fmemopen(saved.data(), saved.size(), "r");
+    restore_hm(stream);
+    std::fclose(stream);
+
+    for (const char* path : {"Tarvex0/NICPhysicalHBA0/VEPAState", "Tarvex0/NICPhysicalHBA1/VEPAState",
+                             "Tarvex0/FFVName", "Tarvex1/AdvancedMode"}) {
+        EXPECT_EQ(tree.get(path), "Enabled") << path;
+    }
 }
 
 }  // namespace
