@@ -1,6 +1,9 @@
-// An iSCSI function's QoS limits, and its adapter's configuration signature.
+// An iSCSI function's QoS limits, its adapter's configuration signature, and the erase of its settings.
 #include "sim/firmware/initiator_settings.hpp"
 
+#include "sim/firmware/erase.hpp"
+#include "sim/firmware/initiator.hpp"
+#include "sim/firmware/isns.hpp"
 #include "sim/model/command.hpp"
 
 namespace voka::sim {
@@ -26,6 +29,16 @@ void get_signature(Request& request) {
 void set_signature(Request& request) {
     request.adapter().state<ConfigSignature>().source = request.payload.u32(0);
 }
+
+void forget_settings(Function& function) {
+    Initiator& initiator = function.state<Initiator>();
+    std::erase_if(initiator.sessions, [](const Session& session) { return !session.is_open(); });
+    initiator.discovered.clear();
+    function.forget<Isns>();
+    function.forget<IscsiQos>();
+}
+
+const OnErase kErased{{kIscsiRegion, forget_settings}};
 
 const Commands kCommands{
     {1, 27, 0, exactly(32), get_qos},

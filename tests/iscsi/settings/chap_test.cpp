@@ -129,9 +129,9 @@ protected:
         return shown;
     }
 
-    static std::string saved_configuration() {
+    std::string saved_configuration() const {
         FILE* file = fopen("/tmp/configuration", "w");
-        save_node(get_node(VOKA_ROOT_TAG), file, ~0U);
+        save_node(get_node(tree.tag(kFunction + "LogicalHBA0")), file, ~0U);
         fclose(file);
         return sim::read_file("/tmp/configuration");
     }
@@ -157,11 +157,12 @@ TEST_P(Secrets, AppearInNoValueLogOrSavedConfiguration) {
     ASSERT_EQ(tree.run(kDiscovery + "RefreshAvailableTargets"), succeeded());
     std::string shown = configure(kTargetOptions, {"Mutual CHAP", "me", plain, "you", plain}).message;
     shown += configure(kTargetOptions, {"One-Way CHAP", "", "", "you", plain + plain + plain}).message;
-    shown += values_below("Tarvex0/iSCSIPhysicalHBA0") + saved_configuration();
+    shown += values_below(kFunction + "LogicalHBA0") + saved_configuration();
     restart();
-    shown += values_below("Tarvex0/iSCSIPhysicalHBA0") + saved_configuration() + log_text();
+    shown += values_below(kFunction + "LogicalHBA0") + saved_configuration() + log_text();
 
     ASSERT_THAT(log_text(), HasSubstr("--- entering VOKA_do_action ---"));
+    ASSERT_THAT(sim::read_file("/tmp/configuration"), HasSubstr("TargetSecret"));
     ASSERT_THAT(sim::read_file(kTargetFile), HasSubstr(plain));
     for (const std::string& secret : {plain, binary, digits, sim::Image(plain).hex()}) {
         EXPECT_EQ(shown.find(secret.substr(0, 12)), std::string::npos) << secret;
