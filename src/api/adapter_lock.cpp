@@ -12,7 +12,8 @@
 namespace voka {
 namespace {
 
-std::vector<std::string> known_identities;
+Lasting<std::vector<std::string>> lock_table;
+auto& known_identities = lock_table.value;
 
 std::optional<std::string> VOKA_get_pci_bus_number(Node& adapter) {
     const auto first = Function::of_adapter(adapter);

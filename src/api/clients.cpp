@@ -23,7 +23,7 @@ constexpr int kMostRebuilds = 3;
 Status follow_host() {
     for (int rebuilds = 0; rebuilds < kMostRebuilds; ++rebuilds) {
         if (!host_changed()) return kSuccess;
-        if (rebuild_tree() != kSuccess) return kFailed;
+        rebuild_tree();
         forget_queries();
     }
     log_critical("%s:The host differed from the tree %d times in a row.\n", __func__, kMostRebuilds);

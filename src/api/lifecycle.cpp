@@ -21,16 +21,6 @@ void exit_hm() {
     voka_lock_init({});
 }
 
-/// Leaves the whole tree, or none.
-Status init_hm() {
-    const Status status = guarded([] {
-        tree().plant(kRoot);
-        return backend_init();
-    });
-    if (status != kSuccess) exit_hm();
-    return status;
-}
-
 /// Fails when there is no adapter to lock.
 Status fill_lock_table(const char* call) {
     const auto identities = VOKA_enumerate_serial_numbers();
@@ -38,6 +28,16 @@ Status fill_lock_table(const char* call) {
     if (!identities.empty()) return kSuccess;
     pdebug(LogMask::core, LogLevel::error, "%s: Failed to enumerate adapter serial numbers\n", call);
     return kFailed;
+}
+
+/// Builds the tree and its lock table, and returns as fill_lock_table() does. An exception leaves neither.
+Status init_hm(const char* call) try {
+    tree().plant(kRoot);
+    backend_init();
+    return fill_lock_table(call);
+} catch (...) {
+    exit_hm();
+    throw;
 }
 
 Status start_client(const char* call) {
@@ -54,12 +54,11 @@ Status start_client(const char* call) {
         return kSuccess;
     }
 
-    const Status built = init_hm();
-    if (built == kSuccess) ++voka_client_count;
-    const Status found = fill_lock_table(call);
+    const Status found = init_hm(call);
+    ++voka_client_count;
     pdebug(LogMask::core, LogLevel::information, "voka_init_release_lock status=%d\n", start_lock.release());
     trace_leaving(call);
-    return built != kSuccess ? built : found;
+    return found;
 }
 
 Status stop_client(const char* call) {
@@ -77,11 +76,9 @@ Status stop_client(const char* call) {
 
 }  // namespace
 
-Status rebuild_tree() {
+void rebuild_tree() {
     exit_hm();
-    const Status status = init_hm();
-    fill_lock_table(__func__);
-    return status;
+    init_hm(__func__);
 }
 
 }  // namespace voka

@@ -1,11 +1,9 @@
 // Building the tree and taking it down.
 #pragma once
 
-#include "base/status.hpp"
-
 namespace voka {
 
-/// Takes the tree down and builds it from a new discovery: every tag is void. After a failure there is no tree.
-Status rebuild_tree();
+/// Takes the tree down and builds it from a new discovery: every tag is void. An exception leaves no tree.
+void rebuild_tree();
 
 }  // namespace voka

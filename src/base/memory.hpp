@@ -18,6 +18,16 @@ struct Counted {
     static void operator delete(void* block) noexcept { voka_dfree(block); }
 };
 
+/// Process-wide state that is never destroyed. A host that loads the library late may stop it from an exit handler,
+/// which runs after the library's own static destructors.
+template <class T>
+union Lasting {
+    Lasting() : value() {}
+    ~Lasting() {}  // NOLINT(modernize-use-equals-default): the default would be deleted
+
+    T value;
+};
+
 template <class T>
 struct CountedAllocator {
     using value_type = T;

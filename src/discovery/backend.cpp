@@ -41,7 +41,7 @@ void run_startup_readers(Node& adapter) {
 
 }  // namespace
 
-Status backend_init() {
+void backend_init() {
     log_debug("%s:Called.\n", __func__);
     log_debug("VOKAServiceVersion   = %s\n", kServiceVersion);
     log_debug("VOKAHierarchyVersion = %s\n", kHierarchyVersion);
@@ -53,7 +53,8 @@ Status backend_init() {
     log_debug("%s:nic_valid_hba = %zu\n", __func__, voka_glob.nic.size());
     if (voka_glob.iscsi.empty() && voka_glob.nic.empty()) {
         log_critical("%s:Tessara Adapter Not Found.\n", __func__);
-        return notice(VOKA_STATUS_TESSARA_ADAPTER_NOT_FOUND);
+        record(VOKA_STATUS_TESSARA_ADAPTER_NOT_FOUND);
+        return;
     }
 
     Node& root = *tree().root();
@@ -63,7 +64,6 @@ Status backend_init() {
     set_prop_val(root, "VOKAServiceVersion", kServiceVersion);
     set_prop_val(root, "VOKAHierarchyVersion", kHierarchyVersion);
     if (VOKA_set_lhba_prop != nullptr) VOKA_set_lhba_prop();
-    return kSuccess;
 }
 
 void backend_exit() noexcept {

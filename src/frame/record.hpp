@@ -34,7 +34,7 @@ struct voka_global {
     unsigned generation = 0;  ///< rises with every start: what was cached under another is stale
 };
 
-extern voka_global voka_glob;
+extern voka_global& voka_glob;
 
 // Detection sets these, and nothing clears them.
 inline bool VOKA_NIC_INBOX_DRIVER_LOADED = false;    ///< the distribution's ri2rov

@@ -14,6 +14,7 @@
 #include <map>
 #include <new>
 
+#include "base/memory.hpp"
 #include "base/text.hpp"
 #include "host/file.hpp"
 
@@ -23,7 +24,8 @@ namespace {
 constexpr char kSystemDirectories[] = "/usr/sbin:/sbin:/usr/bin:/bin";
 constexpr int kKilledBySignal = 128;
 
-std::map<Arguments, ToolResult> answered_queries;
+Lasting<std::map<Arguments, ToolResult>> memo;
+auto& answered_queries = memo.value;
 
 bool is_program(const std::string& path) {
     struct stat file {};

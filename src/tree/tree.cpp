@@ -37,9 +37,8 @@ void make_room(std::vector<T>& items, std::size_t more) {
 }  // namespace
 
 Tree& tree() noexcept {
-    // Never destroyed: a client may still stop the library from its own exit handlers.
-    static Tree* const only = new Tree;  // NOLINT(bugprone-unhandled-exception-at-new)
-    return *only;
+    static Lasting<Tree> only;
+    return only.value;
 }
 
 void Tree::plant(const Descriptor& root) {
@@ -76,7 +75,7 @@ Node* Tree::create_instance(Node& parent, std::string_view type, const Call* ori
         add_fixed_children(instance);
         if (origin != nullptr) record_creation(instance, &origin->context, &origin->action, &origin->params);
     } catch (...) {
-        remove(instance);
+        discard(instance);
         throw;
     }
     if (!new_tags_.empty()) new_tags_[new_tag_index_++] = instance.tag();
@@ -98,7 +97,10 @@ Node* Tree::create_link(Node& parent, std::string_view name, Node& destination, 
 }
 
 Node& Tree::add_node(std::unique_ptr<Node> node, std::size_t position) {
-    if (free_tags_.empty()) make_room(node_dict_, 1);
+    if (free_tags_.empty()) {
+        make_room(node_dict_, 1);
+        free_tags_.reserve(node_dict_.capacity());
+    }
     if (!node->is_root()) {
         auto& siblings = node->parent_->group_->children;
         siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(position), node.get());
@@ -143,20 +145,29 @@ void Tree::remove(Node& node) {
     std::size_t count = 0;
     for_each_node(node, [&](Node&) { ++count; });
     make_room(deleted_, count);
-    make_room(free_tags_, count);
 
+    detach(node);
+    for_each_node(node, [&](Node& each) { deleted_.push_back(retire(each)); });
+}
+
+void Tree::discard(Node& node) noexcept {
+    while (!node.children().empty()) discard(*node.children().back());
+    detach(node);
+    retire(node);
+}
+
+void Tree::detach(Node& node) noexcept {
     // From the back: whole runs are deleted from their end.
     auto& siblings = node.parent_->group_->children;
     const auto place = std::find(siblings.rbegin(), siblings.rend(), &node);
     if (place != siblings.rend()) siblings.erase(place.base() - 1);
-    for_each_node(node, [&](Node& each) { retire(each); });
 }
 
-void Tree::retire(Node& node) {
+std::unique_ptr<Node> Tree::retire(Node& node) noexcept {
     if (node.link_) std::erase(links_, &node);
-    deleted_.push_back(std::move(node_dict_[node.tag_]));
     free_tags_.push_back(node.tag_);
     std::ranges::push_heap(free_tags_, std::greater());
+    return std::move(node_dict_[node.tag_]);
 }
 
 void Tree::record_creation(Node& node, const Node* context, const Node* action, const Params* params) {

@@ -44,12 +44,17 @@ public:
 private:
     Node& add_node(std::unique_ptr<Node> node, std::size_t position);
     void add_fixed_children(Node& group);
+    /// Takes a subtree out, and keeps it until release_deleted().
     void remove(Node& node);
-    void retire(Node& node);
+    /// Destroys a subtree that nobody has seen yet. It takes no memory: there may be none left.
+    void discard(Node& node) noexcept;
+    static void detach(Node& node) noexcept;
+    /// Frees the node's tag, and gives up owning it.
+    std::unique_ptr<Node> retire(Node& node) noexcept;
     bool holds(const Node& node) const noexcept { return find(node.tag()) == &node; }
 
     std::vector<std::unique_ptr<Node>> node_dict_;
-    std::vector<node_tag_t> free_tags_;  ///< a heap, lowest first
+    std::vector<node_tag_t> free_tags_;  ///< a heap, lowest first, with room for every tag
     std::vector<Node*> links_;
     std::vector<std::unique_ptr<Node>> deleted_;
     std::uint64_t next_serial_ = 1;

@@ -10,6 +10,7 @@
 
 #include "host/semaphore.hpp"
 #include "support/simulated_host.hpp"
+#include "voka/backend_api.h"
 
 namespace voka::test {
 namespace {
@@ -46,6 +47,25 @@ TEST_F(Lifecycle, WithoutAdaptersTheStartFailsButCountsItsClient) {
     EXPECT_EQ(tree.tag("VOKADebugLevel"), 3);
     EXPECT_EQ(tree.get("VOKAServiceVersion"), "0");
     EXPECT_EQ(try_start().result, 0);
+}
+
+/// Made before the library's static objects and so destroyed after them, like the exit handler of a host that loads
+/// the library late.
+struct LateStop {
+    ~LateStop() {
+        if (armed) _exit(VOKA_exit());
+    }
+    bool armed = false;
+};
+[[gnu::init_priority(101)]] LateStop late_stop;
+
+TEST_F(Lifecycle, TheLastClientMayStopFromAnExitHandler) {
+    start("vx3");
+    SecondClient client([] {
+        late_stop.armed = true;
+        std::exit(EXIT_FAILURE);
+    });
+    EXPECT_EQ(client.wait(), 0);
 }
 
 TEST_F(Locks, AStartThatCannotTakeItsTurnIsNotCounted) {
@@ -95,6 +115,29 @@ TEST_F(Locks, TheSemaphoreIsNamedAfterTheSerialNumberOrElseTheBus) {
     EXPECT_EQ(tree.get("Tarvex1/SerialNumber"), "n/a");
     EXPECT_TRUE(sim::file_exists("/dev/shm/sem.VOKA_ASIC_A_1"));
     EXPECT_TRUE(sim::file_exists("/dev/shm/sem.VOKA_ASIC_0x5"));
+}
+
+TEST_F(Locks, AnAdapterAddedByARebuildCanBeLocked) {
+    sim::Adapter& latecomer = boot("full").adapter(2);
+    const auto plug_in = [&](bool present) {
+        for (sim::Function& function : latecomer.functions) function.present = present;
+        publish();
+    };
+    plug_in(false);
+    start();
+    ASSERT_FALSE(tree.exists("Tarvex2"));
+
+    plug_in(true);
+    ASSERT_EQ(backend_client_init(1), 0);
+    EXPECT_EQ(tree.try_get("Tarvex2/ModelNumber"), succeeded());
+    EXPECT_TRUE(sim::file_exists("/dev/shm/sem.VOKA_ASIC_" + latecomer.serial));
+
+    latecomer.serial = "EXCHANGED";
+    latecomer.add_function(sim::Protocol::nic, 0);
+    publish();
+    ASSERT_EQ(refresh_voka_hierarchy(), 1);
+    EXPECT_EQ(tree.get("Tarvex2/SerialNumber"), "EXCHANGED");
+    EXPECT_TRUE(sim::file_exists("/dev/shm/sem.VOKA_ASIC_EXCHANGED"));
 }
 
 TEST_F(Log, EntriesAreFilteredByLevelAndMask) {
