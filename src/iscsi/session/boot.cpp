@@ -103,7 +103,11 @@ Status show_mark(Node& property, Value& value) {
 
 Status mark_session(Node& session) {
     if (OPEN_ISCSI_DRIVER_LOADED) return hand_to_firmware(session);
-    return set_boot_mark(session) != kSuccess ? kFailed : write_boot_entry(session);
+    if (set_boot_mark(session) != kSuccess) return kFailed;
+    if (write_boot_entry(session) == kSuccess) return kSuccess;
+    // Marked, but not in flash: neither value may pass for one that is set already.
+    set_prop_val(session, "iSCSIBoot", "");
+    return kFailed;
 }
 
 Status unmark_session(Node& session) {

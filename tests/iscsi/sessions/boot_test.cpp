@@ -103,6 +103,14 @@ TEST_F(BootSession, FlashIsWrittenExactlyForABootLoginOrAReusedBootSession) {
     EXPECT_EQ(entries_of(3), written);
 }
 
+TEST_F(BootSession, ASetWhoseFlashWriteFailedCanBeRepeated) {
+    start_logged_in();
+    fail(1, kWriteObject, 1).once();
+    EXPECT_EQ(tree.set(kMark, "True"), failed(306));
+    EXPECT_EQ(tree.set(kMark, "True"), succeeded());
+    EXPECT_THAT(entries_of(3), HasSubstr(hex(kDisk0)));
+}
+
 TEST_F(BootSession, ABootLoginMarksTheClosedSessionThatItReuses) {
     start("zephrin");
     ASSERT_EQ(add_target(), succeeded());
