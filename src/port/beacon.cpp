@@ -33,12 +33,11 @@ Status do_Beacon(Call& call) {
     const auto current = read_property(call.context, "BeaconState");
     if (!function || !current) return kFailed;
     if (*current == kNoBeacon) return fail(VOKA_STATUS_BEACON_NOT_SUPPORTED);
-    if (*current == "Disabled" && iequals(call["BeaconState"], "Disabled")) {
-        return notice(VOKA_STATUS_BEACON_ALREADY_DISABLED);
-    }
+    const auto enable = call.switch_of("BeaconState");
+    if (!enable) return kFailed;
+    if (!*enable && *current == "Disabled") return notice(VOKA_STATUS_BEACON_ALREADY_DISABLED);
 
-    const bool enable = iequals(call["BeaconState"], "Enabled");
-    if (enable && !(call.given("BeaconDuration") && call.given("StatusDuration"))) {
+    if (*enable && !(call.given("BeaconDuration") && call.given("StatusDuration"))) {
         return fail(VOKA_STATUS_MISSING_PARAMETER);
     }
     const auto beacon_duration = call.integer_or("BeaconDuration", 0);
@@ -47,7 +46,7 @@ Status do_Beacon(Call& call) {
 
     const IOCTL_COMMON_ENABLE_DISABLE_BEACON_PARAMS request{
         .port_num = static_cast<u8>(function->port),
-        .beacon_state = enable ? kBeaconOn : kBeaconOff,
+        .beacon_state = *enable ? kBeaconOn : kBeaconOff,
         .beacon_duration = static_cast<u8>(*beacon_duration),
         .status_duration = static_cast<u8>(*status_duration),
     };

@@ -31,6 +31,10 @@ std::optional<int> read_integer(std::string_view text, Base base, const Rule& ru
     return std::nullopt;
 }
 
+Status check_word(std::string_view text, const Rule& rule, std::string_view parameter) {
+    return is_item_of(text, rule.list) ? kSuccess : refuse_text(VOKA_STATUS_INVALID_VALUE, rule, parameter);
+}
+
 bool offers(const Node& group, const Descriptor& action) {
     return action.scope == Scope::global ||
            std::ranges::any_of(group.descriptor().rows(), [&](const Descriptor& row) { return row.run == action.run; });
@@ -52,15 +56,25 @@ std::optional<int> Call::integer_or(std::string_view name, int otherwise, Base b
     return given(name) ? integer(name, base) : otherwise;
 }
 
+std::optional<bool> Call::switch_of(std::string_view name, std::string_view on) const {
+    const std::size_t position = position_of(action, name);
+    const Parameter& parameter = action.descriptor().parameters[position];
+    if (params[position].empty() && parameter.presence == Presence::optional) return false;
+    if (check_word(params[position], parameter.rule, parameter.name) != kSuccess) return std::nullopt;
+    return iequals(params[position], on);
+}
+
 std::optional<int> integer_of(const Node& property, std::string_view text, Base base) {
     return read_integer(text, base, property.descriptor().rule, "");
 }
 
+Status require_word(const Node& property, std::string_view value) {
+    return check_word(value, property.descriptor().rule, "");
+}
+
 std::optional<bool> switch_of(const Node& property, std::string_view value, std::string_view on) {
-    const Rule& rule = property.descriptor().rule;
-    if (is_item_of(value, rule.list)) return iequals(value, on);
-    refuse_text(VOKA_STATUS_INVALID_VALUE, rule);
-    return std::nullopt;
+    if (require_word(property, value) != kSuccess) return std::nullopt;
+    return iequals(value, on);
 }
 
 Status run_action(Call& call) {

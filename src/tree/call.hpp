@@ -26,14 +26,21 @@ struct Call {
     std::optional<int> integer(std::string_view name, Base base = Base::decimal) const;
     /// The same, with `otherwise` for a parameter that was not given.
     std::optional<int> integer_or(std::string_view name, int otherwise, Base base = Base::decimal) const;
+
+    /// A parameter as switch_of() reads it. An optional one that was not given is off.
+    std::optional<bool> switch_of(std::string_view name, std::string_view on = "Enabled") const;
 };
 
 /// The integer that a client sets a property to: hexadecimal after "0x", else in `base`. Nothing, with the last
 /// status 6 or 7 recorded, when the text is no number or the number is outside the bounds of an integer property.
 std::optional<int> integer_of(const Node& property, std::string_view text, Base base = Base::decimal);
 
-/// Whether `value` is the word `on`, for a property that takes one of two words. Nothing for a third, such as the
-/// "N/A" of a replayed configuration, which must not pass for "off".
+/// Returns 1, with the last status 6 recorded, unless `value` is one of the words that the property takes. A replayed
+/// configuration holds "N/A" for whatever could not be read.
+Status require_word(const Node& property, std::string_view value);
+
+/// Whether `value` is the word `on`, for a property that takes one of two words. A third must not pass for "off": it
+/// yields nothing, and is refused as by require_word().
 std::optional<bool> switch_of(const Node& property, std::string_view value, std::string_view on = "Enabled");
 
 /// Runs the action's handler. Returns 1 when the context is not a group that offers this action.
