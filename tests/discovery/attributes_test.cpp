@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "sim/firmware/profiles.hpp"
 #include "support/simulated_host.hpp"
 
 namespace voka::test {
@@ -119,6 +120,7 @@ TEST_F(StartAttributes, EachChipIsAskedForItsVpdInItsOwnWay) {
     boot("vx3");
     EXPECT_THAT(vpd_requests(sim::Chip::vx3), ElementsAre("v0 020001", "v0 030001", "v0 000000", "v0 010000"));
     EXPECT_THAT(vpd_requests(sim::Chip::vx2), ElementsAre("v0 020001", "v0 030001", "v0 020000", "v0 030000"));
+    adapter().state<sim::Profiles>().has_profile_commands = false;
     fail(1, 91, sim::kFailed).version(1).once();
     EXPECT_THAT(vpd_requests(sim::Chip::pellion),
                 ElementsAre("v1 000000", "v0 020001", "v1 000000", "v1 000000", "v1 000000"));
