@@ -1,9 +1,12 @@
 #include "host/ethtool.hpp"
 
+#include <charconv>
+
 #include <climits>
 
 #include "base/log.hpp"
 #include "base/number.hpp"
+#include "base/text.hpp"
 #include "host/fields.hpp"
 #include "host/tool.hpp"
 
@@ -58,6 +61,23 @@ std::optional<LinkSettings> LinkSettings::of(const std::string& interface) {
 std::optional<std::string> driver_statistic(const std::string& interface, std::string_view name) {
     const ToolResult report = query_tool({"ethtool", "-S", interface});
     return std::optional<std::string>(labelled_value(report.output, name));
+}
+
+Buffer parse_register_dump(std::string_view output) {
+    Buffer bytes;
+    for (const std::string_view line : lines(output)) {
+        const auto fields = split(line, ':');
+        if (fields.size() < 2 || !contains(line, "0")) continue;
+        for (const std::string_view word : words(fields[1])) {
+            for (std::size_t at = 0; at + 2 <= word.size(); at += 2) {
+                u8 byte = 0;
+                const char* const end = word.data() + at + 2;
+                if (std::from_chars(word.data() + at, end, byte, 16).ptr != end) break;
+                bytes.push_back(byte);
+            }
+        }
+    }
+    return bytes;
 }
 
 }  // namespace voka

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/address.hpp"
+#include "base/bytes.hpp"
 
 namespace voka {
 
@@ -35,5 +36,8 @@ struct LinkSettings {
 
 /// One counter of "ethtool -S INTERFACE".
 std::optional<std::string> driver_statistic(const std::string& interface, std::string_view name);
+
+/// The bytes in the rows of "ethtool -d INTERFACE", which read "0x0010:  de ad be ef".
+Buffer parse_register_dump(std::string_view output);
 
 }  // namespace voka

@@ -25,4 +25,11 @@ Status Transfer::run(const Step& step, const Sink& sink) const {
     return kSuccess;
 }
 
+Transfer::Sink appending_to(Buffer& buffer) {
+    return [&buffer](ByteView bytes) {
+        append_bytes(buffer, bytes);
+        return kSuccess;
+    };
+}
+
 }  // namespace voka

@@ -45,4 +45,7 @@ struct Transfer {
     [[nodiscard]] Status run(const Step& step, const Sink& sink = nullptr) const;
 };
 
+/// The sink that collects a transfer in memory.
+Transfer::Sink appending_to(Buffer& buffer);
+
 }  // namespace voka
