@@ -270,6 +270,74 @@ int UncompressData(const unsigned char* source, int source_length, unsigned char
 
 /* ---- Flashing through mailbox commands ---- */
 
+/*
+ * A file is checked whole before anything is written. The result is 1 when it cannot be read (last status 39) or is too
+ * large (31). After a later failure, the components that were written stay written.
+ */
+
+/**
+ * Writes the components of a TFI file into the flash of `adapter`, a Tarvex group whose `chip_type` is 3 (VX3) or 5
+ * (Zephrin); for any other, nothing is written. The ASIC revision is the caller's to check. Returns 0; 1, with the last
+ * status 40 for a damaged file and 162 for that of another chip; 318 when the download has to be repeated after a
+ * reboot; 336 or 337 for an invalid or a missing signature.
+ */
+VOKA_status_t VOKA_fw_download(struct node* adapter, int vx_port_number, const char* file_name, unsigned int domainId,
+                               unsigned int phba_port, unsigned int driver_type, int chip_type);
+
+/**
+ * Writes an object file as the firmware of a Pellion. Returns 0; 55 when it takes a reboot to run; or 1, with the last
+ * status 263 unless the file is a whole firmware object.
+ */
+VOKA_status_t VOKA_pellion_fw_download(struct node* adapter, int vx_port_number, const char* file_name,
+                                       unsigned int domainId, unsigned int phba_port, unsigned int driver_type);
+
+/**
+ * 1 when the boot loader of a VX2 differs from that in a TFI file, or cannot be compared. 0 when it is the same, and
+ * when the file cannot be read or ends too early (last status 40).
+ */
+int if_required_redboot_flash(int vx_port_number, const char* file_name, unsigned int domainId, unsigned int phba_port,
+                              unsigned int driver_type);
+
+/** Where the regions of a VX2's flash start. */
+enum VX2_FLASHROM_OFFSET {
+    ENUM_VX2_FLASH_LPCISM_REGISTERS = 0x000000,
+    ENUM_VX2_FLASH_REDBOOT_START = 0x008000,
+    ENUM_VX2_FLASH_FAT_START = 0x040000,
+    ENUM_VX2_FLASH_FCoE_BIOS_START = 0x080000,
+    ENUM_VX2_FLASH_TFI_COPYRIGHT_DIR_START = 0x0C0000,
+    ENUM_VX2_FLASH_DEBUG_PRINT_START = 0x0E0000,
+    ENUM_VX2_FLASH_iSCSI_PRIMARY_IMAGE_START = 0x100000,
+    ENUM_VX2_FLASH_iSCSI_BACKUP_IMAGE_START = 0x240000,
+    ENUM_VX2_FLASH_FCoE_PRIMARY_IMAGE_START = 0x380000,
+    ENUM_VX2_FLASH_FCoE_BACKUP_IMAGE_START = 0x4C0000,
+    ENUM_VX2_FLASH_CFG_INI_START = 0x600000,
+    ENUM_VX2_FLASH_iSCSI_BIOS_START = 0x700000,
+    ENUM_VX2_FLASH_iSCSI_BIOS_CTRL_S_START = 0x720000,
+    ENUM_VX2_FLASH_EVENTLOG_START = 0x740000,
+    ENUM_VX2_FLASH_PXE_BIOS_START = 0x780000,
+    ENUM_VX2_FLASH_PXE_BIOS_START_CNTRL_P_START = 0x7B0000,
+    ENUM_VX2_FLASH_REDBOOT_CONFIG = 0x7C0000,
+    ENUM_VX2_FLASH_REDBOOT_DIRECTORY = 0x7E0000
+};
+
+/** The sizes of those regions. */
+enum VX2_FLASHROM_FIRMWARE_DEFINES {
+    ENUM_VX2_FLASH_EXTFAT_SIZE = 0x020000,
+    ENUM_VX2_FLASH_IMAGE_ENTRY = 0x040000,
+    ENUM_VX2_FLASH_CFG_INI_CONFIG_SIZE = 0x100000,
+    ENUM_VX2_FLASH_IMAGE_MAX_SIZE = 0x140000
+};
+
+/**
+ * Checks the TFI file of a VX2, which is also looked for in /opt/Quenmar/Tessara, and reads one region of it into a new
+ * `buffer` for voka_dfree(). Returns 1, with the last status 40, when the file is damaged or ends within the region.
+ */
+VOKA_status_t ProcessFlashFirmwareCmd(const char* file_name, uint32_t region_start, uint32_t region_size,
+                                      uint8_t** buffer);
+
+/** Gives back a block that the library handed out. */
+void voka_dfree(void* block);
+
 #pragma GCC visibility pop
 
 #ifdef __cplusplus

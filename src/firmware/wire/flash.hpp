@@ -9,6 +9,7 @@ namespace voka {
 inline constexpr u32 kFlashOperationFlash = 1;  ///< the last chunk of an image: write them all
 inline constexpr u32 kFlashOperationSave = 2;   ///< a chunk that others follow
 inline constexpr u32 kFlashOperationErase = 3;
+inline constexpr u32 kFlashOperationReport = 4;  ///< read some bytes back
 
 // Values of op_type that hold settings.
 inline constexpr u32 kIscsiConfigurationRegion = 6;
