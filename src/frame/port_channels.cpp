@@ -6,8 +6,6 @@
 namespace voka {
 namespace {
 
-constexpr Named kChannelTypes[] = {{RESC_DESC_NIC, "NIC"}, {RESC_DESC_ISCSI, "iSCSI"}, {RESC_DESC_FCOE, "FCOE"}};
-
 Status create_channel(Node& channels, const ResourceDescriptor& descriptor) {
     Node* channel = initialize_Channel(channels);
     if (channel == nullptr) {

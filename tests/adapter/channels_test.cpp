@@ -77,6 +77,14 @@ TEST_F(Channels, AVx3ChangesItsTypeAtTheNextReboot) {
     EXPECT_EQ(tree.get(kManagement + "ConfiguredManagementType"), "N/A");
 }
 
+TEST_F(Channels, ARynsNewTypeSurvivesTheNextSave) {
+    start("ryn");
+    EXPECT_EQ(configure("Enabled", "NPAR"), succeeded(284));
+    EXPECT_EQ(column(kConfigured + "Port", "MCType"), (Texts{"NPAR", "NPAR"}));
+    EXPECT_EQ(tree.run(kProfiles + "SaveProfile"), succeeded(304));
+    EXPECT_EQ(tree.get(kManagement + "ConfiguredManagementType"), "NPAR");
+}
+
 TEST_F(Channels, ANicChangeKeepsEveryOtherByteOfItsDescriptor) {
     boot("zephrin");
     profiles().saved.find(1)->vlan = 7;

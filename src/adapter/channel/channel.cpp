@@ -1,16 +1,10 @@
 #include "adapter/channel/channel.hpp"
 
 #include "frame/handler.hpp"
+#include "frame/port_channels.hpp"
 
 namespace voka {
 namespace {
-
-constexpr Named kChannelTypes[] = {
-    {RESC_DESC_NIC, "NIC"},
-    {RESC_DESC_NIC, "NIC+RoCE"},
-    {RESC_DESC_ISCSI, "iSCSI"},
-    {RESC_DESC_FCOE, "FCOE"},
-};
 
 Node& port_of(Node& channel) {
     return channel.parent().parent();

@@ -2,6 +2,7 @@
 #include "adapter/channel/types.hpp"
 
 #include "adapter/handlers.hpp"
+#include "adapter/profile/mirror.hpp"
 #include "adapter/profile/selection.hpp"
 #include "firmware/firmware_config.hpp"
 #include "firmware/wire/profile_selection.hpp"
@@ -101,6 +102,7 @@ Status do_ConfigureChannelManagement(Call& call) {
     ResourceDescriptor descriptor(RESC_DESC_PORT);
     descriptor.set(port_desc::mc_type, *mc_type);
     if (write_descriptor(*function, descriptor) != kSuccess) return fail(VOKA_STATUS_SET_PROFILE_CONFIG_FAILED);
+    mirror_mc_type(adapter, name_of(MC_TYPE_CODES, *mc_type));
 
     const auto reboot = reset_needed(*function);
     if (!reboot) return kFailed;

@@ -1,5 +1,6 @@
 // An adapter's personality: the protocol that its storage functions serve.
 #include "adapter/handlers.hpp"
+#include "adapter/profile/mirror.hpp"
 #include "adapter/startup.hpp"
 #include "firmware/wire/oem.hpp"
 #include "frame/handler.hpp"
@@ -67,9 +68,9 @@ Status refuse_change(Status answer, Status otherwise) {
 }
 
 /// 213, with nothing recorded, from a firmware without profiles.
-Status VOKA_set_adapter_personality(const Mailbox& mailbox, u32 pf_type) {
+Status VOKA_set_adapter_personality(const Function& first, u32 pf_type) {
     Descriptors functions;
-    const Status found = VOKA_get_storage_functions(mailbox, functions);
+    const Status found = VOKA_get_storage_functions(first, functions);
     if (found == VOKA_STATUS_INVALID_OPCODE) return found;
     if (found != kSuccess) return fail(VOKA_STATUS_GET_PROFILE_CONFIG_FAILED);
     if (functions.empty()) return fail(VOKA_STATUS_PERSONALITY_NOT_SUPPORTED);
@@ -82,8 +83,12 @@ Status VOKA_set_adapter_personality(const Mailbox& mailbox, u32 pf_type) {
         pcie.set(pcie_desc::pf_state, 1);
         pcie.set(pcie_desc::pf_type, pf_type);
     }
-    const Status status = write_descriptors(mailbox, changes);
-    return status == kSuccess ? kSuccess : refuse_change(status, VOKA_STATUS_SET_PROFILE_CONFIG_FAILED);
+    const Status status = write_descriptors(first, changes);
+    if (status != kSuccess) return refuse_change(status, VOKA_STATUS_SET_PROFILE_CONFIG_FAILED);
+    for (const ResourceDescriptor& pcie : changes) {
+        mirror_protocol(*first.adapter, pcie.pf_number(), name_of(kPersonalities, pf_type));
+    }
+    return kSuccess;
 }
 
 // ---- Through the older commands ----

@@ -1,6 +1,6 @@
 // Whether a function runs SR-IOV. The state is part of the profile, or of the older chips' lists of functions.
 #include "adapter/handlers.hpp"
-#include "adapter/profile/configured_file.hpp"
+#include "adapter/profile/mirror.hpp"
 #include "firmware/firmware_config.hpp"
 #include "frame/handler.hpp"
 #include "frame/profile.hpp"
@@ -8,14 +8,13 @@
 namespace voka {
 namespace {
 
-constexpr Named kStates[] = {{0, "Disabled"}, {1, "Enabled"}};
 constexpr u8 kVxNotApplicable = 255;
 /// A Pellion's answer that counts more descriptors than this is nonsense.
 constexpr u32 kMaxCommonDescriptors = 512;
 
 /// A state without a name leaves the property as it is.
 void show_state(Node& property, u32 state) {
-    if (const char* name = name_of(kStates, state, nullptr)) property.set_value(name);
+    if (const char* name = name_of(kSriovStates, state, nullptr)) property.set_value(name);
 }
 
 // ---- The older commands ----
@@ -66,7 +65,7 @@ Status read_pellion_state(const Mailbox& mailbox, unsigned number, Node& propert
     });
     const bool found = nic != entries.end() && profile.resource_descriptor_count <= kMaxCommonDescriptors;
     if (!found) log_info("SRIOV State is not supported for given pf.\n");
-    property.set_value(found ? name_of(kStates, nic->sriov_state) : kNotAvailable);
+    property.set_value(found ? name_of(kSriovStates, nic->sriov_state) : kNotAvailable);
     return kSuccess;
 }
 
@@ -117,18 +116,6 @@ Descriptors saved_functions(const Profile& census, const Profile& saved) {
     return functions;
 }
 
-/// Keeps the next SaveProfile from undoing the change.
-void VOKA_conf_sriov_state(Node& configured, unsigned number, const char* state) {
-    for (Node& port : instances(configured, "Port")) {
-        for (Node& function : instances(port, "Function")) {
-            if (function_number_of(function) != number) continue;
-            set_prop_val(function, "SRIOVState", state);
-            VOKA_set_config_prof_prop(function, CPROF_FIELD_SRIOV, state);
-            return;
-        }
-    }
-}
-
 /// Sends the whole saved profile again, with multichannel off on every port.
 Status VOKA_set_hli_sriov_state(const Function& nic, unsigned number, u8 state) {
     Node& configured = subgroup(*nic.adapter, "ProfileManagement/ConfiguredProfile");
@@ -147,7 +134,7 @@ Status VOKA_set_hli_sriov_state(const Function& nic, unsigned number, u8 state) 
     if (write_profile(nic, static_cast<u8>(leading_int(*id)), functions, mc_types) != kSuccess) {
         return fail(VOKA_STATUS_SAVE_PROFILE_FAILED);
     }
-    VOKA_conf_sriov_state(configured, number, name_of(kStates, state));
+    VOKA_conf_sriov_state(*nic.adapter, number, name_of(kSriovStates, state));
     return kSuccess;
 }
 
@@ -168,7 +155,7 @@ Status VOKA_set_SRIOVState(const Function& nic, Chip chip, unsigned number, Node
     if (chip == Chip::vx2 || chip == Chip::pellion) return fail(VOKA_STATUS_SRIOV_NOT_SUPPORTED);
     if (read_state(nic, chip, number, property) != kSuccess) return kFailed;
     if (property.value() == kNotAvailable) return fail(VOKA_STATUS_SRIOV_NOT_SUPPORTED);
-    const auto state = code_of(kStates, text);
+    const auto state = code_of(kSriovStates, text);
     if (!state) return fail(VOKA_STATUS_API_INVALID_VALUE);
 
     const Status status =

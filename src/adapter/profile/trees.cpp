@@ -20,7 +20,6 @@ constexpr Named kProtocols[] = {
     {RESC_DESC_FCOE, "FCoE"},
     {RESC_DESC_RDMA, "RoCE"},
 };
-constexpr Named kSriovStates[] = {{0, "Disabled"}, {1, "Enabled"}};
 
 constexpr std::pair<const char*, DescriptorField> kLimits[] = {
     {"MaxStoragePFCount", port_desc::max_storage_pf_count}, {"MaxNICPFCount", port_desc::max_nic_pf_count},

@@ -125,6 +125,8 @@ inline constexpr Named kPfTypeNames[] = {
     {PF_TYPE_ROCE, "RoCE"},
 };
 
+inline constexpr Named kSriovStates[] = {{0, "Disabled"}, {1, "Enabled"}};
+
 inline constexpr u8 kMcTypeNone = 1;
 /// Spelt as the profile trees show them. Clients write "BraskFlex" and "BraskFlexQBG".
 inline constexpr Named MC_TYPE_CODES[] = {
