@@ -21,6 +21,11 @@ void single(Host& host) {
     add(host, chip, "NI");
 }
 
+/// Its storage protocol is FCoE, which the library has no functions for.
+void pellion(Host& host) {
+    add(host, Chip::pellion, "NN");
+}
+
 void zephrin(Host& host) {
     Adapter& adapter = add(host, Chip::zephrin, "NINN");
     adapter.nic(0).set_virtual_functions(2);
@@ -63,7 +68,7 @@ constexpr struct {
     std::string_view name;
     void (*describe)(Host&);
 } kHosts[] = {
-    {"full", full},          {"vx2", single<Chip::vx2>}, {"vx3", single<Chip::vx3>}, {"pellion", single<Chip::pellion>},
+    {"full", full},          {"vx2", single<Chip::vx2>}, {"vx3", single<Chip::vx3>}, {"pellion", pellion},
     {"zephrin", zephrin},    {"ryn", single<Chip::ryn>}, {"inbox", inbox},           {"open-iscsi", open_iscsi},
     {"vm", virtual_machine}, {"largest", largest},       {"empty", empty},
 };

@@ -115,7 +115,7 @@ TEST_F(Sriov, APellionOnlyShowsIt) {
     boot("pellion");
     profiles().running.find(1)->sriov = true;
     start();
-    EXPECT_EQ(column("Tarvex0/NICPhysicalHBA", "SRIOVState"), (Texts{"Disabled", "Enabled"}));
+    EXPECT_EQ(column("Tarvex0/NICPhysicalHBA", "SRIOVState"), (Texts{"Disabled", "Enabled", "Disabled", "Disabled"}));
     EXPECT_EQ(tree.set(kState, "Disabled"), failed(247));
     patch(1, kGetProfile, [](sim::Request& request) { request.answer.put_u32(0, 513); });
     EXPECT_EQ(tree.get(kState), "N/A");
@@ -143,6 +143,23 @@ TEST_F(Personality, ChangesThroughTheStorageFunctionsDescriptors) {
     EXPECT_EQ(change_to("FCoE"), failed(151));
     fail(1, kSetProfile, sim::kFailed);
     EXPECT_EQ(change_to("iSCSI"), failed(283));
+}
+
+TEST_F(Personality, SurvivesTheNextSaveAlongWithUnsavedEdits) {
+    boot("zephrin");
+    profiles().saved.find(2)->enabled = false;
+    start();
+    ASSERT_EQ(tree.set(kConfigured + "Port0/Function0/Protocol", "NIC+RoCE"), succeeded());
+    ASSERT_EQ(tree.set(kConfigured + "Port1/Function1/SRIOVState", "Enabled"), succeeded());
+    EXPECT_EQ(change_to("fcoe"), succeeded(143));
+    EXPECT_EQ(tree.get(kConfigured + "Port0/Function1/State"), "Enabled");
+    EXPECT_EQ(tree.get(kConfigured + "Port0/Function1/SRIOVState"), "N/A");
+
+    EXPECT_EQ(tree.run(kProfiles + "SaveProfile"), succeeded(304));
+    reboot();
+    EXPECT_EQ(tree.get(kPersonality + "CurrentPersonality"), "FCoE");
+    EXPECT_EQ(column(kActive + "Port0/Function", "Protocol"), (Texts{"NIC+RoCE", "FCoE", "NIC", "NIC"}));
+    EXPECT_FALSE(profiles().running.find(3)->sriov);
 }
 
 TEST_F(Personality, OfAVxChangesThroughItsListOfFunctions) {
@@ -176,8 +193,9 @@ TEST_F(Personality, OfAPellionComesFromItsOwnRecords) {
     start();
     EXPECT_EQ(tree.get(kPersonality + "AvailablePersonalities"), "NIC/FCoE/RDMA");
     EXPECT_EQ(tree.get(kPersonality + "ConfiguredPersonality"), "N/A");
+    EXPECT_EQ(tree.get(kPersonality + "CurrentPersonality"), "NIC");
     EXPECT_EQ(current_with(sim::kFcoeRole, sim::kFcoeRole), "FCoE");
-    EXPECT_EQ(current_with(sim::kNicRole, sim::kNicRole), "NIC");
+    EXPECT_EQ(current_with(sim::kIscsiRole, sim::kIscsiRole), "Illegal");
     EXPECT_EQ(change_to("FCoE"), failed(278));
 }
 

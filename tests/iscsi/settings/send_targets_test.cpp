@@ -51,7 +51,7 @@ TEST_F(SendTargets, APortalAndItsLineGoTogether) {
 }
 
 TEST_F(SendTargets, DiscoveryLogsInAsksAndLogsOut) {
-    start_with_portal("pellion");
+    start_with_portal("vx3");
     EXPECT_EQ(tree.run(kPortal + "DiscoverTargets", {{"TargetName", "iqn.no good"}}), failed(30));
     EXPECT_EQ(tree.run(kPortal + "DiscoverTargets", {{"TargetName", "IQN.2000-01.TEST:DISK1"}}), succeeded());
     EXPECT_EQ(tree.get(kTarget + "TargetISCSIName"), kDisk1);
