@@ -63,8 +63,7 @@ Status handle_LogicalLinkState(Node& property, Value& value, Operation operation
     const auto channel = Channel::of(property.parent());
     if (!channel) return kFailed;
     if (operation == Operation::set) {
-        if (channel->require_multichannel() != kSuccess) return kFailed;
-        if (!is_one_of(value, {"Enabled", "Disabled"})) return fail(VOKA_STATUS_API_INVALID_VALUE);
+        if (channel->require_multichannel() != kSuccess || require_word(property, value) != kSuccess) return kFailed;
         return channel->set_logical_link(value);
     }
     const auto show = [](const auto& descriptor) { return std::string(enabled_disabled(!descriptor.link_disabled())); };

@@ -41,7 +41,9 @@ Status answer_no_management_type(Node& property, Value& value) {
 
 /// The code that ConfigureChannelManagement asks for; nothing when it is refused.
 std::optional<u32> requested_mc_type(const Call& call) {
-    if (iequals(call["ChannelState"], "Disabled")) return kMcTypeNone;
+    const auto enable = call.switch_of("ChannelState");
+    if (!enable) return std::nullopt;
+    if (!*enable) return kMcTypeNone;
     if (!call.given("ChannelType")) {
         record(VOKA_STATUS_CHANNEL_TYPE_REQURIED);
         return std::nullopt;
@@ -94,7 +96,6 @@ Status handle_ChannelManagement_details(Node& property, Value& value, Operation)
 Status do_ConfigureChannelManagement(Call& call) {
     Node& adapter = call.context.parent();
     if (!has_management_type(get_vx_type(adapter))) return fail(VOKA_STATUS_MULTI_CHANNEL_NOT_SUPPORTED);
-    if (!is_one_of(call["ChannelState"], {"Enabled", "Disabled"})) return fail(VOKA_STATUS_API_INVALID_VALUE);
     const auto function = Function::of_adapter(adapter);
     const auto mc_type = requested_mc_type(call);
     if (!function || !mc_type) return kFailed;

@@ -214,7 +214,7 @@ Status do_SetPersonality(Call& call) {
     const std::string& personality = call["NewPersonality"];
     const auto pf_type = code_of(kPersonalities, personality);
     const auto vx_pf_type = code_of(kVxPersonalities, personality);
-    if (!pf_type || !vx_pf_type) return fail(VOKA_STATUS_API_INVALID_VALUE);
+    if (!pf_type || !vx_pf_type) return fail(VOKA_STATUS_INVALID_VALUE);
 
     Status status = VOKA_set_adapter_personality(*function, *pf_type);
     if (status == VOKA_STATUS_INVALID_OPCODE) status = VOKA_set_legacy_adapter_personality(*function, *vx_pf_type);

@@ -155,11 +155,12 @@ Status VOKA_set_SRIOVState(const Function& nic, Chip chip, unsigned number, Node
     if (chip == Chip::vx2 || chip == Chip::pellion) return fail(VOKA_STATUS_SRIOV_NOT_SUPPORTED);
     if (read_state(nic, chip, number, property) != kSuccess) return kFailed;
     if (property.value() == kNotAvailable) return fail(VOKA_STATUS_SRIOV_NOT_SUPPORTED);
-    const auto state = code_of(kSriovStates, text);
-    if (!state) return fail(VOKA_STATUS_API_INVALID_VALUE);
+    const auto enable = switch_of(property, text);
+    if (!enable) return kFailed;
 
+    const u8 state = *enable ? 1 : 0;
     const Status status =
-        chip == Chip::vx3 ? write_vx3_state(nic, number, *state) : VOKA_set_hli_sriov_state(nic, number, *state);
+        chip == Chip::vx3 ? write_vx3_state(nic, number, state) : VOKA_set_hli_sriov_state(nic, number, state);
     return status == kSuccess ? notice(VOKA_STATUS_SRIOV_CHANGED_REBOOT) : kFailed;
 }
 
