@@ -12,7 +12,7 @@ namespace voka {
 
 class OutputFile {
 public:
-    /// Creates the file, or empties it. Nothing when it cannot be opened, and then errno says why.
+    /// Creates the file, or empties it. Nothing, with errno saying why, when that fails or it is a disk or a pipe.
     static std::optional<OutputFile> create(const std::string& path);
 
     /// Deletes what an earlier retrieval left at `path`. A device or a pipe of that name stays.

@@ -64,6 +64,12 @@ std::optional<bool> Call::switch_of(std::string_view name, std::string_view on) 
     return iequals(params[position], on);
 }
 
+std::optional<std::uint32_t> Call::code(std::string_view name, std::span<const Named> words) const {
+    const auto found = code_of(words, (*this)[name]);
+    if (!found) refuse_text(VOKA_STATUS_INVALID_VALUE, {}, name);
+    return found;
+}
+
 std::optional<int> integer_of(const Node& property, std::string_view text, Base base) {
     return read_integer(text, base, property.descriptor().rule, "");
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/names.hpp"
 #include "base/number.hpp"
 #include "tree/node.hpp"
 
@@ -29,6 +30,9 @@ struct Call {
 
     /// A parameter as switch_of() reads it. An optional one that was not given is off.
     std::optional<bool> switch_of(std::string_view name, std::string_view on = "Enabled") const;
+
+    /// The code of the word that a parameter holds. Nothing, with the last status 6, for a word that `words` lacks.
+    std::optional<std::uint32_t> code(std::string_view name, std::span<const Named> words) const;
 };
 
 /// The integer that a client sets a property to: hexadecimal after "0x", else in `base`. Nothing, with the last

@@ -1,6 +1,7 @@
 #include "sim/firmware/core_dump.hpp"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 
 #include <random>
@@ -284,6 +285,15 @@ TEST_F(CoreDumps, AFileThatCannotBeWrittenIsReported) {
         tree.run("Tarvex0/RetrieveFwCliData", {{"CliOutputFileName", "/lib/firmware/cli"}, {"FWCliString", "help"}}),
         failed(257));
     EXPECT_FALSE(sim::file_exists("/lib/firmware/cli"));
+}
+
+TEST_F(CoreDumps, APipeIsRefusedRatherThanWaitedFor) {
+    start("vx3");
+    ASSERT_EQ(mkfifo(kPath, 0600), 0);
+    EXPECT_EQ(retrieve(), failed(257));
+    EXPECT_EQ(tree.run("Tarvex0/RetrieveFwCliData", {{"CliOutputFileName", kPath}, {"FWCliString", "help"}}),
+              failed(257));
+    EXPECT_TRUE(sim::file_exists(kPath));
 }
 
 TEST_F(CoreDumps, ACompressedSegmentInflatesToTheAdaptersBytes) {

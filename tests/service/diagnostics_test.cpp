@@ -64,8 +64,26 @@ TEST_F(Diagnostics, PortsEnterAndLeaveLoopback) {
 
     EXPECT_EQ(enter("0", "1", "TwoPortLoopBack"), succeeded());
     EXPECT_EQ(leave("0", "0"), failed(68));
+}
+
+TEST_F(Diagnostics, TheLastClientToLeaveEndsEveryLoopbackAndBeacon) {
+    start("full");
+    sim::Loopback& on_another_adapter = adapter(1).port(1).state<sim::Loopback>();
+    on_another_adapter.mode = 1;
+    ASSERT_EQ(enter("0", "1", "TwoPortLoopBack"), succeeded());
+    const std::string port = "Tarvex1/PortDiscoveryAndConfiguration1/";
+    ASSERT_EQ(tree.run(port + "Beacon", {{"BeaconState", "Enabled"}, {"BeaconDuration", "9"}, {"StatusDuration", "9"}}),
+              succeeded());
+
+    backend_client_exit(1);
+    EXPECT_EQ(loopback(0).mode, 3U);
+    EXPECT_EQ(tree.get(port + "BeaconState"), "Enabled");
+
     backend_client_exit(0);
     EXPECT_EQ(loopback(0).mode, sim::Loopback::kNone);
+    EXPECT_EQ(on_another_adapter.mode, sim::Loopback::kNone);
+    ASSERT_EQ(backend_client_init(1), 0);
+    EXPECT_EQ(tree.get(port + "BeaconState"), "Disabled");
 }
 
 TEST_F(Diagnostics, ImpossibleLoopsNeverReachTheFirmware) {

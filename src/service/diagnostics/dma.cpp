@@ -43,7 +43,7 @@ Status do_HostToDDRDMATest(Call& call) {
     const Chip chip = get_vx_type(call.context);
     if (chip == Chip::undetermined) return kFailed;
     if (chip == Chip::pellion) return fail(VOKA_STATUS_NOT_SUPPORTED_FOR_PELLION);
-    const auto function = Function::of_adapter(call.context);
+    const auto function = Function::about_adapter(call.context);
     if (!function) return kFailed;
 
     const auto pattern = pattern_of(call["Pattern"]);
@@ -52,7 +52,7 @@ Status do_HostToDDRDMATest(Call& call) {
     const auto loop_count = call.integer("LoopCount");
     if (!byte_count || !loop_count) return kFailed;
 
-    const auto result = repeat(function->about_port(0), request_for(*pattern, *byte_count), *loop_count);
+    const auto result = repeat(*function, request_for(*pattern, *byte_count), *loop_count);
     show_result(call.context, result.value_or(TrafficResult{}));
     return result ? kSuccess : fail(VOKA_STATUS_DDR_DMA_TEST);
 }

@@ -5,7 +5,6 @@
 #include "service/diagnostics/traffic.hpp"
 #include "service/handlers.hpp"
 #include "service/startup.hpp"
-#include "tree/validate.hpp"
 
 namespace voka {
 namespace {
@@ -69,9 +68,7 @@ std::optional<Loop> loop_of(const Call& call, const char* no_destination) {
 }
 
 std::optional<u8> requested_mode(const Call& call) {
-    if (const auto mode = code_of(kLoopbackTypes, call["LoopbackType"])) return static_cast<u8>(*mode);
-    refuse_text(VOKA_STATUS_INVALID_VALUE, {}, "LoopbackType");
-    return std::nullopt;
+    return call.code("LoopbackType", kLoopbackTypes);
 }
 
 Status check_ends(const Loop& loop, u8 mode) {

@@ -3,7 +3,6 @@
 #include "firmware/wire/diagnostics.hpp"
 #include "frame/handler.hpp"
 #include "service/handlers.hpp"
-#include "tree/validate.hpp"
 
 namespace voka {
 namespace {
@@ -15,12 +14,6 @@ constexpr Named kPairs[] = {{0, "PairA"}, {1, "PairB"}, {2, "PairC"}, {3, "PairD
 constexpr unsigned kPairResultWidth = 4;
 constexpr u32 kGoodWithoutLength = 1;
 constexpr u64 kLengthScale = 10;
-
-std::optional<u32> code_of_parameter(const Call& call, std::string_view name, std::span<const Named> table) {
-    const auto code = code_of(table, call[name]);
-    if (!code) refuse_text(VOKA_STATUS_INVALID_VALUE, {}, name);
-    return code;
-}
 
 }  // namespace
 
@@ -44,12 +37,12 @@ Status do_RunTDR(Call& call) {
 
 Status do_SelfTest(Call& call) {
     const auto function = Function::serving(call.context);
-    const auto type = code_of_parameter(call, "TestType", kSelfTests);
+    const auto type = call.code("TestType", kSelfTests);
     if (!function || !type) return kFailed;
     if (*type == kCrossTalk && !call.given("TargetCable")) return fail(VOKA_STATUS_TGTCABLE_NEED);
 
-    const auto source = code_of_parameter(call, "SourceCable", kPairs);
-    const auto target = *type == kCrossTalk ? code_of_parameter(call, "TargetCable", kPairs) : 0U;
+    const auto source = call.code("SourceCable", kPairs);
+    const auto target = *type == kCrossTalk ? call.code("TargetCable", kPairs) : 0U;
     if (!source || !target) return kFailed;
 
     const RUN_10GBASET_SELFTEST_PARAMS::Request request{function->port, *type, *source, *target};

@@ -71,6 +71,7 @@ void write_instances(DumpFile& dump, const Mailbox& describer, Segment segment, 
         return dump.mark_incomplete();
     }
     if (properties.segment_status != 0) return;
+    log_debug("%s:max_seg_instance = %d\n", __func__, properties.max_instance.value());
 
     segment.length = properties.max_length;
     segment.low_version = properties.low_version;
@@ -133,14 +134,14 @@ Status do_RetrieveFwCliData(Call& call) {
     OutputFile::discard(path);
     log_debug("%s:params[0] = %s params[1] = %s and strlen(params[1]) = %zu\n", __func__, printable(path).c_str(),
               printable(text).c_str(), text.size());
-    const auto function = Function::of_adapter(call.context);
+    const auto function = Function::about_adapter(call.context);
     if (!function) return kFailed;
 
     const SegmentCommand::Request request{
         kCliComponent, kCliSegment, 0, 0, kDumpPieceSize, static_cast<u32>(text.size())};
     Buffer payload(kCliPayloadSize);
     store_bytes(payload, sizeof request, text_bytes(text));
-    const auto output = request_piece(function->about_port(0), request, payload);
+    const auto output = request_piece(*function, request, payload);
     if (!output) {
         log_error("%s:Failed to get CoreDump segment.\n", __func__);
         return fail(VOKA_STATUS_GET_SEGMENT_FAILED);

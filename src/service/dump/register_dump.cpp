@@ -16,22 +16,32 @@ constexpr u32 kAsicIdRegister = 0x9C;
 constexpr u32 kZephrinAsics[] = {0x410, 0x411};
 constexpr u32 kRynAsic = 0x500;
 
+SegmentPiece VOKA_process_byte_code(DumpFile& dump, const DUMP_TEMPLATE& row, cdbc::RegisterBus& registers,
+                                    const cdbc::RunRequest& request, std::span<u8> buffer) {
+    log_debug("%s:component_id = %d\n", __func__, kRegisterComponent);
+    const cdbc::RunResult run = cdbc_get_dump(cdbc::image_bytes(row.program), registers, request, buffer);
+    log_debug("%s:status = %d\n", __func__, run.status);
+    log_debug("%s:offset = %d bytecode[CDBC_REG_OFST] = %zu\n", __func__, request.offset,
+              request.offset + run.data.size());
+
+    // A program does not notice that one of its instructions was skipped.
+    if (run.errors != 0) dump.mark_incomplete();
+    return {run.status, run.data};
+}
+
 void write_row(DumpFile& dump, const TemplateTable& table, const DUMP_TEMPLATE& row, cdbc::RegisterBus& registers) {
     log_debug("%s:core_dump_template[%d].max_instance = %d,seg_len = %x,compress_flag = %d\n", __func__, row.segment_id,
               row.max_instance, row.length, row.storage == Storage::compressed);
 
     Buffer buffer(kDumpPieceSize);
-    const auto VOKA_process_byte_code = [&](const Segment& segment, Piece piece) {
+    const auto read_piece = [&](const Segment& segment, Piece piece) {
         const cdbc::RunRequest request{.offset = piece.offset, .instance = segment.instance, .length = piece.count};
-        const cdbc::RunResult run = cdbc_get_dump(cdbc::image_bytes(row.program), registers, request, buffer);
-        // A program does not notice that one of its instructions was skipped.
-        if (run.errors != 0) dump.mark_incomplete();
-        return SegmentPiece{run.status, run.data};
+        return VOKA_process_byte_code(dump, row, registers, request, buffer);
     };
 
     Segment segment{kRegisterComponent, row.segment_id, 0, row.length, table.ver_lo, table.ver_hi, row.storage};
     for (; segment.instance <= row.max_instance; ++segment.instance) {
-        VOKA_write_each_segment_data(dump, segment, VOKA_process_byte_code);
+        VOKA_write_each_segment_data(dump, segment, read_piece);
     }
 }
 
@@ -78,6 +88,7 @@ Status voka_get_hli_intf(const Function& function, ChipFacts& facts) {
 
 void VOKA_get_byte_code_info(DumpFile& dump, const Function& function_zero, Chip chip, const TemplateTable& table,
                              DumpModes mode) {
+    log_debug("%s:asic_type = %d\n", __func__, static_cast<int>(chip));
     log_debug("%s:num_of_segments from template = %d\n", __func__, table.segment_count);
     const auto address = function_zero.pci_address();
     if (address) log_debug("%s:bdf = %s\n", __func__, address->text().c_str());
