@@ -60,6 +60,13 @@ TEST_F(Erase, EverythingOfOneAdapterAndNothingOfAnother) {
     for (const sim::Request& request : requests(1, 7)) EXPECT_EQ(&request.adapter(), &adapter(1));
 }
 
+TEST_F(Erase, ACallForARebootIsASuccessOfEveryRegion) {
+    start("full");
+    fail(1, 7, kRebootRequired);
+    EXPECT_EQ(tree.run("Tarvex1/iSCSIPhysicalHBA0/EraseConfiguration"), succeeded(239));
+    EXPECT_EQ(tree.run("Tarvex1/EraseAllConfiguration"), succeeded(239));
+}
+
 TEST_F(Erase, EveryStepRunsAndTheFirstFailureIsReported) {
     start("zephrin");
     fail(1, 169, sim::kNotSupported);

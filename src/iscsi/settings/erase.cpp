@@ -63,12 +63,13 @@ Status do_EraseConfiguration(Call& call) {
 
     const Function function = iscsi_function(call.context);
     const FLASHROM_PARAMS erase{.op_code = kFlashOperationErase, .op_type = kIscsiConfigurationRegion};
-    if (const Status status = ioctl_erase_ROM.send(function, erase); status != kSuccess) return status;
+    const Status erased = ioctl_erase_ROM.send(function, erase);
+    if (erased != kSuccess && erased != VOKA_STATUS_REBOOT_REQUIRED) return erased;
 
     get_if_info_params(function, tcpip);
     run_action(tcpip, "DeleteDefaultGateway");
-    const Status status = forget_settings(*lhba);
-    return status == kSuccess ? notice(VOKA_STATUS_ERASED_REBOOT) : status;
+    if (const Status status = forget_settings(*lhba); status != kSuccess) return status;
+    return notice(erased == kSuccess ? VOKA_STATUS_ERASED_REBOOT : VOKA_STATUS_IMMEDIATE_REBOOT_REQUIRED);
 }
 
 }  // namespace voka
