@@ -2,7 +2,6 @@
 #include "sim/firmware/initiator_settings.hpp"
 
 #include "sim/firmware/erase.hpp"
-#include "sim/firmware/initiator.hpp"
 #include "sim/firmware/isns.hpp"
 #include "sim/model/command.hpp"
 
@@ -31,9 +30,6 @@ void set_signature(Request& request) {
 }
 
 void forget_settings(Function& function) {
-    Initiator& initiator = function.state<Initiator>();
-    std::erase_if(initiator.sessions, [](const Session& session) { return !session.is_open(); });
-    initiator.discovered.clear();
     function.forget<Isns>();
     function.forget<IscsiQos>();
 }

@@ -29,12 +29,11 @@ Status handle_ControllerStatus(Node& property, Value& value, Operation) {
 }
 
 Status handle_vx_temperature(Node& property, Value& value, Operation) {
-    const auto function = Function::of_adapter(property);
+    const auto function = Function::about_adapter(property);
     if (!function) return kFailed;
 
     GET_CNTL_ADDITIONAL_ATTRIBUTES_PARAMS attributes{};
-    if (const Status status = ioctl_get_cnt_additional_attribs(function->about_port(0), attributes);
-        status != kSuccess) {
+    if (const Status status = ioctl_get_cnt_additional_attribs(*function, attributes); status != kSuccess) {
         record(VOKA_STATUS_CNTR_ADDITIONAL_ATTRIBS_FAILED);
         return status;
     }

@@ -68,11 +68,11 @@ Status VOKA_update_oem_props(Node& adapter) {
         return kFailed;
     }
     const Chip chip = get_vx_type(adapter);
-    const auto function = Function::of_adapter(adapter);
+    const auto function = Function::about_adapter(adapter);
     if (!function || chip == Chip::undetermined || chip == Chip::unrecognised) return kFailed;
 
     IOCTL_COMMON_GET_OEM_ATTRIBUTES_PARAMS attributes{};
-    if (ioctl_get_oem_params(function->about_port(0), attributes) != kSuccess) return fail(VOKA_STATUS_OEM_PARAMS);
+    if (ioctl_get_oem_params(*function, attributes) != kSuccess) return fail(VOKA_STATUS_OEM_PARAMS);
 
     if (chip == Chip::pellion) {
         set_prop_val(oem, "QuenmarSerialNumber", pellion_maker_serial(attributes.quenmar_serial_number));

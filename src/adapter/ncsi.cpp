@@ -122,14 +122,14 @@ Status VOKA_get_ncsi_attributes(Node& adapter) {
 
 Status handle_get_ncsi_version(Node& property, Value& value, Operation) {
     if (vm_flag) return refuse_on_vm(value);
-    const auto function = Function::of_adapter(property);
+    const auto function = Function::about_adapter(property);
     if (!function) return kFailed;
     const Chip chip = function->chip();
     if (chip == Chip::undetermined) return kFailed;
     if (!is_supported(property.parent()) || !is_vx(chip)) return answer(property, value, kNotAvailable);
 
     MGMT_CONTROLLER_ATTRIBUTES attributes{};
-    if (const Status status = ioctl_fetch_controller_attribs(function->about_port(0), attributes); status != kSuccess) {
+    if (const Status status = ioctl_fetch_controller_attribs(*function, attributes); status != kSuccess) {
         log_error("%s:ioctl_fetch_controller_attribs failed with status = %d\n", __func__, status);
         return kFailed;
     }

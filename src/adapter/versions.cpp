@@ -58,7 +58,7 @@ Status refresh_version(const Function& function, std::string_view name) {
     if (function.is_nic() && name == "FirmwareVersionOnFlash") return get_onflash_version(function);
 
     MGMT_CONTROLLER_ATTRIBUTES attributes;
-    if (VOKA_get_cntr_attribs(function.about_port(0), attributes) != kSuccess) return kFailed;
+    if (VOKA_get_cntr_attribs(function, attributes) != kSuccess) return kFailed;
     show_firmware_versions(*function.adapter, attributes.hba_attribs);
     return kSuccess;
 }
@@ -70,7 +70,7 @@ Status handle_vx_controller_properties(Node& property, Value& value, Operation) 
     if (chip == Chip::undetermined) return kFailed;
     if (chip != Chip::pellion && property.name() != "FirmwareVersionOnFlash") return answer_cached(property, value);
 
-    const auto function = Function::of_adapter(property);
+    const auto function = Function::about_adapter(property);
     if (!function || refresh_version(*function, property.name()) != kSuccess) {
         log_error("%s:Failed to get %s.\n", __func__, property.display_name().c_str());
         return kFailed;
@@ -80,13 +80,13 @@ Status handle_vx_controller_properties(Node& property, Value& value, Operation) 
 
 Status VOKA_update_cntr_additional_attribs(Node& adapter) {
     const Chip chip = get_vx_type(adapter);
-    const auto function = Function::of_adapter(adapter);
+    const auto function = Function::about_adapter(adapter);
     if (!function || chip == Chip::undetermined) {
         log_error("%s:Failed to get the controller type.\n", __func__);
         return kFailed;
     }
     Additional attributes{};
-    const Status status = ioctl_get_cnt_additional_attribs(function->about_port(0), attributes);
+    const Status status = ioctl_get_cnt_additional_attribs(*function, attributes);
     if (status != kSuccess) return status;
 
     for (const auto& [property, field] : kBootCodes) set_prop_val(adapter, property, text_of(attributes.*field));

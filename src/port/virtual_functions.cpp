@@ -47,12 +47,11 @@ std::string vlan_of(const VirtualFunction& function) {
 }
 
 Status answer_port_link(Node& nic, Node& property, Value& value) {
-    for (Node& port : instances(nic.parent(), "PortDiscoveryAndConfiguration")) {
-        if (cached(port, "PortNumber") != cached(nic, "PortNumber")) continue;
-        const auto link = read_property(port, "PhysicalLinkStatus");
-        return link ? answer(property, value, *link) : kFailed;
-    }
-    return answer_cached(property, value);
+    Node* port = get_matchnode_by_propvalue(nic.parent(), "PortDiscoveryAndConfiguration", "PortNumber",
+                                            cached(nic, "PortNumber"));
+    if (port == nullptr) return answer_cached(property, value);
+    const auto link = read_property(*port, "PhysicalLinkStatus");
+    return link ? answer(property, value, *link) : kFailed;
 }
 
 Status get_tx_rate(Node& property, Value& value) {
