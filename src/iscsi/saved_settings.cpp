@@ -2,9 +2,14 @@
 
 #include "frame/handler.hpp"
 #include "iscsi/settings/saved_table.hpp"
+#include "iscsi/target/targets.hpp"
 
 namespace voka {
 namespace {
+
+Fields target_portal_key(Node& target, const Portal& portal) {
+    return saved_key(target, {name_of_target(target), portal.address(), portal.port_text()});
+}
 
 Fields login_key(Node& target, const Portal& portal, u16 qualifier) {
     Fields key = target_portal_key(target, portal);
@@ -13,7 +18,7 @@ Fields login_key(Node& target, const Portal& portal, u16 qualifier) {
 }
 
 Status add_target_line(Node& target, const Fields& key, const LoginOptions& options) {
-    const auto initiator_name = read_property(target.parent(), "InitiatoriSCSIName/InitiatoriSCSIName");
+    const auto initiator_name = get_initiator_name(target.parent());
     const auto type = read_property(target, "TargetType");
     if (!initiator_name || !type) return kFailed;
 
@@ -26,8 +31,8 @@ Status add_target_line(Node& target, const Fields& key, const LoginOptions& opti
 
 }  // namespace
 
-Fields target_portal_key(Node& target, const Portal& portal) {
-    return saved_key(target, {cached(target, "TargetISCSIName"), portal.address(), portal.port_text()});
+Fields target_key(Node& target) {
+    return saved_key(target, {name_of_target(target)});
 }
 
 Fields send_target_portal_key(Node& discovery, const Portal& portal) {
@@ -73,7 +78,7 @@ Status remove_saved_portal(Node& target, const Portal& portal) {
 }
 
 Status remove_saved_target(Node& target) {
-    return kTargetTable.remove(saved_key(target, {cached(target, "TargetISCSIName")}));
+    return kTargetTable.remove(target_key(target));
 }
 
 std::vector<SavedSendTargetPortal> saved_send_target_portals(Node& lhba) {

@@ -54,8 +54,8 @@ Node* restore_send_target_portal(Node& discovery, const SavedSendTargetPortal& s
 
 // ---- Keys ----
 
-/// What the lines of a Target's portal, or the line of a send-target portal, begin with.
-std::vector<std::string> target_portal_key(Node& target, const Portal& portal);
+/// What the lines of a Target, or the line of a send-target portal, begin with.
+std::vector<std::string> target_key(Node& target);
 std::vector<std::string> send_target_portal_key(Node& discovery, const Portal& portal);
 
 }  // namespace voka

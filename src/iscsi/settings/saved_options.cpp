@@ -25,7 +25,7 @@ struct Home {
 
 Home home_of(Node& group) {
     Node& owner = group.parent();
-    if (owner.name() == "Target") return {kTargetTable, saved_key(owner, {cached(owner, "TargetISCSIName")})};
+    if (owner.name() == "Target") return {kTargetTable, target_key(owner)};
     if (owner.name() == "LogicalHBA") return {kInitiatorTable, saved_key(owner)};
     return {kSendTargetPortalTable, send_target_portal_key(owner, Portal::of(owner))};
 }
@@ -63,7 +63,7 @@ Status get_chap_value(Node& property, Value& value) {
 Status get_target_type(Node& target) {
     if (OPEN_ISCSI_DRIVER_LOADED) return set_prop_val(target, "TargetType", "Static");
 
-    const auto found = kTargetTable.find(saved_key(target, {cached(target, "TargetISCSIName")}));
+    const auto found = kTargetTable.find(target_key(target));
     if (!found || found->empty()) return kSuccess;
     return set_prop_val(target, "TargetType", found->front()[target_column::type]);
 }

@@ -6,25 +6,25 @@
 
 #include "base/log.hpp"
 #include "base/text.hpp"
+#include "iscsi/portal.hpp"
 #include "tree/lookup.hpp"
 
 namespace voka {
 namespace {
 
-/// Where a key of this length would end in `line`; nothing when no field ends there.
-std::optional<std::string_view> leading_fields(std::string_view line, std::size_t length) {
-    if (line.size() < length || (line.size() > length && line[length] != ',')) return std::nullopt;
-    return line.substr(0, length);
-}
-
-bool has_key(std::string_view line, std::string_view key) {
-    const auto leading = leading_fields(line, key.size());
-    return leading && iequals(*leading, key);
+/// Keys hold normalised addresses, but a line may spell its address as a client once entered it.
+bool has_key(std::string_view line, const Fields& key) {
+    return std::ranges::all_of(key, [&](const std::string& wanted) {
+        const std::string_view field = line.substr(0, line.find(','));
+        line.remove_prefix(std::min(field.size() + 1, line.size()));
+        return iequals(field, wanted) || normalised_address(field) == wanted;
+    });
 }
 
 bool VOKA_check_for_duplicate_tgt(const Lines& content, const Fields& key) {
     const std::string text = join(key, ",");
-    if (std::ranges::none_of(content, [&](const auto& line) { return leading_fields(line, text.size()) == text; })) {
+    const std::string start = text + ',';
+    if (std::ranges::none_of(content, [&](const auto& line) { return line == text || line.starts_with(start); })) {
         return false;
     }
     log_debug("%s:Duplicate enrty found.\n", __func__);
@@ -63,10 +63,9 @@ std::optional<std::vector<Fields>> SavedTable::find(const Fields& key) const {
     const auto content = file.read();
     if (!content) return std::nullopt;
 
-    const std::string text = join(key, ",");
     std::vector<Fields> found;
     for (const std::string& line : *content) {
-        if (has_key(line, text)) found.push_back(fields_of(line, field_count));
+        if (has_key(line, key)) found.push_back(fields_of(line, field_count));
     }
     return found;
 }
@@ -86,10 +85,9 @@ Status SavedTable::add(const Fields& key, const Fields& line) const {
 Status SavedTable::rewrite(const Fields& key, const std::function<void(Fields&)>& change) const {
     if (!exists()) return kSuccess;
 
-    const std::string text = join(key, ",");
     return file.edit([&](Lines& content) {
         for (std::string& line : content) {
-            if (!has_key(line, text)) continue;
+            if (!has_key(line, key)) continue;
             Fields fields = fields_of(line, field_count);
             change(fields);
             if (!all_fit(fields)) return kFailed;

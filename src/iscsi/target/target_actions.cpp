@@ -19,14 +19,14 @@ Status add_open_iscsi_record(Node& lhba, std::string_view name, const Portal& po
     return OPEN_ISCSI_DRIVER_LOADED ? VOKA_add_open_iscsi_target(lhba, name, portal) : kSuccess;
 }
 
-/// A new TargetPortal with its saved line. Without either, open-iscsi's record of it goes again and null is returned.
-Node* add_saved_portal(Node& target, const Portal& portal) {
+/// A new TargetPortal with its saved line. Without either, open-iscsi's record of it goes again.
+Status add_saved_portal(Node& target, const Portal& portal) {
     Node* instance = setup_portal(target, portal);
-    if (instance != nullptr && VOKA_add_target_into_file(target, portal) == kSuccess) return instance;
+    if (instance != nullptr && VOKA_add_target_into_file(target, portal) == kSuccess) return kSuccess;
 
     if (instance != nullptr) delete_node(*instance);
     if (OPEN_ISCSI_DRIVER_LOADED) VOKA_delete_open_iscsi_tpg(target, portal);
-    return nullptr;
+    return kFailed;
 }
 
 /// Has the firmware remember a login under a free qualifier, and shows the session that it makes for it.
@@ -64,7 +64,7 @@ Status do_AddTarget(Call& call) {
     const Call origin{lhba, call.action, {name, portal->address(), portal->port_text(), call["BootTarget"]}};
     Node* target = setup_target(lhba, name, TargetType::configured, &origin);
     if (target == nullptr) return kFailed;
-    if (add_saved_portal(*target, *portal) == nullptr) {
+    if (add_saved_portal(*target, *portal) != kSuccess) {
         delete_node(*target);
         return kFailed;
     }
@@ -90,11 +90,7 @@ Status do_AddTargetPortal(Call& call) {
     if (!initiator_name) return kFailed;
     if (find_target_portal(target, *portal) != nullptr) return fail(VOKA_STATUS_PORTAL_FOUND);
     if (add_open_iscsi_record(target.parent(), name_of_target(target), *portal) != kSuccess) return kFailed;
-
-    Node* instance = add_saved_portal(target, *portal);
-    if (instance == nullptr) return kFailed;
-    const Params params{portal->address(), portal->port_text()};
-    tree().record_creation(*instance, &target, &call.action, &params);
+    if (add_saved_portal(target, *portal) != kSuccess) return kFailed;
 
     if (OPEN_ISCSI_DRIVER_LOADED) return kSuccess;
     return add_persistent_login(target, {.key = {.portal = *portal, .initiator_name = *initiator_name}});

@@ -50,6 +50,16 @@ TEST_F(SendTargets, APortalAndItsLineGoTogether) {
     EXPECT_THAT(requests(6, 23), IsEmpty());
 }
 
+TEST_F(SendTargets, APortalFindsItsLineHoweverThatSpellsTheAddress) {
+    boot("zephrin");
+    const auto line = [](const char* address) { return kKey + address + ",3260,,Yes,Yes,None,None,None,,,,\n"; };
+    sim::write_file(kPortalFile, line("192.000.002.010") + line("2001:db8::10"));
+    start();
+    EXPECT_EQ(discover(), succeeded());
+    EXPECT_EQ(delete_instance(kDiscovery + "DeleteSendTargetPortal", 1), succeeded());
+    EXPECT_EQ(sim::read_file(kPortalFile), line("192.000.002.010"));
+}
+
 TEST_F(SendTargets, DiscoveryLogsInAsksAndLogsOut) {
     start_with_portal("vx3");
     EXPECT_EQ(tree.run(kPortal + "DiscoverTargets", {{"TargetName", "iqn.no good"}}), failed(30));
