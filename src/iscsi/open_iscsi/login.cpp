@@ -25,17 +25,17 @@ ChapSettings chap_settings(const LoginOptions& options) {
     return settings;
 }
 
-/// `record` holds the arguments that select one.
-Status write_settings(const Arguments& record, const std::string& key_prefix, const ChapSettings& settings) {
+/// `record` holds the arguments that select one. Gives the exit status of the first command that fails.
+int write_settings(const Arguments& record, const std::string& key_prefix, const ChapSettings& settings) {
     for (const auto& [key, value] : settings) {
         Arguments arguments = record;
         arguments.insert(arguments.end(), {"-o", "update", "-n", key_prefix + key, "-v", value});
-        if (run_iscsiadm_unlogged(arguments) != 0) return kFailed;
+        if (const int status = run_iscsiadm_unlogged(arguments); status != 0) return status;
     }
-    return kSuccess;
+    return 0;
 }
 
-Status write_target_chap(Node& target, const std::string& iface, const ChapSettings& settings) {
+int write_target_chap(Node& target, const std::string& iface, const ChapSettings& settings) {
     return write_settings({"-m", "node", "-I", iface, "-T", name_of_target(target)}, "node.session.auth.", settings);
 }
 
@@ -43,13 +43,14 @@ Status write_chap(Node& owner, const ChapSettings& settings) {
     if (owner.name() == "SendTargetPortal") {
         const Portal portal = Portal::of(owner);
         const std::string iface = VOKA_get_iscsi_iface(owner, portal.ip_type());
-        return write_settings({"-m", "discoverydb", "-I", iface, "-p", portal.text(), "-t", "st"},
-                              "discovery.sendtargets.auth.", settings);
+        return status_of_exit(write_settings({"-m", "discoverydb", "-I", iface, "-p", portal.text(), "-t", "st"},
+                                             "discovery.sendtargets.auth.", settings));
     }
 
     const auto ifaces = ifaces_of_target(owner);
     for (const std::string& iface : ifaces) {
-        if (write_target_chap(owner, iface, settings) != kSuccess) return kFailed;
+        // A boot target may be the firmware's alone. Should it get a record, its login writes CHAP there.
+        if (!is_done_or_empty(write_target_chap(owner, iface, settings))) return kFailed;
     }
     return ifaces.empty() ? kFailed : kSuccess;
 }
@@ -110,7 +111,7 @@ Status VOKA_op_iscsi_login(Node& target, const Portal& portal) {
     if (!options) return kFailed;
 
     const NodeRecord node(target, portal);
-    if (options->uses_chap() && write_target_chap(target, node.iface(), chap_settings(*options)) != kSuccess) {
+    if (options->uses_chap() && write_target_chap(target, node.iface(), chap_settings(*options)) != 0) {
         return kFailed;
     }
     if (node.set_digest("HeaderDigest", options->header_digest) != 0) return kFailed;

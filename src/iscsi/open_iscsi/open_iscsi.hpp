@@ -48,7 +48,7 @@ Status VOKA_list_op_iscsi_targets(Node& lhba, TargetListing wanted);
 // ---- Login and CHAP ----
 
 /// Writes CHAP into the record of a Target or SendTargetPortal. `chap` holds the parameters of ConfigureCHAP: the
-/// method, the initiator's name and secret, the target's name and secret.
+/// method, the initiator's name and secret, the target's name and secret. A Target without a record is a success.
 Status VOKA_op_configure_chap(Node& owner, const Params& chap);
 Status VOKA_op_delete_chap(Node& owner);
 
