@@ -21,9 +21,9 @@ void single(Host& host) {
     add(host, chip, "NI");
 }
 
-/// Its storage protocol is FCoE, which the library has no functions for.
+/// Functions 2 and 3 make the personality, and on this chip only NIC and FCoE are legal there.
 void pellion(Host& host) {
-    add(host, Chip::pellion, "NN");
+    add(host, Chip::pellion, "NNI");
 }
 
 void zephrin(Host& host) {

@@ -50,10 +50,7 @@ TEST_F(Vnic, OnlyAnEnabledOneHasValues) {
 }
 
 TEST_F(Vnic, APellionsNicFunctionsHaveNone) {
-    boot("pellion");
-    for (const unsigned port : {0, 1}) adapter().add_function(sim::Protocol::iscsi, port);
-    publish();
-    start();
+    start("pellion");
     EXPECT_EQ(tree.try_get(nic + "vNICEnabled"), failed(259));
     EXPECT_EQ(tree.try_get(nic + "MaxBandwidth"), failed(259));
     EXPECT_EQ(tree.get(iscsi + "vNICEnabled"), "False");

@@ -8,16 +8,16 @@ namespace voka {
 namespace {
 
 struct Capacity {
-    u8 type;
-    const char* protocol;
+    u32 type;
     DescriptorField count;  ///< of one port
+    const char* protocol;
 };
 
 constexpr Capacity kCapacities[] = {
-    {CAPS_DESC_NIC, "NIC", port_desc::max_nic_pf_count},
-    {CAPS_DESC_ISCSI, "iSCSI", port_desc::max_iscsi_pf_count},
-    {CAPS_DESC_FCOE, "FCoE", port_desc::max_fcoe_pf_count},
-    {CAPS_DESC_RDMA, "RoCE", port_desc::max_roce_pf_count},
+    {CAPS_DESC_NIC, port_desc::max_nic_pf_count, "NIC"},
+    {CAPS_DESC_ISCSI, port_desc::max_iscsi_pf_count, "iSCSI"},
+    {CAPS_DESC_FCOE, port_desc::max_fcoe_pf_count, "FCoE"},
+    {CAPS_DESC_RDMA, port_desc::max_roce_pf_count, "RoCE"},
 };
 
 Status add_protocol(Node& profile, const Capacity& capacity, const Descriptors& ports) {
