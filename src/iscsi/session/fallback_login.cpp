@@ -81,23 +81,24 @@ Status log_in_to_target(const FallbackLogin& login, const Attempts& attempts, st
         return make_session_persistent(target, {.key = key, .boot = login.boot, .eto = eto, .options = &options});
     };
 
-    for (const MGMT_LOGIN_OPTIONS& options : attempts) {
-        if (const Status status = login.session_found ? kSuccess : persist(options, 0); status != kSuccess)
-            return status;
-        request.tgt_login_options = options;
+    for (auto options = attempts.begin();;) {
+        if (!login.session_found) {
+            if (const Status status = persist(*options, 0); status != kSuccess) return status;
+        }
+        request.tgt_login_options = *options;
         request.isid_qualifier = key.qualifier;
         const Status refusal = ioctl_login_target(iscsi_function(target), request, exchange);
         if (refusal == kSuccess) return kSuccess;
 
         withdraw(login, key, chap, refusal);
         if (!is_negotiation_failure(refusal)) return fail(VOKA_STATUS_LOGIN_FAILED);
-        if (&options == &attempts.back()) return record(refusal);
+        if (++options == attempts.end()) return record(refusal);
 
+        // With the next attempt's options: the target would refuse these after a reboot as well.
         key.qualifier = generate_isid_qualifier(name_of_target(target), key.initiator_name);
         const auto eto = static_cast<u32>(leading_number(read_property(target, "ETO").value_or("")));
-        if (const Status status = persist(options, eto); status != kSuccess) return status;
+        if (const Status status = persist(*options, eto); status != kSuccess) return status;
     }
-    return kFailed;
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ protected:
         exchange = request.bytes();
         char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE] = {"192.0.2.10", "3260"};
         clear_history();
-        return VOKA_esx_login(settings_, settings_, exchange.data(), params, "iqn.host", 0, kind);
+        return VOKA_esx_login(settings_, settings_, exchange.data(), params, "iqn.host", session_found, kind);
     }
 
     /// CHAP, header digest and data digest of each login sent.
@@ -71,6 +71,7 @@ protected:
         return found;
     }
 
+    int session_found = 0;
     sim::Bytes exchange;
 
 private:
@@ -108,6 +109,15 @@ TEST_F(FallbackLogin, ThePersistentLoginFollowsTheAttempts) {
     ASSERT_THAT(initiator().sessions, SizeIs(1));
     EXPECT_TRUE(initiator().sessions.front().is_persistent());
     EXPECT_EQ(sim::Image(exchange).u32(0), initiator().sessions.front().handle);
+    EXPECT_EQ(last_request(kIscsi, kAddPersistent).payload.bytes(528, 600),
+              last_request(kIscsi, kLogin).payload.bytes(528, 600));
+}
+
+TEST_F(FallbackLogin, AFoundSessionIsMadePersistentWithTheOptionsThatWereAccepted) {
+    disk0().policy.incoming = {"host", "twelve-chars"};
+    session_found = 1;
+    EXPECT_EQ(log_in(kNormalKind, "Discouraged", "Prohibited", "Prohibited"), 0);
+    EXPECT_THAT(attempts(), ElementsAre("000", "100"));
     EXPECT_EQ(last_request(kIscsi, kAddPersistent).payload.bytes(528, 600),
               last_request(kIscsi, kLogin).payload.bytes(528, 600));
 }
