@@ -44,7 +44,10 @@ Status add_luns(Node& session, std::span<const Lun> luns) {
 /// another change, to draw attention to that, so a refused command gets a second try.
 Status command_lun(Node& lun, const auto& command) {
     Node* session = get_first_instance(lun.parent(), "Session");
-    if (session == nullptr || !has_handle(*session)) return kFailed;
+    if (session == nullptr || !has_handle(*session)) {
+        log_error("%s:pSessionInfo is NULL.\n", __func__);
+        return kFailed;
+    }
     const Nexus nexus = nexus_through(*session, lun.handle().lun);
     return command(nexus) == kSuccess ? kSuccess : command(nexus);
 }

@@ -6,7 +6,6 @@
 #include "iscsi/session/boot_flash.hpp"
 #include "iscsi/session/logout.hpp"
 #include "iscsi/session/sessions.hpp"
-#include "iscsi/settings/closed_sessions.hpp"
 #include "iscsi/target/targets.hpp"
 
 namespace voka {
@@ -30,11 +29,16 @@ Status VOKA_configure_boot_target(Node& session, const MGMT_SESSION_INFO& info, 
     return set_prop_val(session, "iSCSIBoot", text_of(mark));
 }
 
-/// `info` is the session's record from when it still had its mark.
-Status erase_boot_entry(Node& session, const MGMT_SESSION_INFO& info) {
+/// `info` is the session's record from before this call took its mark off.
+Status erase_boot_entry(Node& session, MGMT_SESSION_INFO info) {
     const Function function = iscsi_function(session);
-    if (function.chip() != Chip::zephrin || VOKA_delete_boottarget_tlv(function, info) == kSuccess) return kSuccess;
-    return fail(VOKA_STATUS_DELETE_BOOT_TLV_FAILED);
+    if (function.chip() != Chip::zephrin) return kSuccess;
+    // The marks select the entries, and an earlier attempt may have taken this one.
+    if (boot_entry_is_stale(session)) info.session_flags |= kSessionBootTarget;
+
+    const Status status = VOKA_delete_boottarget_tlv(function, info);
+    session.handle().boot_entry_is_stale = status != kSuccess;
+    return status == kSuccess ? kSuccess : fail(VOKA_STATUS_DELETE_BOOT_TLV_FAILED);
 }
 
 // ---- Under open-iscsi, a session changes hands with its mark: only a boot session is the firmware's ----
@@ -70,11 +74,7 @@ Status VOKA_remove_boot_session(Node& session, const MGMT_SESSION_INFO& info) {
         log_error("%s: VOKA_op_iscsi_logout failed\n", __func__);
     }
     if (send_logout(session) != kSuccess || VOKA_cleanup_sessions(session) != kSuccess) return kFailed;
-
-    if (!is_persistent(info)) return kSuccess;
-    if (delete_persistent(target, key.portal, key.qualifier, key.initiator_name) == kSuccess) return kSuccess;
-    log_error("%s:delete_persistent failed\n", __func__);
-    return kFailed;
+    return is_persistent(info) ? forget_login(target, key) : kSuccess;
 }
 
 Status hand_to_open_iscsi(Node& session, const MGMT_SESSION_INFO& info) {
@@ -102,12 +102,9 @@ Status show_mark(Node& property, Value& value) {
 }
 
 Status mark_session(Node& session) {
-    if (OPEN_ISCSI_DRIVER_LOADED) return hand_to_firmware(session);
-    if (set_boot_mark(session) != kSuccess) return kFailed;
-    if (write_boot_entry(session) == kSuccess) return kSuccess;
-    // Marked, but not in flash: neither value may pass for one that is set already.
-    set_prop_val(session, "iSCSIBoot", "");
-    return kFailed;
+    // A session with a stale entry is in the firmware's hands already.
+    if (OPEN_ISCSI_DRIVER_LOADED && !boot_entry_is_stale(session)) return hand_to_firmware(session);
+    return set_boot_mark(session) == kSuccess ? write_boot_entry(session) : kFailed;
 }
 
 Status unmark_session(Node& session) {
@@ -133,7 +130,10 @@ Status set_boot_mark(Node& session) {
 
 Status clear_boot_mark(Node& session) {
     const auto info = record_of(session);
-    if (!info) return kFailed;
+    if (!info) {
+        log_error("%s:pGetASessionParams is NULL.\n", __func__);
+        return kFailed;
+    }
     if (VOKA_configure_boot_target(session, *info, Mark::cleared) != kSuccess) {
         log_error("%s:Failed to set iSCSIBoot property to False.\n", __func__);
         return kFailed;
@@ -145,7 +145,9 @@ Status write_boot_entry(Node& session) {
     const Function function = iscsi_function(session);
     if (function.chip() != Chip::zephrin) return kSuccess;
     const auto info = record_of(session);
+    if (!info) log_error("%s: could not get session info\n", __func__);
     const Status status = info ? VOKA_add_boottarget_tlv(function, *info) : kFailed;
+    session.handle().boot_entry_is_stale = status != kSuccess;
     if (status == kSuccess) return kSuccess;
     log_error("%s: Login succeeded but adding tlv to iSCSI region has failed with status = %d\n", __func__, status);
     return fail(VOKA_STATUS_ADD_BOOT_TLV_FAILED);
@@ -163,12 +165,14 @@ Status check_for_boot_session(Node& iscsi_phba) {
 }
 
 Status handle_boot_session(Node& property, Value& value, Operation operation) {
-    if (operation == Operation::set && iequals(value, property.value())) return kSuccess;
+    Node& session = property.parent();
+    const bool is_repeated = operation == Operation::set && iequals(value, property.value());
+    if (is_repeated && !boot_entry_is_stale(session)) return kSuccess;
     if (get_vx_type(property) == Chip::undetermined) return kFailed;
     if (operation == Operation::get) return show_mark(property, value);
 
-    if (iequals(value, "True")) return mark_session(property.parent());
-    if (iequals(value, "False")) return unmark_session(property.parent());
+    if (iequals(value, "True")) return mark_session(session);
+    if (iequals(value, "False")) return unmark_session(session);
     return fail(VOKA_STATUS_INVALID_VALUE);
 }
 

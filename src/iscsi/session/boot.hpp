@@ -8,10 +8,16 @@ namespace voka {
 /// Asks the firmware; false when that fails.
 bool is_boot_session(Node& session);
 
+/// Whether flash failed to follow the session's mark: it lacks the session's entry, or still has it.
+inline bool boot_entry_is_stale(Node& session) {
+    return session.handle().boot_entry_is_stale;
+}
+
 /// Marks the session in the firmware only. Returns 0, or 1 with the last status 85 or 258.
 Status set_boot_mark(Node& session);
 
-/// Takes the mark off a boot session, and its entry out of flash. Returns 0, or 1 (with the last status 307 for flash).
+/// Takes the mark off a boot session, and its entry, even a stale one, out of flash. Returns 0, or 1 (with the last
+/// status 307 for flash).
 Status clear_boot_mark(Node& session);
 
 /// On a Zephrin, makes the session the one boot target in flash. Returns 0, or 1 with the last status 306.

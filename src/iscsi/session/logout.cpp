@@ -1,6 +1,7 @@
 #include "iscsi/session/logout.hpp"
 
 #include "frame/handler.hpp"
+#include "iscsi/action_parameters.hpp"
 #include "iscsi/handlers.hpp"
 #include "iscsi/lun/luns.hpp"
 #include "iscsi/open_iscsi/open_iscsi.hpp"
@@ -16,15 +17,10 @@ constexpr int kLogoutAttempts = 3;
 
 /// Null, with the last status recorded, when there is no such session.
 Node* session_to_end(const Call& call) {
-    if (!call.given("InstanceNumber")) {
-        Node* first = get_first_instance(call.context, "Session");
-        if (first == nullptr) record(VOKA_STATUS_NO_ACTIVE_SESSIONS);
-        return first;
-    }
-    const auto number = call.integer("InstanceNumber");
-    Node* session = number ? find_instance(call.context, "Session", *number) : nullptr;
-    if (session == nullptr) record(VOKA_STATUS_INVALID_INSTANCE_NUM);
-    return session;
+    if (call.given("InstanceNumber")) return selected_instance(call, "Session");
+    Node* first = get_first_instance(call.context, "Session");
+    if (first == nullptr) record(VOKA_STATUS_NO_ACTIVE_SESSIONS);
+    return first;
 }
 
 Status log_out_of_firmware(Node& session) {
@@ -39,10 +35,7 @@ Status log_out_of_firmware(Node& session) {
         voka_set_last_status(VOKA_STATUS_PASS_THRU_FAILED,
                              "Logout succeeded but could not get LUN info for some sessions.");
     }
-    if (!iequals(*persistent, "True")) return kSuccess;
-    if (delete_persistent(target, key->portal, key->qualifier, key->initiator_name) == kSuccess) return kSuccess;
-    log_error("%s:delete_persistent failed\n", __func__);
-    return kFailed;
+    return iequals(*persistent, "True") ? forget_login(target, *key) : kSuccess;
 }
 
 }  // namespace
@@ -56,14 +49,24 @@ Status send_logout(Node& session) {
     return status;
 }
 
+Status forget_login(Node& target, const SessionKey& key) {
+    if (delete_persistent(target, key.portal, key.qualifier, key.initiator_name) == kSuccess) return kSuccess;
+    log_error("%s:delete_persistent failed\n", __func__);
+    return kFailed;
+}
+
 Status do_Logout(Call& call) {
     Node* session = session_to_end(call);
-    if (session == nullptr || get_vx_type(*session) == Chip::undetermined) return kFailed;
+    if (session == nullptr) return kFailed;
+    if (get_vx_type(*session) == Chip::undetermined) {
+        log_error("%s: Failed to get vx_type\n", __func__);
+        return kFailed;
+    }
 
     const auto boot = read_property(*session, "iSCSIBoot");
     if (!boot || !read_property(*session, "SessionStatus")) return kFailed;
     if (is_boot_session_in_state(*session, "Open")) return fail(VOKA_STATUS_CANNOT_LOGOUT);
-    const bool boots = iequals(*boot, "True");
+    const bool boots = iequals(*boot, "True") || boot_entry_is_stale(*session);
 
     if (OPEN_ISCSI_DRIVER_LOADED) {
         if (VOKA_op_iscsi_logout(*session) != kSuccess) return kFailed;

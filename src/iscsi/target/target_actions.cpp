@@ -13,8 +13,6 @@
 namespace voka {
 namespace {
 
-constexpr std::size_t kMaxVxTargets = 128;
-
 Status add_open_iscsi_record(Node& lhba, std::string_view name, const Portal& portal) {
     return OPEN_ISCSI_DRIVER_LOADED ? VOKA_add_open_iscsi_target(lhba, name, portal) : kSuccess;
 }

@@ -13,8 +13,6 @@
 namespace voka {
 namespace {
 
-constexpr u32 kMaxVxTargets = 128;
-
 struct TaggedPortal {
     Portal portal;
     u32 group_tag;

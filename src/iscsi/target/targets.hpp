@@ -19,6 +19,9 @@ inline Function iscsi_function(Node& node) {
 
 // ---- Targets ----
 
+/// The most targets that a VX2 or VX3 takes.
+inline constexpr u32 kMaxVxTargets = 128;
+
 enum class TargetType { configured, discovered };
 
 /// A target's iSCSI name.

@@ -105,10 +105,36 @@ TEST_F(BootSession, FlashIsWrittenExactlyForABootLoginOrAReusedBootSession) {
 
 TEST_F(BootSession, ASetWhoseFlashWriteFailedCanBeRepeated) {
     start_logged_in();
-    fail(1, kWriteObject, 1).once();
-    EXPECT_EQ(tree.set(kMark, "True"), failed(306));
-    EXPECT_EQ(tree.set(kMark, "True"), succeeded());
-    EXPECT_THAT(entries_of(3), HasSubstr(hex(kDisk0)));
+    const auto factory = regions();
+    for (const auto& [value, status] : {std::pair{"True", 306}, {"False", 307}}) {
+        fail(1, kWriteObject, 1);
+        EXPECT_EQ(tree.set(kMark, value), failed(status));
+        EXPECT_EQ(tree.get(kMark), value);
+        EXPECT_EQ(tree.set(kMark, value), failed(status));
+        behave();
+        EXPECT_EQ(tree.set(kMark, value), succeeded());
+        EXPECT_EQ(regions() != factory, initiator().sessions.front().is_boot());
+
+        clear_history();
+        EXPECT_EQ(tree.set(kMark, value), succeeded());
+        EXPECT_THAT(requests(), IsEmpty());
+    }
+}
+
+TEST_F(BootSession, ARepeatedRemovalTakesTheEntryThatTheFirstLeftInFlash) {
+    start("zephrin");
+    const auto factory = regions();
+    const auto expect_second_try_to_erase = [&](const auto& remove) {
+        ASSERT_EQ(tree.run(kLhba + "AddTarget",
+                           {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}}),
+                  succeeded());
+        fail(1, kWriteObject, 1).once();
+        EXPECT_EQ(remove(), failed(307));
+        EXPECT_EQ(remove(), succeeded());
+        EXPECT_EQ(regions(), factory);
+    };
+    expect_second_try_to_erase([&] { return delete_instance(kLhba + "DeleteTarget"); });
+    expect_second_try_to_erase([&] { return log_out(); });
 }
 
 TEST_F(BootSession, ABootLoginMarksTheClosedSessionThatItReuses) {
@@ -194,6 +220,20 @@ TEST_F(SoftwareBootSession, ChangesHandsWithItsMark) {
     EXPECT_THAT(entries_of(3), Not(HasSubstr(hex(kDisk0))));
     EXPECT_EQ(tree.get(kSecondMark), "False");
     EXPECT_EQ(tree.get(kTarget + "Session1/SessionStatus"), "Open");
+}
+
+TEST_F(SoftwareBootSession, ASetWhoseFlashWriteFailedCanBeRepeated) {
+    start_and_mark_the_second();
+    fail(1, kWriteObject, 1).once();
+    EXPECT_EQ(tree.set(kSecondMark, "False"), failed(307));
+    EXPECT_EQ(tree.set(kSecondMark, "False"), succeeded());
+    EXPECT_THAT(initiator().sessions, IsEmpty());
+    EXPECT_THAT(entries_of(3), Not(HasSubstr(hex(kDisk0))));
+
+    fail(1, kWriteObject, 1).once();
+    EXPECT_EQ(tree.set(kSecondMark, "True"), failed(306));
+    EXPECT_EQ(tree.set(kSecondMark, "True"), succeeded());
+    EXPECT_THAT(entries_of(3), HasSubstr(hex(kDisk0)));
 }
 
 TEST_F(SoftwareBootSession, ThreeFailedLogoutsFailTheChange) {
