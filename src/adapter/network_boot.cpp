@@ -45,12 +45,11 @@ Status do_SetNetworkBoot(Call& call) {
     const auto nic = Function::serving(call.context);
     if (!nic || nic->chip() == Chip::unrecognised) return kFailed;
 
-    const bool enable = iequals(call["NetworkBootState"], "Enabled");
-    const std::string& method = call["NetworkBootMethod"];
-    if (enable && method.empty()) return fail(VOKA_STATUS_NTWK_BOOT_METHOD_NEEDED);
-    if (enable && iequals(method, "iBFT") && nic->chip() != Chip::pellion) {
-        return fail(VOKA_STATUS_NTWK_BOOT_NOT_SUPPORTED);
-    }
+    const auto enable = call.switch_of("NetworkBootState");
+    const auto ibft = call.switch_of("NetworkBootMethod", "iBFT");
+    if (!enable || !ibft) return kFailed;
+    if (*enable && !call.given("NetworkBootMethod")) return fail(VOKA_STATUS_NTWK_BOOT_METHOD_NEEDED);
+    if (*enable && *ibft && nic->chip() != Chip::pellion) return fail(VOKA_STATUS_NTWK_BOOT_NOT_SUPPORTED);
 
     // A function without a boot ROM shows "N/A", and so does a virtual one, whose read fails.
     Value state;
@@ -59,9 +58,9 @@ Status do_SetNetworkBoot(Call& call) {
 
     auto config = read_boot_config(*nic);
     if (!config) return kFailed;
-    const BootMethod chosen = iequals(method, "PXE") ? kBootPxe : kBootIbft;
-    config->boot_status = enable ? kBootEnabled : kBootDisabled;
-    config->boot_method = enable ? chosen : kBootNone;
+    const BootMethod chosen = *ibft ? kBootIbft : kBootPxe;
+    config->boot_status = *enable ? kBootEnabled : kBootDisabled;
+    config->boot_method = *enable ? chosen : kBootNone;
     if (write_boot_config(*nic, *config) != kSuccess) return kFailed;
     return set_prop_val(call.context, "NetworkBootState", call["NetworkBootState"]);
 }

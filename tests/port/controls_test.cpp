@@ -3,6 +3,7 @@
 #include "port/port_fixture.hpp"
 #include "sim/firmware/link.hpp"
 #include "sim/firmware/profiles.hpp"
+#include "tree/call.hpp"
 #include "tree/lookup.hpp"
 #include "tree/values.hpp"
 
@@ -93,7 +94,9 @@ TEST_F(PortControls, AReplayedPlaceholderSwitchesNothingOff) {
     }
     EXPECT_EQ(internal_set_property(port_group(), "DCBX/PFC/PeerPFCSetting/Enabled", "No"), kFailed);
     EXPECT_THAT(requests(16, 2), IsEmpty());
-    expect_values(kPort, {{"TxFlowControl", "Enabled"}, {"PortState", "Enabled"}});
+    ASSERT_EQ(beacon("Enabled", "10", "5"), succeeded());
+    EXPECT_EQ(voka::run_action(port_group(), "Beacon", {"", "", "N/A"}), kFailed);
+    expect_values(kPort, {{"TxFlowControl", "Enabled"}, {"PortState", "Enabled"}, {"BeaconState", "Enabled"}});
 }
 
 TEST_F(PortControls, MostAdaptersHaveNoThrottle) {

@@ -158,6 +158,12 @@ TEST_P(EveryHost, EveryTextIsHostile) {
     });
 }
 
+void replay(std::string lines) {
+    FILE* stream = fmemopen(lines.data(), lines.size(), "r");
+    EXPECT_EQ(restore_hm(stream), 0) << lines;
+    std::fclose(stream);
+}
+
 // The replay hands text to the handlers unvalidated, and sets read-only properties too.
 TEST_P(EveryHost, EveryReplayedTextIsHostile) {
     const std::string texts[] = {"", std::string(255, '9'), "%s%n%s%n", "-1", "a,b:c/../d"};
@@ -176,12 +182,23 @@ TEST_P(EveryHost, EveryReplayedTextIsHostile) {
                     lines += '\n';
                 }
                 if (lines.empty()) continue;
-                FILE* stream = fmemopen(lines.data(), lines.size(), "r");
-                EXPECT_EQ(restore_hm(stream), 0) << lines;
-                std::fclose(stream);
+                replay(lines);
                 for (const std::string& violation : take_violations()) ADD_FAILURE() << lines << violation;
                 clear_history();
             }
+        }
+    });
+}
+
+// A save holds "N/A" for whatever could not be read, which must not pass for "off".
+TEST_P(EveryHost, AReplayedPlaceholderChangesNoChoice) {
+    sweep(GetParam(), [&] {
+        for (const Step& step : steps()) {
+            if (step.verb != Verb::get || step.descriptor->access != Access::settable) continue;
+            if (step.descriptor->rule.datatype != Datatype::list) continue;
+            const Outcome before = tree.try_get(step.path);
+            replay("PROPERTY|ROOT/" + step.path + "|N/A\n");
+            EXPECT_EQ(tree.try_get(step.path).value, before.value) << step.path;
         }
     });
 }

@@ -92,11 +92,12 @@ Status handle_discoveryparams(Node& property, Value& value, Operation operation)
     const Function function = iscsi_function(isns);
     DISCOVERY_PARAMS current;
     if (const Status status = read_discovery_params(function, current); status != kSuccess) return status;
-    const bool enable = iequals(value, "Yes");
-    if (enable && is_enabled(current)) return kSuccess;
+    const auto enable = switch_of(property, value, "Yes");
+    if (!enable) return kFailed;
+    if (*enable && is_enabled(current)) return kSuccess;
 
     const DISCOVERY_PARAMS changed{
-        .isns_param = {.flags = enable ? kIsnsEnabled : u16{0}, .entity = current.isns_param.entity}};
+        .isns_param = {.flags = *enable ? kIsnsEnabled : u16{0}, .entity = current.isns_param.entity}};
     if (const Status status = write_discovery_params(function, changed); status != kSuccess) {
         record(VOKA_STATUS_SET_DISCOVERY_FAILED);
         return status;

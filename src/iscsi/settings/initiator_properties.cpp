@@ -105,7 +105,10 @@ Status handle_name_params(Node& property, Value& value, Operation operation) {
 }
 
 Status handle_iSCSIPhysicalHBA_LogicalHBA_Enabled(Node& property, Value& value, Operation operation) {
-    if (operation == Operation::set && iequals(value, "False")) return fail(VOKA_STATUS_CANNOT_DISABLE);
+    if (operation == Operation::set) {
+        if (require_word(property, value) != kSuccess) return kFailed;
+        if (iequals(value, "False")) return fail(VOKA_STATUS_CANNOT_DISABLE);
+    }
     return handle_internal_property(property, value, operation);
 }
 
@@ -125,7 +128,9 @@ Status handle_iSCSIBIOSEnable(Node& property, Value& value, Operation operation)
     if (!boot) return kFailed;
     if (operation == Operation::get) return answer(property, value, yes_no(boot->boot_status == kBootEnabled));
 
-    boot->boot_status = iequals(value, "Yes") ? kBootEnabled : kBootDisabled;
+    const auto enable = switch_of(property, value, "Yes");
+    if (!enable) return kFailed;
+    boot->boot_status = *enable ? kBootEnabled : kBootDisabled;
     return write_boot_config(function, *boot);
 }
 

@@ -50,7 +50,7 @@ Status get_option(Node& group, const Node& property, Value& value) {
 /// For the four options that stand directly in a login-option group.
 Status handle_option(Node& property, Value& value, Operation operation) {
     if (operation == Operation::get) return get_option(property.parent(), property, value);
-    if (!fits_saved_line(value)) return fail(VOKA_STATUS_INVALID_VALUE);
+    if (require_word(property, value) != kSuccess) return kFailed;
 
     const auto* field = std::ranges::find(kLoginOptionFields, property.name(), &LoginOptionField::path);
     return change_login_options(property.parent(), [&](LoginOptions& options) { options.*field->member = value; });
