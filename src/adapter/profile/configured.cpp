@@ -52,6 +52,7 @@ Status handle_CProf_SRIOVState(Node& property, Value& value, Operation operation
     if (chip == Chip::undetermined) return kFailed;
     if (!has_profiles(chip)) return answer(property, value, kNotAvailable);
     if (operation == Operation::get) return answer_from_file(property, value, CPROF_FIELD_SRIOV);
+    if (require_word(property, value) != kSuccess) return kFailed;
     return VOKA_set_config_prof_prop(property.parent(), CPROF_FIELD_SRIOV, value);
 }
 
