@@ -49,6 +49,17 @@ TEST(FirmwareImage, NoTruncationGoesUnnoticed) {
     }
 }
 
+TEST(FirmwareImage, AVx2FileMayStateLessThanItsLengthOrBeAChunk) {
+    const auto is_whole = [](const std::string& file) { return is_whole_vx2_file(text_bytes(file)); };
+    const sim::Image file(vx2_tfi());
+    EXPECT_TRUE(is_whole(with_word(file, 56, 0)));
+    EXPECT_TRUE(is_whole(with_word(file, 56, file.size() - 96)));
+
+    const sim::Image part(with_word(file, 56, 2 * file.size()));
+    EXPECT_FALSE(is_whole(with_word(part, 64, 1)));
+    EXPECT_TRUE(is_whole(with_word(part, 64, 2)));
+}
+
 TEST(FirmwareImage, AnObjectHeaderNeedsHalfItsMagicInEitherByteOrder) {
     sim::Image big_endian = object_file(0x200);
     big_endian.put_bytes(0, sim::Bytes{0, 0, 2, 0, 0xFE, 0xAA, 0, 1, 0xF7, 1, 0, 0});

@@ -59,6 +59,7 @@ inline Tfi vx3_tfi(unsigned asic_support = 17) {
 inline std::string vx2_tfi() {
     sim::Image file(sim::log_bytes(96 + 0x50000));
     file.put_text(0, 96, "Kelvarinworks Corp.");
+    file.put_u32(56, file.size());
     file.put_text(72, 24, "2.2.100.0");
     file.put_text(96 + 0x40000, 2256, kCookie);
     return file.string();

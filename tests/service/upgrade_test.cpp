@@ -75,6 +75,7 @@ TEST_F(Upgrade, ABadFileNeverReachesTheDriver) {
         {0, Tfi{.entries = {{160, 0xFFFFFFF0, 32}}}.bytes(), 40},
         {1, vx3_tfi().bytes().substr(0, 0x100000), 40},
         {2, vx2_tfi().substr(0, 0x40000), 40},
+        {2, vx2_tfi().substr(0, vx2_tfi().size() - 1), 40},
     };
     for (const auto& bad : cases) EXPECT_EQ(upgrade(bad.file, bad.adapter), failed(bad.status)) << &bad - cases;
 

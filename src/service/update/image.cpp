@@ -196,6 +196,13 @@ bool ChkForValidTFI(ByteView file) {
     return has_tfi_signature(file) && get_flash_dir<VX2_FLASHDIR_TYPE>(file.from(sizeof(VX2_FILE_HEADER_T)));
 }
 
+bool is_whole_vx2_file(ByteView file) {
+    // The directory comes before the firmware images, so finding it proves little. The length in one of several chunks
+    // need not be that chunk's own.
+    const auto header = file.read_padded<VX2_FILE_HEADER_T>();
+    return ChkForValidTFI(file) && (header.FH_TotalChunks > 1 || header.FH_FileLen <= file.size());
+}
+
 std::optional<ByteView> vx2_region(ByteView file, u32 start, u32 size) {
     return file.slice(u64{start} + sizeof(VX2_FILE_HEADER_T), size);
 }

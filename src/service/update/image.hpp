@@ -46,6 +46,9 @@ std::optional<TfiContents> tfi_contents(ByteView file, Chip chip);
 /// Whether the file has the signature and the flash directory of a VX2's TFI file.
 bool ChkForValidTFI(ByteView file);
 
+/// The same, and that it is no shorter than its header says.
+bool is_whole_vx2_file(ByteView file);
+
 /// The bytes that the TFI file of a VX2 has for this part of the flash.
 std::optional<ByteView> vx2_region(ByteView file, u32 start, u32 size);
 

@@ -31,7 +31,7 @@ Status load_tfi(const Function& function, Chip chip, const std::string& path, Bu
     if (check_revision(function, type) != kSuccess) return kFailed;
 
     // The driver writes component by component, and would notice a truncated file only halfway through.
-    const bool is_whole = chip == Chip::vx2 ? ChkForValidTFI(image) : tfi_contents(image, chip).has_value();
+    const bool is_whole = chip == Chip::vx2 ? is_whole_vx2_file(image) : tfi_contents(image, chip).has_value();
     return is_whole ? kSuccess : fail(VOKA_STATUS_INVALID_FILE_FORMAT);
 }
 
