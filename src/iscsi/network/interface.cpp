@@ -1,6 +1,7 @@
 #include "iscsi/network/interface.hpp"
 
 #include "iscsi/network/network.hpp"
+#include "iscsi/target/targets.hpp"
 
 namespace voka {
 
@@ -16,9 +17,8 @@ std::optional<Interface> Interface::find(const Function& function) {
 
 std::optional<Interface> Interface::remembered(Node& node) {
     Node* tcpip = enclosing(node, "TCPIPConfiguration");
-    const auto function = Function::serving(node);
-    if (tcpip == nullptr || !has_interface(*tcpip) || !function) return std::nullopt;
-    return Interface{*function, tcpip->handle().interface_handle};
+    if (tcpip == nullptr || !has_interface(*tcpip)) return std::nullopt;
+    return Interface{iscsi_function(node), tcpip->handle().interface_handle};
 }
 
 std::optional<GET_IF_INFO_PARAMS> Interface::information(u8 ip_type) const {

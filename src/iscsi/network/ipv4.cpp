@@ -3,6 +3,7 @@
 #include "iscsi/network/interface.hpp"
 #include "iscsi/network/network.hpp"
 #include "iscsi/session/boot.hpp"
+#include "iscsi/target/targets.hpp"
 
 namespace voka {
 namespace {
@@ -77,15 +78,12 @@ Status get_if_info_params(const Function& function, Node& tcpip) {
 }
 
 Status VOKA_delete_ip_from_firmware(const Function& function, Node& tcpip, const Ipv4& address, const Ipv4& mask) {
-    const Interface interface {
-        function, tcpip.handle().interface_handle
-    };
-    return interface.modify_address(kDeleteEntry, kIpTypeV4, ip_bytes(address), ip_bytes(mask)) ? kSuccess : kFailed;
+    const Interface owner{function, tcpip.handle().interface_handle};
+    return owner.modify_address(kDeleteEntry, kIpTypeV4, ip_bytes(address), ip_bytes(mask)) ? kSuccess : kFailed;
 }
 
 Status handle_tcpip_properties(Node& property, Value& value, Operation) {
-    const auto function = Function::serving(property);
-    if (!function || get_all_interfaces(*function, property.parent()) != kSuccess) {
+    if (get_all_interfaces(iscsi_function(property), property.parent()) != kSuccess) {
         log_error("get_all_interfaces failed\n");
         return kFailed;
     }
@@ -161,8 +159,8 @@ Status do_VLANDisable(Call& call) {
 }
 
 Status handle_DefaultGateway(Node& property, Value& value, Operation operation) {
-    const auto function = Function::serving(property);
-    const auto field = function ? read_default_gateway(*function, kIpTypeV4) : std::nullopt;
+    const Function function = iscsi_function(property);
+    const auto field = read_default_gateway(function, kIpTypeV4);
     if (!field) return kFailed;
     const Ipv4 current = ipv4_of(*field);
     if (operation == Operation::get) {
@@ -170,12 +168,13 @@ Status handle_DefaultGateway(Node& property, Value& value, Operation operation) 
         return answer(property, value, ipv4_text(current));
     }
 
-    if (require_static_addressing(property.parent(), VOKA_STATUS_CANNOT_SET_DEFAULT_GATEWAY) != kSuccess)
+    if (require_static_addressing(property.parent(), VOKA_STATUS_CANNOT_SET_DEFAULT_GATEWAY) != kSuccess) {
         return kFailed;
+    }
     const auto gateway = validateIPAddress(value, AddressType::host);
     if (!gateway) return fail(VOKA_STATUS_API_INVALID_VALUE);
-    if (current.front() != 0 && delete_gateway(*function, current) != kSuccess) return kFailed;
-    return modify_default_gateway(*function, kAddEntry, ip_address_format(ip_bytes(*gateway), kIpTypeV4));
+    if (current.front() != 0 && delete_gateway(function, current) != kSuccess) return kFailed;
+    return modify_default_gateway(function, kAddEntry, ip_address_format(ip_bytes(*gateway), kIpTypeV4));
 }
 
 Status do_DeleteDefaultGateway(Call& call) {
@@ -187,14 +186,13 @@ Status do_DeleteDefaultGateway(Call& call) {
 }
 
 Status do_Ping(Call& call) {
-    const auto function = Function::serving(call.context);
-    if (!function) return kFailed;
     log_info("%s:params[0] = %s\n", __func__, printable(call["IPAddress"]).c_str());
 
     auto destination = parse_ip_address(call["IPAddress"], AddressType::host);
     if (!destination) return fail(VOKA_STATUS_API_INVALID_VALUE);
     destination->SizeOfStructure = 0;
-    return ioctl_ping.send(*function, *destination) == kSuccess ? kSuccess : fail(VOKA_STATUS_PING_FAILED);
+    const Status status = ioctl_ping.send(iscsi_function(call.context), *destination);
+    return status == kSuccess ? kSuccess : fail(VOKA_STATUS_PING_FAILED);
 }
 
 }  // namespace voka

@@ -2,6 +2,7 @@
 #include "iscsi/handlers.hpp"
 #include "iscsi/network/interface.hpp"
 #include "iscsi/network/network.hpp"
+#include "iscsi/target/targets.hpp"
 
 namespace voka {
 namespace {
@@ -42,8 +43,7 @@ std::optional<Ipv6> VOKA_get_IPv6configuration_properties(const Function& functi
 }
 
 Status answer_address(Node& property, Value& value, const AddressSlot& slot) {
-    const auto function = Function::serving(property);
-    const auto address = function ? VOKA_get_IPv6configuration_properties(*function, slot) : std::nullopt;
+    const auto address = VOKA_get_IPv6configuration_properties(iscsi_function(property), slot);
     return address ? answer(property, value, ipv6_text(*address)) : kFailed;
 }
 
@@ -77,7 +77,8 @@ std::optional<Interface> configurable_interface(Node& ipv6) {
     return std::nullopt;
 }
 
-Status read_state(const Function& function, Node& property) {
+Status read_state(Node& property) {
+    const Function function = iscsi_function(property);
     const auto interface = Interface::find(function);
     if (!interface) return kFailed;
 
@@ -108,8 +109,7 @@ void read_routable_addresses(const Function& function, Node& tcpip) {
 
 Status handle_IPv6State(Node& property, Value& value, Operation) {
     if (lacks_ipv6(property)) return answer(property, value, kNotAvailable);
-    const auto function = Function::serving(property);
-    const Status status = function ? read_state(*function, property) : kFailed;
+    const Status status = read_state(property);
     answer_cached(property, value);
     return status;
 }
@@ -124,17 +124,16 @@ Status handle_InitiatorRoutableAddress(Node& property, Value& value, Operation) 
 
 Status handle_DefaultIPv6Gateway(Node& property, Value& value, Operation operation) {
     if (lacks_ipv6(property)) return answer(property, value, kNotAvailable);
-    const auto function = Function::serving(property);
-    if (!function) return kFailed;
+    const Function function = iscsi_function(property);
     if (operation == Operation::get) {
-        const auto gateway = read_default_gateway(*function, kIpTypeV6);
+        const auto gateway = read_default_gateway(function, kIpTypeV6);
         return gateway ? answer(property, value, ipv6_text(*gateway)) : kFailed;
     }
 
     const auto gateway = parse_ipv6(value);
     if (!gateway || all_zero(*gateway)) return fail(VOKA_STATUS_API_INVALID_VALUE);
-    if (VOKA_delete_IPv6Gateway(*function, property.parent()) != kSuccess) return kFailed;
-    return modify_default_gateway(*function, kAddEntry, ip_address_format(*gateway, kIpTypeV6));
+    if (VOKA_delete_IPv6Gateway(function, property.parent()) != kSuccess) return kFailed;
+    return modify_default_gateway(function, kAddEntry, ip_address_format(*gateway, kIpTypeV6));
 }
 
 Status do_DeleteDefaultIPv6Gateway(Call& call) {

@@ -5,6 +5,7 @@
 #include "frame/handler.hpp"
 #include "iscsi/handlers.hpp"
 #include "iscsi/network/network.hpp"
+#include "iscsi/target/targets.hpp"
 
 namespace voka {
 namespace {
@@ -51,17 +52,15 @@ std::optional<std::vector<Ipv4Route>> fetch_routes(const Function& function) {
 }
 
 Status edit_route_table(Node& table, u32 action, const Ipv4Route& route) {
-    const auto function = Function::serving(table);
-    if (!function) return kFailed;
-
+    const Function function = iscsi_function(table);
     EDIT_ROUTE_TABLE_PARAMS request{.route_entry_type = action};
     request.route_entry.ip_address_subnet.IPAddress = ip_bytes(route.destination);
     request.route_entry.ip_address_subnet.SubNetMask = ip_bytes(route.mask);
     request.route_entry.next_hop.IPAddress = ip_bytes(route.gateway);
-    const Status status = ioctl_Save_Route_Table.send(*function, request);
+    const Status status = ioctl_Save_Route_Table.send(function, request);
     if (status == VOKA_STATUS_EXCEED_ROUTE_ENTRIES && action == kAddEntry) return fail(status);
     if (status != kSuccess) return fail(VOKA_STATUS_CANNOT_SAVE_ROUTE);
-    return get_routeEntry_attribs(*function, table.parent());
+    return get_routeEntry_attribs(function, table.parent());
 }
 
 /// The first instance remembers `origin`, so that a saved configuration repeats that call.
@@ -81,15 +80,13 @@ Status rebuild_arp_table(const Function& function, Node& table, const Call* orig
 }
 
 Status edit_arp_table(const Call& call, u32 action, const Ipv4& address, const Mac& mac) {
-    const auto function = Function::serving(call.context);
-    if (!function) return kFailed;
-
+    const Function function = iscsi_function(call.context);
     EDIT_ARP_TABLE_PARAMS request{.arp_entry_type = action};
     request.arp_entry.ip_address.IPAddress = ip_bytes(address);
     request.arp_entry.mac_address.MACAddress = mac;
-    if (ioctl_Save_Arp_Table.send(*function, request) != kSuccess) return fail(VOKA_STATUS_CANNOT_SAVE_ARP);
+    if (ioctl_Save_Arp_Table.send(function, request) != kSuccess) return fail(VOKA_STATUS_CANNOT_SAVE_ARP);
     // A repeated deletion would hit whichever entry has that number by then.
-    return rebuild_arp_table(*function, call.context, action == kAddEntry ? &call : nullptr);
+    return rebuild_arp_table(function, call.context, action == kAddEntry ? &call : nullptr);
 }
 
 }  // namespace
@@ -120,8 +117,7 @@ Status get_routeEntry_attribs(const Function& function, Node& tcpip) {
 }
 
 Status do_RefreshRouteTableEntry(Call& call) {
-    const auto function = Function::serving(call.context);
-    return function ? get_routeEntry_attribs(*function, call.context.parent()) : kFailed;
+    return get_routeEntry_attribs(iscsi_function(call.context), call.context.parent());
 }
 
 Status do_AddRouteTableEntry(Call& call) {
@@ -159,8 +155,7 @@ Status get_Arp_Entry_attribs(const Function& function, Node& tcpip) {
 }
 
 Status do_RefreshARPTableEntry(Call& call) {
-    const auto function = Function::serving(call.context);
-    return function ? get_Arp_Entry_attribs(*function, call.context.parent()) : kFailed;
+    return get_Arp_Entry_attribs(iscsi_function(call.context), call.context.parent());
 }
 
 Status do_AddARPTableEntry(Call& call) {
