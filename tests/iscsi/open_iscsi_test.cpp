@@ -118,6 +118,9 @@ TEST_F(OpenIscsi, ChapAndDigestsReachTheLoginButNeverTheLog) {
     EXPECT_EQ(tree.get(negotiated + "AuthenticationMethod"), "Mutual CHAP");
     EXPECT_EQ(tree.get(negotiated + "DataDigest"), "CRC32C");
     EXPECT_EQ(tree.get(negotiated + "HeaderDigest"), "None");
+    fail_tool("iscsiadm -m session -r 1").once();
+    refresh(kSession);
+    EXPECT_EQ(tree.get(negotiated + "DataDigest"), "CRC32C");
     EXPECT_THAT(log_text(), testing::AllOf(HasSubstr("node.startup"), Not(HasSubstr("-secret-"))));
 
     tree.run(kTarget + "Logout", {{"InstanceNumber", "0"}});
@@ -199,6 +202,17 @@ TEST_F(OpenIscsi, EachSessionShowsItsOwnPortalAndEndsAlone) {
     // Its records are on two ifaces, one for each address family.
     EXPECT_EQ(tree.run(kInitiator + "DeleteTarget", {{"InstanceNumber", "0"}}), succeeded());
     EXPECT_THAT(daemon().nodes, IsEmpty());
+}
+
+TEST_F(OpenIscsi, ALoginReplacesASessionThatEndedUnnoticed) {
+    start("open-iscsi");
+    add_and_log_in();
+    daemon().log_out(1);
+
+    EXPECT_EQ(log_in(), succeeded());
+    EXPECT_THAT(adapter().iscsi().state<sim::Initiator>().sessions, IsEmpty());
+    EXPECT_THAT(tree.instances(kTarget + "Session"), ElementsAre(0));
+    EXPECT_EQ(tree.get(kSession + "ISID"), "2");
 }
 
 TEST_F(OpenIscsi, EachLunShowsItsOwnDisk) {

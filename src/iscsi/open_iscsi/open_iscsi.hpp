@@ -62,8 +62,8 @@ bool VOKA_op_iscsi_check_session(Node& target, const Portal& portal);
 // ---- Sessions ----
 
 /// A new Session with its Connection and the target's login options, for a login that open-iscsi has made.
-/// Null when it cannot be created; also when the portal has a Session already, which is then refreshed.
-Node* VOKA_op_setup_session(Node& target, const Portal& portal, const Call* origin = nullptr);
+/// Null when it cannot be created.
+Node* VOKA_op_setup_session(Node& target, const Call* origin = nullptr);
 
 /// Fills a Session and its Connection from open-iscsi's session with that portal; SessionTSIH and Persistent too.
 Status VOKA_op_get_session_details(Node& session, const Portal& portal);

@@ -62,11 +62,11 @@ void VOKA_op_set_session_connection_login_options(Node& session, Node& connectio
     set_prop_val(of_session, "DataSequenceInOrder", kNotAvailable);
 
     Node& of_connection = subgroup(connection, "ConnectionNegotiatedLoginOptions");
-    set_prop_val(of_connection, "DataDigest", kNone);
     cache_listed(of_connection, kConnectionOptions, options);
     set_prop_val(of_connection, "TCPMSS", kNotAvailable);
-    if (const char* method = authentication_method(options))
+    if (const char* method = authentication_method(options)) {
         set_prop_val(of_connection, "AuthenticationMethod", method);
+    }
 }
 
 /// A session that the firmware opened has no node record, and its listing lacks two options that never vary there.

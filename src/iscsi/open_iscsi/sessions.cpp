@@ -9,16 +9,6 @@
 namespace voka {
 namespace {
 
-Node* create_session(Node& target, const Call* origin) {
-    const auto options = read_login_options(subgroup(target, "TargetLoginOptions"));
-    Node* session = options ? initialize_Session(target, origin) : nullptr;
-    if (session == nullptr) return nullptr;
-    cache_login_options(subgroup(*session, "SessionLoginOptions"), *options);
-    // The login makes both, and must be repeated only once from a saved configuration.
-    initialize_Connection(*session);
-    return session;
-}
-
 /// A boot session is the firmware's, and stays when open-iscsi does not run it.
 bool has_ended(Node& session, const SessionSnapshot& snapshot) {
     if (snapshot.find(session) != nullptr) return false;
@@ -46,7 +36,7 @@ Status update_target(Node& target, const SessionSnapshot& snapshot) {
         const SessionOrigin origin = session != nullptr ? origin_of(*session) : SessionOrigin::library;
         if (snapshot.find(target, portal, origin) == nullptr) continue;
 
-        last = session != nullptr ? session : create_session(target, nullptr);
+        last = session != nullptr ? session : VOKA_op_setup_session(target);
         if (last == nullptr || VOKA_op_update_session_details(*last, portal, snapshot) != kSuccess) return kFailed;
     }
     if (last != nullptr) return show_luns_of(*last, snapshot);
@@ -55,11 +45,14 @@ Status update_target(Node& target, const SessionSnapshot& snapshot) {
 
 }  // namespace
 
-Node* VOKA_op_setup_session(Node& target, const Portal& portal, const Call* origin) {
-    Node* existing = find_session(target, portal);
-    if (existing == nullptr) return create_session(target, origin);
-    VOKA_op_refresh_session_attribs(*existing);
-    return nullptr;
+Node* VOKA_op_setup_session(Node& target, const Call* origin) {
+    const auto options = read_login_options(subgroup(target, "TargetLoginOptions"));
+    Node* session = options ? initialize_Session(target, origin) : nullptr;
+    if (session == nullptr) return nullptr;
+    cache_login_options(subgroup(*session, "SessionLoginOptions"), *options);
+    // The login makes both, and must be repeated only once from a saved configuration.
+    initialize_Connection(*session);
+    return session;
 }
 
 Status VOKA_list_op_sessions_luns(Node& lhba) {

@@ -199,9 +199,11 @@ Status log_in_through_open_iscsi(const Call& call, const Instances& portals) {
         if (status != kSuccess) continue;
 
         set_prop_val(target, "ETO", "0");
+        // open-iscsi runs one session with a portal, so an earlier one of its own has ended unnoticed.
+        if (Node* ended = find_session(target, portal); ended != nullptr && !has_handle(*ended)) delete_node(*ended);
         if (wants_boot(call) || find_session(target, portal) != nullptr) return log_in_through_firmware(call, group);
         const Call origin = replay_of(call, portal, call["SessionInitiatorName"]);
-        Node* session = VOKA_op_setup_session(target, portal, &origin);
+        Node* session = VOKA_op_setup_session(target, &origin);
         return session != nullptr ? show_software_session(*session, portal) : kFailed;
     }
     return kFailed;
