@@ -6,101 +6,101 @@
 namespace voka {
 
 // Profiles.
-VOKA_PENDING PropertyHandler handle_AvailableProtocols;
-VOKA_PENDING PropertyHandler handle_RebootRequired;
-VOKA_PENDING ActionHandler do_SetProfileId;
-VOKA_PENDING ActionHandler do_SetFactoryDefaults;
+PropertyHandler handle_AvailableProtocols;
+PropertyHandler handle_RebootRequired;
+ActionHandler do_SetProfileId;
+ActionHandler do_SetFactoryDefaults;
 
 // Link configurations.
-VOKA_PENDING PropertyHandler handle_ConfiguredLinkConfigID;
-VOKA_PENDING ActionHandler do_SetLinkConfigFactoryDefaults;
-VOKA_PENDING ActionHandler do_SetLinkConfigID;
+PropertyHandler handle_ConfiguredLinkConfigID;
+ActionHandler do_SetLinkConfigFactoryDefaults;
+ActionHandler do_SetLinkConfigID;
 
 // Personalities.
-VOKA_PENDING PropertyHandler handle_ConfiguredPersonality;
-VOKA_PENDING ActionHandler do_SetPersonality;
+PropertyHandler handle_ConfiguredPersonality;
+ActionHandler do_SetPersonality;
 
 // The configured profile.
-VOKA_PENDING PropertyHandler handle_MaxFunctionsPerPort;
-VOKA_PENDING PropertyHandler handle_ConfiguredProfile_ProfileId;
-VOKA_PENDING PropertyHandler handle_ConfiguredProfile_Port_MCType;
-VOKA_PENDING PropertyHandler handle_ConfiguredProfile_Port_Function_Protocol;
-VOKA_PENDING PropertyHandler handle_ProfileManagement_ConfiguredProfile_Port_Function_MACAddress;
-VOKA_PENDING PropertyHandler handle_IsRoCEEnabled;
-VOKA_PENDING ActionHandler do_ConfigureChannelManagement;
-VOKA_PENDING ActionHandler do_SaveProfile;
+PropertyHandler handle_MaxFunctionsPerPort;
+PropertyHandler handle_ConfiguredProfile_ProfileId;
+PropertyHandler handle_ConfiguredProfile_Port_MCType;
+PropertyHandler handle_ConfiguredProfile_Port_Function_Protocol;
+PropertyHandler handle_ProfileManagement_ConfiguredProfile_Port_Function_MACAddress;
+PropertyHandler handle_IsRoCEEnabled;
+ActionHandler do_ConfigureChannelManagement;
+ActionHandler do_SaveProfile;
 
 // Multichannel types.
-VOKA_PENDING PropertyHandler handle_SupportedMCTypes;
-VOKA_PENDING PropertyHandler handle_ChannelManagement_details;
+PropertyHandler handle_SupportedMCTypes;
+PropertyHandler handle_ChannelManagement_details;
 
 // SR-IOV.
-VOKA_PENDING PropertyHandler handle_AProf_SRIOVState;
-VOKA_PENDING PropertyHandler handle_CProf_SRIOVState;
-VOKA_PENDING PropertyHandler handle_NICPhysicalHBA_SRIOVState;
+PropertyHandler handle_AProf_SRIOVState;
+PropertyHandler handle_CProf_SRIOVState;
+PropertyHandler handle_NICPhysicalHBA_SRIOVState;
 
 // The maximum function number.
-VOKA_PENDING PropertyHandler handle_IPLMaxFunctionNumber;
-VOKA_PENDING PropertyHandler handle_SettableMaxFunctionNumber;
-VOKA_PENDING PropertyHandler handle_MaxFunctionNumber;
-VOKA_PENDING ActionHandler do_SetMaxFunctionNumber;
+PropertyHandler handle_IPLMaxFunctionNumber;
+PropertyHandler handle_SettableMaxFunctionNumber;
+PropertyHandler handle_MaxFunctionNumber;
+ActionHandler do_SetMaxFunctionNumber;
 
 // Channels.
-VOKA_PENDING PropertyHandler handle_channel_vnic_name;
-VOKA_PENDING PropertyHandler handle_LogicalLinkState;
-VOKA_PENDING PropertyHandler handle_LPVID;
-VOKA_PENDING PropertyHandler handle_channel_outer_vlan;
-VOKA_PENDING PropertyHandler handle_MinBandWidth;
-VOKA_PENDING PropertyHandler handle_MaxBandWidth;
-VOKA_PENDING ActionHandler do_ConfigureQoS;
+PropertyHandler handle_channel_vnic_name;
+PropertyHandler handle_LogicalLinkState;
+PropertyHandler handle_LPVID;
+PropertyHandler handle_channel_outer_vlan;
+PropertyHandler handle_MinBandWidth;
+PropertyHandler handle_MaxBandWidth;
+ActionHandler do_ConfigureQoS;
 
 // Identity, versions and health.
-VOKA_PENDING PropertyHandler handle_Fleetsight;
-VOKA_PENDING PropertyHandler handle_ControllerStatus;
-VOKA_PENDING PropertyHandler handle_vx_controller_properties;
-VOKA_PENDING PropertyHandler handle_vx_controller_additional_properties;
-VOKA_PENDING PropertyHandler handle_vx_temperature;
-VOKA_PENDING PropertyHandler handle_PortControllerName;
-VOKA_PENDING PropertyHandler handle_ControllerType;
-VOKA_PENDING PropertyHandler handle_ProtocolSupported;
-VOKA_PENDING PropertyHandler handle_MaxSupportedController;
-VOKA_PENDING PropertyHandler handle_DomainNumber;
+PropertyHandler handle_Fleetsight;
+PropertyHandler handle_ControllerStatus;
+PropertyHandler handle_vx_controller_properties;
+PropertyHandler handle_vx_controller_additional_properties;
+PropertyHandler handle_vx_temperature;
+PropertyHandler handle_PortControllerName;
+PropertyHandler handle_ControllerType;
+PropertyHandler handle_ProtocolSupported;
+PropertyHandler handle_MaxSupportedController;
+PropertyHandler handle_DomainNumber;
 
 // Vital product data.
-VOKA_PENDING PropertyHandler handle_fru_vpd_data;
+PropertyHandler handle_fru_vpd_data;
 
 // NC-SI.
-VOKA_PENDING PropertyHandler handle_get_ncsi_version;
-VOKA_PENDING PropertyHandler handle_ncsi_static_configuration;
-VOKA_PENDING PropertyHandler handle_ncsi_dynamic_configuration;
+PropertyHandler handle_get_ncsi_version;
+PropertyHandler handle_ncsi_static_configuration;
+PropertyHandler handle_ncsi_dynamic_configuration;
 
 // PCI Express link, FFV name and bandwidth caps.
-VOKA_PENDING PropertyHandler handle_PCIExpressLinkSpeed;
-VOKA_PENDING PropertyHandler handle_PCIExpressBusWidth;
-VOKA_PENDING PropertyHandler handle_FFVName;
-VOKA_PENDING PropertyHandler handle_nic_bandwidth_softcap;
-VOKA_PENDING PropertyHandler handle_iscsi_bandwidth_softcap;
+PropertyHandler handle_PCIExpressLinkSpeed;
+PropertyHandler handle_PCIExpressBusWidth;
+PropertyHandler handle_FFVName;
+PropertyHandler handle_nic_bandwidth_softcap;
+PropertyHandler handle_iscsi_bandwidth_softcap;
 
 // MAC addresses and MTU.
-VOKA_PENDING PropertyHandler handle_nic_MTUSize;
-VOKA_PENDING PropertyHandler handle_NICPhysicalHBA_MACAddress;
-VOKA_PENDING PropertyHandler handle_NICPhysicalHBA_PermanentMACAddress;
-VOKA_PENDING PropertyHandler handle_iSCSIPhysicalHBA_Network_NICConfiguration_PermanentMACAddress;
+PropertyHandler handle_nic_MTUSize;
+PropertyHandler handle_NICPhysicalHBA_MACAddress;
+PropertyHandler handle_NICPhysicalHBA_PermanentMACAddress;
+PropertyHandler handle_iSCSIPhysicalHBA_Network_NICConfiguration_PermanentMACAddress;
 
 // Network boot and adapter modes.
-VOKA_PENDING PropertyHandler handle_AdvancedMode;
-VOKA_PENDING PropertyHandler handle_VEPAState;
-VOKA_PENDING ActionHandler do_SetNetworkBoot;
+PropertyHandler handle_AdvancedMode;
+PropertyHandler handle_VEPAState;
+ActionHandler do_SetNetworkBoot;
 
 // Erase and factory reset.
-VOKA_PENDING ActionHandler do_ResetFactoryDefaults;
-VOKA_PENDING ActionHandler do_EraseAllConfiguration;
-VOKA_PENDING ActionHandler do_ErasePortandDiscoveryConfiguration;
-VOKA_PENDING ActionHandler do_EraseNICConfiguration;
+ActionHandler do_ResetFactoryDefaults;
+ActionHandler do_EraseAllConfiguration;
+ActionHandler do_ErasePortandDiscoveryConfiguration;
+ActionHandler do_EraseNICConfiguration;
 
 // Boot VLAN and volatile MAC address.
-VOKA_PENDING PropertyHandler handle_VolatileMACAddress;
-VOKA_PENDING PropertyHandler handle_vlan_properties;
-VOKA_PENDING ActionHandler do_NICPhysicalHBA_NetworkBootConfiguration_ConfigureVLAN;
+PropertyHandler handle_VolatileMACAddress;
+PropertyHandler handle_vlan_properties;
+ActionHandler do_NICPhysicalHBA_NetworkBootConfiguration_ConfigureVLAN;
 
 }  // namespace voka

@@ -5,16 +5,16 @@
 
 namespace voka {
 
-VOKA_PENDING Status VOKA_list_available_profiles(Node& adapter);
-VOKA_PENDING Status VOKA_get_active_profiles(Node& adapter);
-VOKA_PENDING Status VOKA_get_configured_profiles(Node& adapter);
+Status VOKA_list_available_profiles(Node& adapter);
+Status VOKA_get_active_profiles(Node& adapter);
+Status VOKA_get_configured_profiles(Node& adapter);
 /// Also creates the LinkConfig instances.
-VOKA_PENDING Status VOKA_get_link_reconfig_details(Node& adapter);
+Status VOKA_get_link_reconfig_details(Node& adapter);
 /// Also creates the static and dynamic configuration groups.
-VOKA_PENDING Status VOKA_get_ncsi_attributes(Node& adapter);
-VOKA_PENDING Status VOKA_update_oem_props(Node& adapter);
-VOKA_PENDING Status VOKA_update_available_personalities(Node& adapter);
-VOKA_PENDING Status VOKA_update_current_personality(Node& adapter);
-VOKA_PENDING Status VOKA_update_cntr_additional_attribs(Node& adapter);
+Status VOKA_get_ncsi_attributes(Node& adapter);
+Status VOKA_update_oem_props(Node& adapter);
+Status VOKA_update_available_personalities(Node& adapter);
+Status VOKA_update_current_personality(Node& adapter);
+Status VOKA_update_cntr_additional_attribs(Node& adapter);
 
 }  // namespace voka

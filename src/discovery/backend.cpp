@@ -33,12 +33,6 @@ constexpr GroupHandler* kStartupReaders[] = {
     VOKA_update_cntr_additional_attribs,
 };
 
-void run_startup_readers(Node& adapter) {
-    for (GroupHandler* read : kStartupReaders) {
-        if (read != nullptr) read(adapter);
-    }
-}
-
 }  // namespace
 
 void backend_init() {
@@ -60,10 +54,12 @@ void backend_init() {
     Node& root = *tree().root();
     enumerate_functions(root);
     kConfiguredProfiles.remove();
-    for (Node& adapter : instances(root, "Tarvex")) run_startup_readers(adapter);
+    for (Node& adapter : instances(root, "Tarvex")) {
+        for (GroupHandler* read : kStartupReaders) read(adapter);
+    }
     set_prop_val(root, "VOKAServiceVersion", kServiceVersion);
     set_prop_val(root, "VOKAHierarchyVersion", kHierarchyVersion);
-    if (VOKA_set_lhba_prop != nullptr) VOKA_set_lhba_prop();
+    VOKA_set_lhba_prop();
 }
 
 void backend_exit() noexcept {

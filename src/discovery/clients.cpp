@@ -46,7 +46,7 @@ bool VOKA_backend_client_bdf(std::string_view type) {
 }
 
 void VOKA_refresh_backend_client_iscsi_tgts() {
-    if (OPEN_ISCSI_DRIVER_LOADED || refresh_eto == nullptr) return;
+    if (OPEN_ISCSI_DRIVER_LOADED) return;
     for (const Function& function : all_functions("iSCSIPhysicalHBA")) {
         for (Node& initiator : instances(*function.group, "LogicalHBA")) refresh_eto(initiator);
     }

@@ -6,9 +6,9 @@
 namespace voka {
 
 /// Creates the LogicalHBA group of every iSCSI function, and restores its saved settings.
-VOKA_PENDING Status VOKA_set_lhba_prop();
+Status VOKA_set_lhba_prop();
 
 /// Gives every target without a session the adapter's default extended timeout.
-VOKA_PENDING Status refresh_eto(Node& logical_hba);
+Status refresh_eto(Node& logical_hba);
 
 }  // namespace voka

@@ -6,89 +6,89 @@
 namespace voka {
 
 // Channels.
-VOKA_PENDING GroupHandler group_Tarvex_PortDiscoveryAndConfiguration_ChannelManagement;
+GroupHandler group_Tarvex_PortDiscoveryAndConfiguration_ChannelManagement;
 
 // Flow control.
-VOKA_PENDING PropertyHandler handle_flow_control_properties;
+PropertyHandler handle_flow_control_properties;
 
 // Application TLVs.
-VOKA_PENDING PropertyHandler handle_app_feature_vars;
-VOKA_PENDING PropertyHandler handle_apptlv_feature_vars;
-VOKA_PENDING GroupHandler group_AdministratorTLVSetting;
-VOKA_PENDING GroupHandler group_PeerTLVSetting;
-VOKA_PENDING GroupHandler group_OperationalTLVSettings;
-VOKA_PENDING ActionHandler do_AddApplicationTLV;
-VOKA_PENDING ActionHandler do_DeleteApplicationTLV;
+PropertyHandler handle_app_feature_vars;
+PropertyHandler handle_apptlv_feature_vars;
+GroupHandler group_AdministratorTLVSetting;
+GroupHandler group_PeerTLVSetting;
+GroupHandler group_OperationalTLVSettings;
+ActionHandler do_AddApplicationTLV;
+ActionHandler do_DeleteApplicationTLV;
 
 // Priority groups and PFC.
-VOKA_PENDING PropertyHandler handle_pfc_feature_vars;
-VOKA_PENDING PropertyHandler handle_pg15_membership;
-VOKA_PENDING PropertyHandler handle_pg_feature_vars;
-VOKA_PENDING PropertyHandler handle_bwg_props;
-VOKA_PENDING ActionHandler do_ConfigurePGSettings;
+PropertyHandler handle_pfc_feature_vars;
+PropertyHandler handle_pg15_membership;
+PropertyHandler handle_pg_feature_vars;
+PropertyHandler handle_bwg_props;
+ActionHandler do_ConfigurePGSettings;
 
 // DCBX state, mode and counters.
-VOKA_PENDING PropertyHandler handle_dcbx_port_vars;
-VOKA_PENDING PropertyHandler handle_DCBXState;
-VOKA_PENDING PropertyHandler handle_DCBXMode;
+PropertyHandler handle_dcbx_port_vars;
+PropertyHandler handle_DCBXState;
+PropertyHandler handle_DCBXMode;
 
 // QCN.
-VOKA_PENDING PropertyHandler handle_update_qcn_props;
+PropertyHandler handle_update_qcn_props;
 
 // LLDP.
-VOKA_PENDING PropertyHandler handle_LLDP_properties;
-VOKA_PENDING PropertyHandler handle_lldp_stats_props;
+PropertyHandler handle_LLDP_properties;
+PropertyHandler handle_lldp_stats_props;
 
 // Link status and speed.
-VOKA_PENDING PropertyHandler handle_PhysicalLinkStatus;
-VOKA_PENDING PropertyHandler handle_get_link_speed_properties;
-VOKA_PENDING PropertyHandler handle_FCoELinkSpeed;
-VOKA_PENDING PropertyHandler handle_portspeed;
-VOKA_PENDING ActionHandler do_SetPortSpeed;
+PropertyHandler handle_PhysicalLinkStatus;
+PropertyHandler handle_get_link_speed_properties;
+PropertyHandler handle_FCoELinkSpeed;
+PropertyHandler handle_portspeed;
+ActionHandler do_SetPortSpeed;
 
 // PHY and port state.
-VOKA_PENDING PropertyHandler handle_PortState;
-VOKA_PENDING PropertyHandler handle_PHYType;
-VOKA_PENDING PropertyHandler handle_TXThrottle;
-VOKA_PENDING PropertyHandler handle_10GbaseT_properties;
-VOKA_PENDING PropertyHandler handle_over_temperature;
-VOKA_PENDING PropertyHandler handle_10baseT_nvpvalue;
+PropertyHandler handle_PortState;
+PropertyHandler handle_PHYType;
+PropertyHandler handle_TXThrottle;
+PropertyHandler handle_10GbaseT_properties;
+PropertyHandler handle_over_temperature;
+PropertyHandler handle_10baseT_nvpvalue;
 
 // Beacon and FCoE WWPN.
-VOKA_PENDING PropertyHandler handle_FCoEWWPN;
-VOKA_PENDING PropertyHandler handle_BeaconState;
-VOKA_PENDING ActionHandler do_Beacon;
+PropertyHandler handle_FCoEWWPN;
+PropertyHandler handle_BeaconState;
+ActionHandler do_Beacon;
 
 // vNICs.
-VOKA_PENDING PropertyHandler handle_nic_vnic_name_props;
-VOKA_PENDING PropertyHandler handle_nic_vnic_stats;
-VOKA_PENDING PropertyHandler handle_iscsi_vnic_name_props;
-VOKA_PENDING PropertyHandler handle_iscsi_vnic_stats;
+PropertyHandler handle_nic_vnic_name_props;
+PropertyHandler handle_nic_vnic_stats;
+PropertyHandler handle_iscsi_vnic_name_props;
+PropertyHandler handle_iscsi_vnic_stats;
 
 // NIC functions and their virtual functions.
-VOKA_PENDING PropertyHandler handle_nic_logical_link_status;
-VOKA_PENDING PropertyHandler handle_niclogicalhba_macaddress;
-VOKA_PENDING PropertyHandler handle_niclogicalhba_vlanid;
-VOKA_PENDING PropertyHandler handle_LinkStatus;
-VOKA_PENDING PropertyHandler handle_niclogicalhba_txrate;
-VOKA_PENDING GroupHandler group_NICPhysicalHBA;
+PropertyHandler handle_nic_logical_link_status;
+PropertyHandler handle_niclogicalhba_macaddress;
+PropertyHandler handle_niclogicalhba_vlanid;
+PropertyHandler handle_LinkStatus;
+PropertyHandler handle_niclogicalhba_txrate;
+GroupHandler group_NICPhysicalHBA;
 
 // Network boot.
-VOKA_PENDING PropertyHandler handle_AvailableNetworkBootMethods;
-VOKA_PENDING PropertyHandler handle_networkboot_config;
+PropertyHandler handle_AvailableNetworkBootMethods;
+PropertyHandler handle_networkboot_config;
 
 // The CIM view of a NIC function.
-VOKA_PENDING PropertyHandler handle_ProtocolIfType;
-VOKA_PENDING PropertyHandler handle_LinkTechnology;
-VOKA_PENDING PropertyHandler handle_Tarvex_NICPhysicalHBA_CIM_Capabilities;
-VOKA_PENDING PropertyHandler handle_EnabledCapabilities;
-VOKA_PENDING PropertyHandler handle_CIM_IPProtocolEndPointName;
-VOKA_PENDING PropertyHandler handle_CIM_IPProtocolIfType;
-VOKA_PENDING PropertyHandler handle_CIM_IPv4Address;
-VOKA_PENDING PropertyHandler handle_NICPhysicalHBA_CIM_SubnetMask;
-VOKA_PENDING PropertyHandler handle_CIM_GateWay;
-VOKA_PENDING PropertyHandler handle_CIM_IPv6Address;
-VOKA_PENDING PropertyHandler handle_CIM_IPv6GateWay;
-VOKA_PENDING PropertyHandler handle_CIM_AddressOrigin;
+PropertyHandler handle_ProtocolIfType;
+PropertyHandler handle_LinkTechnology;
+PropertyHandler handle_Tarvex_NICPhysicalHBA_CIM_Capabilities;
+PropertyHandler handle_EnabledCapabilities;
+PropertyHandler handle_CIM_IPProtocolEndPointName;
+PropertyHandler handle_CIM_IPProtocolIfType;
+PropertyHandler handle_CIM_IPv4Address;
+PropertyHandler handle_NICPhysicalHBA_CIM_SubnetMask;
+PropertyHandler handle_CIM_GateWay;
+PropertyHandler handle_CIM_IPv6Address;
+PropertyHandler handle_CIM_IPv6GateWay;
+PropertyHandler handle_CIM_AddressOrigin;
 
 }  // namespace voka

@@ -6,6 +6,6 @@
 namespace voka {
 
 /// Creates the PortDiscoveryAndConfiguration instances.
-VOKA_PENDING Status VOKA_get_port_discovery_config(Node& adapter);
+Status VOKA_get_port_discovery_config(Node& adapter);
 
 }  // namespace voka

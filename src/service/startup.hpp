@@ -5,9 +5,9 @@
 
 namespace voka {
 
-VOKA_PENDING Status VOKA_get_all_eventlog(Node& adapter);
-VOKA_PENDING Status VOKA_extfat_modules(Node& adapter);
+Status VOKA_get_all_eventlog(Node& adapter);
+Status VOKA_extfat_modules(Node& adapter);
 /// Needs the adapter's port groups.
-VOKA_PENDING Status VOKA_update_diagnostics_prop(Node& adapter);
+Status VOKA_update_diagnostics_prop(Node& adapter);
 
 }  // namespace voka

@@ -9,9 +9,6 @@
 
 #include "base/status.hpp"
 
-// Marks a handler that may not be defined yet: its rows stay unbound until it is.
-#define VOKA_PENDING [[gnu::weak]]
-
 namespace voka {
 
 class Node;

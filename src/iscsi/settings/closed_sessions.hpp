@@ -10,14 +10,13 @@ namespace voka {
 
 /// Removes a persistent login of a Target from the firmware, then its saved line. When the firmware refuses, the line
 /// stays and the refusal is returned, with the last status 127. Returns 1 when the line cannot be removed.
-VOKA_PENDING Status delete_persistent(Node& target, const Portal& portal, u16 qualifier,
-                                      std::string_view initiator_name);
+Status delete_persistent(Node& target, const Portal& portal, u16 qualifier, std::string_view initiator_name);
 
 /// Removes a Target's sessions, or those to one portal, with their boot marks and persistent logins. While one of them
 /// is not closed nothing changes, and the result is 1 with the last status 34.
 Status remove_closed_sessions(Node& target, const std::optional<Portal>& only_portal = std::nullopt);
 
 /// Makes the persistent logins of a Target's closed sessions again, so that they carry its current login options.
-VOKA_PENDING Status VOKA_update_session_authentication(Node& target);
+Status VOKA_update_session_authentication(Node& target);
 
 }  // namespace voka
