@@ -8,11 +8,6 @@ namespace voka {
 /// Asks the firmware; false when that fails.
 bool is_boot_session(Node& session);
 
-/// Whether flash failed to follow the session's mark: it lacks the session's entry, or still has it.
-inline bool boot_entry_is_stale(Node& session) {
-    return session.handle().boot_entry_is_stale;
-}
-
 /// Marks the session in the firmware only. Returns 0, or 1 with the last status 85 or 258.
 Status set_boot_mark(Node& session);
 

@@ -102,6 +102,10 @@ bool is_boot_session_in_state(Node& session, std::string_view session_status) {
     return iequals(cached(session, "iSCSIBoot"), "True") && iequals(cached(session, "SessionStatus"), session_status);
 }
 
+bool boot_entry_is_stale(Node& session) {
+    return session.handle().boot_entry_is_stale;
+}
+
 // ---- From the firmware ----
 
 SessionKey key_of(const MGMT_SESSION_INFO& info) {

@@ -41,6 +41,9 @@ bool is_closed(std::string_view session_status);
 /// Whether the session's iSCSIBoot is "True" and its SessionStatus is this one.
 bool is_boot_session_in_state(Node& session, std::string_view session_status);
 
+/// Whether flash failed to follow the session's boot mark: it lacks the session's entry, or still has it.
+bool boot_entry_is_stale(Node& session);
+
 // ---- From the firmware ----
 
 SessionKey key_of(const MGMT_SESSION_INFO& info);
