@@ -17,6 +17,18 @@ void cache_vlan(Node& tcpip, u32 tag) {
     set_prop_val(tcpip, "Priority", enabled ? decimal(bits(tag, kVlanPriorityBit, kVlanPriorityWidth)) : "");
 }
 
+Status cache_interface(const Interface& interface, Node& tcpip) {
+    const auto information = interface.information(kIpTypeV4);
+    if (!information) return kFailed;
+
+    const auto first = information->ip_address_count != 0 ? information->ip_address[0] : IP_ADDRESS_SUBNET_FORMAT{};
+    set_prop_val(tcpip, "InitiatorIPAddress", ipv4_text(ipv4_of(first.IPAddress)));
+    set_prop_val(tcpip, "InitiatorSubnetMask", ipv4_text(ipv4_of(first.SubNetMask)));
+    set_prop_val(tcpip, "DHCPEnabled", true_false(information->dhcp_state != 0));
+    cache_vlan(tcpip, information->vlan_priority);
+    return kSuccess;
+}
+
 /// Reads the whole group anew. Returns 1 when that fails, and with the last status `refusal` while DHCP is on.
 Status require_static_addressing(Node& tcpip, Status refusal) {
     const auto dhcp = read_property(tcpip, "DHCPEnabled");
@@ -50,7 +62,7 @@ Status set_vlan(Node& tcpip, u32 tag) {
     if (ioctl_set_vlan_params.send(interface->function, VLAN_SET_PARAMS_IN{interface->handle, tag}) != kSuccess) {
         return fail(VOKA_STATUS_CANNOT_SET_VLAN);
     }
-    return get_if_info_params(interface->function, tcpip);
+    return cache_interface(*interface, tcpip);
 }
 
 }  // namespace
@@ -58,23 +70,16 @@ Status set_vlan(Node& tcpip, u32 tag) {
 Status get_all_interfaces(const Function& function, Node& tcpip) {
     const auto interface = Interface::find(function);
     if (!interface) return kFailed;
-    tcpip.handle().vx_port_number = function.vx_port_number;
-    tcpip.handle().interface_handle = interface->handle;
-    if (get_if_info_params(function, tcpip) == kSuccess) return kSuccess;
+    NodeHandle& kept = tcpip.handle();
+    kept.vx_port_number = function.vx_port_number;
+    kept.interface_handle = interface->handle;
+    if (cache_interface(*interface, tcpip) == kSuccess) return kSuccess;
     log_error("get_if_info_params failed\n");
     return kFailed;
 }
 
 Status get_if_info_params(const Function& function, Node& tcpip) {
-    const auto information = Interface{function, tcpip.handle().interface_handle}.information(kIpTypeV4);
-    if (!information) return kFailed;
-
-    const auto first = information->ip_address_count != 0 ? information->ip_address[0] : IP_ADDRESS_SUBNET_FORMAT{};
-    set_prop_val(tcpip, "InitiatorIPAddress", ipv4_text(ipv4_of(first.IPAddress)));
-    set_prop_val(tcpip, "InitiatorSubnetMask", ipv4_text(ipv4_of(first.SubNetMask)));
-    set_prop_val(tcpip, "DHCPEnabled", true_false(information->dhcp_state != 0));
-    cache_vlan(tcpip, information->vlan_priority);
-    return kSuccess;
+    return cache_interface({function, tcpip.handle().interface_handle}, tcpip);
 }
 
 Status VOKA_delete_ip_from_firmware(const Function& function, Node& tcpip, const Ipv4& address, const Ipv4& mask) {
