@@ -98,6 +98,15 @@ private:
     }
 };
 
+TEST_F(Sweep, TheFullHostHasEveryTypeOfGroup) {
+    start("full");
+    std::set<const Descriptor*> types;
+    for_each_node(*voka::tree().root(), [&](const Node& node) {
+        if (node.is_instance()) types.insert(&node.descriptor());
+    });
+    EXPECT_EQ(types.size(), 34U);
+}
+
 class EveryHost : public Sweep, public testing::WithParamInterface<std::string> {};
 
 TEST_P(EveryHost, EachCommandOfEachStepFailsInTurn) {
