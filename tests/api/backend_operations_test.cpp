@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "sim/machine/machine.hpp"
 #include "support/simulated_host.hpp"
 #include "voka/backend_api.h"
 
@@ -32,6 +33,37 @@ TEST_F(BackendOperations, CommandsReachTheFunctionThatTheyName) {
     ASSERT_EQ(::ioctl_set_common_profile_config(1, profile.data(), profile.size(), 0, 0, 2), 0);
     EXPECT_EQ(last_request(1, 165).route, sim::Route::nic);
     EXPECT_EQ(profile[0], 9);
+}
+
+TEST_F(BackendOperations, EachCommandHasItsOpcodeAndLength) {
+    start("vx3");
+    sim::model().replace([](sim::Request&) {});
+    std::array<std::uint8_t, 1284> room{};
+    void* const payload = room.data();
+    std::uint16_t length = 0;
+
+    // Subsystem, opcode and payload length of the command just sent.
+    using Sent = std::array<std::size_t, 3>;
+    const auto sent = [&](VOKA_status_t status) {
+        EXPECT_EQ(status, 0);
+        const sim::Request request = requests().at(0);
+        clear_history();
+        return Sent{request.subsystem, request.opcode, request.payload.size()};
+    };
+    EXPECT_EQ(sent(::ioctl_get_mac(1, payload, 16, 0, 0, 2)), (Sent{1, 1, 16}));
+    EXPECT_EQ(sent(::ioctl_set_mac(1, payload, 0, 0)), (Sent{1, 2, 12}));
+    EXPECT_EQ(sent(::ioctl_enable_disable_domains(1, payload, 0, 0)), (Sent{1, 43, 4}));
+    EXPECT_EQ(sent(::ioctl_get_domain(1, payload, 0, 0)), (Sent{1, 44, 4}));
+    EXPECT_EQ(sent(::ioctl_read_trans_recv(1, payload, 0, 0, 1)), (Sent{1, 73, 264}));
+    EXPECT_EQ(sent(::ioctl_fetch_ip_entry(1, payload, 60, 0, 0)), (Sent{2, 21, 60}));
+    EXPECT_EQ(sent(::ioctl_get_eventlogbuffersize(1, payload, &length, 0, 0, 0)), (Sent{2, 63, 72}));
+    EXPECT_EQ(sent(::ioctl_get_a_session_size(1, payload, &length, 0, 0)), (Sent{6, 14, 1164}));
+    EXPECT_EQ(sent(::ioctl_get_persistentlogins(1, payload, 0, 0)), (Sent{6, 25, 900}));
+    EXPECT_EQ(sent(::ioctl_get_all_tgt_id_buffer_size(1, payload, &length, 0, 0)), (Sent{6, 30, 12}));
+    EXPECT_EQ(sent(::ioctl_get_sendtargetsresponsesize(1, payload, &length, 0, 0)), (Sent{6, 33, 264}));
+    EXPECT_EQ(sent(::ioctl_get_SsnAttr_params_size(1, payload, &length, 0, 0)), (Sent{6, 48, 1284}));
+    EXPECT_EQ(sent(::ioctl_get_boot_target_params(1, payload, 0, 0)), (Sent{6, 52, 8}));
+    EXPECT_EQ(sent(::ioctl_get_plogintgtid(1, payload, 72, 0, 0)), (Sent{6, 60, 72}));
 }
 
 TEST_F(BackendOperations, ACommandToNobodyIsNotSent) {
@@ -91,6 +123,18 @@ TEST(BackendText, FieldsAreCutToFitAndSeparatorsDoNotOverlap) {
     EXPECT_STREQ(field, "");
     EXPECT_EQ(word_count("aaaaa", "aa"), 2);
     EXPECT_EQ(word_count("aaaaa", ""), 0);
+}
+
+TEST(BackendHelpers, AddressesWidenAndOpcodesAreLookedUp) {
+    const std::uint8_t bytes[16] = {0xFE, 0x80};
+    std::array<std::uint32_t, 17> words{};
+    words.fill(7);
+    copy_U32IP(words.data(), bytes);
+    EXPECT_EQ(words, (std::array<std::uint32_t, 17>{0xFE, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7}));
+
+    EXPECT_EQ(VOKA_validate_csii_opcodes(127), 0);
+    EXPECT_EQ(VOKA_validate_csii_opcodes(126), 1);
+    EXPECT_EQ(VOKA_get_pellion_pci_data(1, 0, 1, nullptr), 1);
 }
 
 }  // namespace
