@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "sim/machine/files.hpp"
@@ -20,6 +21,8 @@ using Names = std::set<std::string>;
 constexpr const char* kPrivateDirectories[] = {
     "/sys", "/etc/iscsi", "/etc/sysconfig", "/etc/opt", "/var/opt", "/opt/Quenmar", "/lib/firmware",
 };
+
+constexpr const char* kMemorySource = "voka-sim";
 
 constexpr const char* kAdvice =
     "The simulated host needs user, mount and network namespaces. Allow them with\n"
@@ -43,7 +46,7 @@ void unshare_namespaces() {
 }
 
 void mount_memory(const fs::path& directory, const std::string& options) {
-    checked(mount("voka-sim", directory.c_str(), "tmpfs", 0, options.c_str()), "mount " + directory.string());
+    checked(mount(kMemorySource, directory.c_str(), "tmpfs", 0, options.c_str()), "mount " + directory.string());
 }
 
 void bring_back(const fs::path& original, const fs::path& place) {
@@ -110,6 +113,22 @@ void make_private(const std::string& directory, const std::vector<std::string>& 
         if (!below.empty() && *below.begin() != ".." && *below.begin() != ".") shown.insert(*below.begin());
     }
     cover(place, shown);
+}
+
+void protect_machine(const std::string& writable_directory) {
+    const char* const writable = writable_directory.c_str();
+    checked(mount(writable, writable, nullptr, MS_BIND | MS_REC, nullptr), "bind " + writable_directory);
+    mount_attr read_only{.attr_set = MOUNT_ATTR_RDONLY};
+    checked(mount_setattr(AT_FDCWD, "/", AT_RECURSIVE, &read_only, sizeof read_only), "make the mounts read-only");
+
+    const auto reopen = [](const std::string& directory) {
+        mount_attr read_write{.attr_clr = MOUNT_ATTR_RDONLY};
+        checked(mount_setattr(AT_FDCWD, directory.c_str(), 0, &read_write, sizeof read_write), "reopen " + directory);
+    };
+    reopen(writable_directory);
+    std::ifstream mounts("/proc/self/mounts");
+    for (std::string source, directory, rest; std::getline(mounts >> source >> directory, rest);)
+        if (source == kMemorySource) reopen(directory);
 }
 
 void limit_space(const std::string& directory, std::size_t bytes) {

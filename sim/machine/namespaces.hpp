@@ -14,6 +14,9 @@ void enter_namespaces();
 /// machine. Paths in `kept` that lie below it stay reachable.
 void make_private(const std::string& directory, const std::vector<std::string>& kept = {});
 
+/// Makes the machine's own files read-only for this process and its children, except those below one folder.
+void protect_machine(const std::string& writable_directory);
+
 /// Turns a private folder into a file system that fills up at that many bytes.
 void limit_space(const std::string& directory, std::size_t bytes);
 

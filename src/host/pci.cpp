@@ -23,7 +23,7 @@ using Access = std::unique_ptr<pci_access, void (*)(pci_access*)>;
 // libpci's own error hook ends the process, and a hook must not return: ours jumps back into survives().
 thread_local std::jmp_buf* recovery = nullptr;
 
-[[noreturn, gnu::format(printf, 1, 2)]] void on_error(char* pattern, ...) {
+[[gnu::noreturn, gnu::format(printf, 1, 2)]] void on_error(char* pattern, ...) {
     char message[256];
     va_list arguments;
     va_start(arguments, pattern);
