@@ -44,8 +44,9 @@ std::string format(const char* pattern, ...) {
 }
 
 bool iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+    if (a.size() != b.size()) return false;
+    // Every lookup comes here. Names that match are mostly spelt alike, and those of siblings differ at their ends.
+    return a == b || std::equal(a.rbegin(), a.rend(), b.rbegin(), [](char x, char y) { return lower(x) == lower(y); });
 }
 
 bool is_one_of(std::string_view text, std::initializer_list<std::string_view> choices) {
