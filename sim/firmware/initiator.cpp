@@ -253,7 +253,9 @@ void with_session(Request& request) {
 
 void list_targets(Request& request) {
     if (request.payload.u32(4) != 0xE) return request.fail(kIllegalField);
-    const std::vector<KnownTarget> targets = initiator_of(request).known_targets();
+    const Initiator& initiator = initiator_of(request);
+    std::vector<KnownTarget> targets = initiator.session_targets();
+    targets.insert(targets.end(), initiator.discovered.begin(), initiator.discovered.end());
     request.answer.put_u32(0, targets.size());
     for (std::size_t i = 0; i < targets.size(); ++i) {
         request.answer.put_u32(4 + 8 * i, i + 1);
@@ -264,11 +266,12 @@ void list_targets(Request& request) {
 
 /// Each portal is reported as a group of its own.
 void report_target(Request& request) {
-    const std::vector<KnownTarget> targets = initiator_of(request).known_targets();
+    const std::vector<KnownTarget> in_use = initiator_of(request).session_targets();
+    const std::vector<KnownTarget>& discovered = initiator_of(request).discovered;
     const std::size_t id = request.payload.u32(0);
-    if (id == 0 || id > targets.size()) return request.fail(kIllegalField);
+    if (id == 0 || id > in_use.size() + discovered.size()) return request.fail(kIllegalField);
 
-    const KnownTarget& target = targets[id - 1];
+    const KnownTarget& target = id <= in_use.size() ? in_use[id - 1] : discovered[id - 1 - in_use.size()];
     Image& answer = request.answer;
     answer.put_u32(0, id);
     answer.put_text(4, kNameWidth, target.name);
@@ -334,7 +337,7 @@ Session& Initiator::add_session(const std::string& target_name, const Portal& po
     return keep(*this, session);
 }
 
-std::vector<KnownTarget> Initiator::known_targets() const {
+std::vector<KnownTarget> Initiator::session_targets() const {
     std::vector<KnownTarget> targets;
     for (const Session& session : sessions) {
         if (session.is_discovery()) continue;
@@ -342,7 +345,6 @@ std::vector<KnownTarget> Initiator::known_targets() const {
         if (target == targets.end()) target = targets.insert(target, {session.target_name});
         if (std::ranges::count(target->portals, session.portal) == 0) target->portals.push_back(session.portal);
     }
-    targets.insert(targets.end(), discovered.begin(), discovered.end());
     return targets;
 }
 

@@ -53,8 +53,8 @@ struct Initiator {
     Session* find(std::uint32_t handle);
     /// A closed, persistent session under the initiator's name, with the lowest qualifier that is free.
     Session& add_session(const std::string& target_name, const Portal& portal = {});
-    /// The targets of the sessions, then those that discovery found.
-    std::vector<KnownTarget> known_targets() const;
+    /// The firmware lists these, then those that discovery found.
+    std::vector<KnownTarget> session_targets() const;
 
     Function& function;
     std::string name;

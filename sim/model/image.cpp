@@ -8,6 +8,12 @@
 
 namespace voka::sim {
 
+// Between types that differ, the copy would go byte by byte.
+Image::Image(std::string_view bytes) {
+    const auto* const first = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    bytes_.assign(first, first + bytes.size());
+}
+
 std::span<const std::uint8_t> Image::field(std::size_t offset, std::size_t width) const {
     if (offset > size() || width > size() - offset)
         throw std::out_of_range(printed("no %zu bytes at offset %zu of %zu", width, offset, size()));

@@ -19,7 +19,7 @@ public:
     /// That many zero bytes.
     explicit Image(std::size_t size) : bytes_(size) {}
     explicit Image(Bytes bytes) : bytes_(std::move(bytes)) {}
-    explicit Image(std::string_view bytes) : bytes_(bytes.begin(), bytes.end()) {}
+    explicit Image(std::string_view bytes);
 
     std::size_t size() const { return bytes_.size(); }
     void resize(std::size_t size) { bytes_.resize(size); }
@@ -35,7 +35,7 @@ public:
     /// Two lower-case digits for each byte.
     std::string hex() const;
     /// The bytes as a file or a message holds them.
-    std::string string() const { return {bytes_.begin(), bytes_.end()}; }
+    std::string string() const { return {reinterpret_cast<const char*>(bytes_.data()), size()}; }
 
     // Each keeps the low bits of the value.
     void put_u8(std::size_t offset, std::uint64_t value) { put_number(offset, 1, value); }
