@@ -1,6 +1,9 @@
 #include "base/memory.hpp"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "voka/voka_api.h"
@@ -8,6 +11,18 @@
 int voka_counter = 0;
 
 namespace voka {
+namespace {
+
+/// Touching a large block for the first time, one small page after another, can take longer than compressing it.
+void prefer_huge_pages(void* block, std::size_t size) {
+    constexpr std::size_t kHugePage = 2 << 20;
+    constexpr std::size_t kMappedApart = 32 << 20;  // advice on a smaller block might stay with the host's heap
+    if (size >= kMappedApart && std::align(kHugePage, kHugePage, block, size) != nullptr) {
+        madvise(block, size - size % kHugePage, MADV_HUGEPAGE);
+    }
+}
+
+}  // namespace
 
 void* voka_dmalloc(std::size_t size) noexcept {
     ++voka_counter;
@@ -21,9 +36,12 @@ void voka_dfree(void* block) noexcept {
 
 void* allocate_counted(std::size_t size) {
     void* block = voka_dmalloc(size);
-    if (block != nullptr) return block;
-    voka_dfree(nullptr);
-    throw std::bad_alloc();
+    if (block == nullptr) {
+        voka_dfree(nullptr);
+        throw std::bad_alloc();
+    }
+    prefer_huge_pages(block, size);
+    return block;
 }
 
 }  // namespace voka
