@@ -26,14 +26,11 @@ const std::string kHosts[] = {"full", "vx2",   "vx3",        "pellion", "zephrin
 
 /// The commands that change an adapter, as subsystem and opcode.
 const std::set<std::pair<unsigned, unsigned>> kWrites = {
-    {1, 2},  {1, 7},   {1, 28},  {1, 57},  {1, 62},  {1, 67},  {1, 69},  {1, 79},  {1, 82},  {1, 87},
-    {1, 95}, {1, 124}, {1, 126}, {1, 132}, {1, 153}, {1, 165}, {1, 168}, {1, 169}, {1, 172}, {1, 202},
-    {2, 9},  {2, 11},  {2, 14},  {2, 17},  {2, 18},  {2, 23},  {2, 29},  {2, 62},  {6, 7},   {6, 17},
-    {6, 23}, {6, 24},  {6, 27},  {6, 28},  {6, 53},  {11, 19}, {15, 2},  {16, 2},  {16, 5},  {18, 10},
+    {1, 2},   {1, 7},   {1, 28},  {1, 57},  {1, 62},  {1, 67},  {1, 69},  {1, 79},  {1, 82},  {1, 87}, {1, 95},
+    {1, 124}, {1, 126}, {1, 132}, {1, 153}, {1, 165}, {1, 168}, {1, 169}, {1, 172}, {1, 202}, {2, 9},  {2, 11},
+    {2, 14},  {2, 17},  {2, 18},  {2, 21},  {2, 23},  {2, 29},  {2, 62},  {6, 7},   {6, 17},  {6, 23}, {6, 24},
+    {6, 27},  {6, 28},  {6, 53},  {11, 19}, {15, 2},  {16, 2},  {16, 5},  {18, 10},
 };
-
-/// Writes whose failure a step may pass over: "Name subsystem:opcode".
-const std::set<std::string> kExpendableWrites = {};
 
 class Sweep : public SimulatedHost {
 protected:
@@ -120,29 +117,10 @@ TEST_P(EveryHost, EachCommandOfEachStepFailsInTurn) {
                 if (!struck) break;
 
                 const sim::Request refused = requests().at(n - 1);
-                const std::string write =
-                    format("%s %u:%u", std::string(step.descriptor->name).c_str(), refused.subsystem, refused.opcode);
                 if (step.verb < Verb::set || !kWrites.contains({refused.subsystem, refused.opcode})) continue;
-                EXPECT_TRUE(outcome != succeeded() || kExpendableWrites.contains(write))
-                    << step.text() << " hides the refusal of command " << n << ": " << write;
+                EXPECT_NE(outcome, succeeded())
+                    << step.text() << " hides the refusal of " << refused.subsystem << ':' << refused.opcode;
             }
-        }
-    });
-}
-
-TEST_P(EveryHost, EachKindOfCommandFailsThroughoutTheStart) {
-    sweep(GetParam(), [&] {
-        stop();
-        try_start();
-        std::set<std::pair<unsigned, unsigned>> commands;
-        for (const sim::Request& request : requests()) commands.emplace(request.subsystem, request.opcode);
-
-        for (const auto& [subsystem, opcode] : commands) {
-            stop();
-            fail(subsystem, opcode, sim::kFailed);
-            EXPECT_EQ(try_start().result, 0) << subsystem << ':' << opcode;
-            behave();
-            clear_history();
         }
     });
 }
@@ -226,8 +204,34 @@ TEST_P(EveryHost, EveryActionRefusesAWrongGroup) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Sweep, EveryHost, testing::ValuesIn(kHosts),
-                         [](const auto& test) { return replace_all(test.param, '-', '_'); });
+std::string test_name(const testing::TestParamInfo<std::string>& host) {
+    return replace_all(host.param, '-', '_');
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, EveryHost, testing::ValuesIn(kHosts), test_name);
+
+/// For a sweep that starts dozens of times. The hosts left out add no chip, and start slowly.
+class EveryChip : public EveryHost {};
+
+TEST_P(EveryChip, EachKindOfCommandFailsThroughoutTheStart) {
+    sweep(GetParam(), [&] {
+        stop();
+        try_start();
+        std::set<std::pair<unsigned, unsigned>> commands;
+        for (const sim::Request& request : requests()) commands.emplace(request.subsystem, request.opcode);
+
+        for (const auto& [subsystem, opcode] : commands) {
+            stop();
+            fail(subsystem, opcode, sim::kFailed);
+            EXPECT_EQ(try_start().result, 0) << subsystem << ':' << opcode;
+            behave();
+            clear_history();
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, EveryChip,
+                         testing::Values("vx2", "vx3", "pellion", "zephrin", "ryn", "open-iscsi", "vm"), test_name);
 
 /// Seeds take the hosts in turn. Every other round garbles the start too, which leaves less of a tree to walk.
 class Garbled : public Sweep, public testing::WithParamInterface<unsigned> {};
