@@ -81,10 +81,11 @@ Status log_in_to_target(const FallbackLogin& login, const Attempts& attempts, st
         return make_session_persistent(target, {.key = key, .boot = login.boot, .eto = eto, .options = &options});
     };
 
+    // Each attempt is made persistent once: a session that was found has its persistent login already.
+    if (!login.session_found) {
+        if (const Status status = persist(attempts.front(), 0); status != kSuccess) return status;
+    }
     for (auto options = attempts.begin();;) {
-        if (!login.session_found) {
-            if (const Status status = persist(*options, 0); status != kSuccess) return status;
-        }
         request.tgt_login_options = *options;
         request.isid_qualifier = key.qualifier;
         const Status refusal = ioctl_login_target(iscsi_function(target), request, exchange);

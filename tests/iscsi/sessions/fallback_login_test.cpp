@@ -106,6 +106,7 @@ TEST_F(FallbackLogin, ThePersistentLoginFollowsTheAttempts) {
 
     EXPECT_EQ(log_in(kNormalKind, "Discouraged", "Preferred", "Prohibited"), 0);
     EXPECT_THAT(attempts(), ElementsAre("010", "000", "110", "100"));
+    EXPECT_EQ(sent(kAddPersistent), 4U);
     ASSERT_THAT(initiator().sessions, SizeIs(1));
     EXPECT_TRUE(initiator().sessions.front().is_persistent());
     EXPECT_EQ(sim::Image(exchange).u32(0), initiator().sessions.front().handle);
