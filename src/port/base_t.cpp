@@ -140,8 +140,13 @@ Status handle_10GbaseT_properties(Node& property, Value& value, Operation) {
 Status handle_over_temperature(Node& property, Value& value, Operation) {
     const Chip chip = get_vx_type(property);
     if (chip == Chip::undetermined) return kFailed;
+    if (chip == Chip::vx2) return answer(property, value, kNotAvailable);
+    // The counter is the NIC driver's, so a port that no NIC function serves has none to show.
     const auto nic = Function::nic_beside(property);
-    if (chip == Chip::vx2 || !nic) return answer(property, value, kNotAvailable);
+    if (!nic) {
+        answer(property, value, kNotAvailable);
+        return kFailed;
+    }
     VOKA_get_over_temperature(*nic, property.parent());
     return answer_cached(property, value);
 }

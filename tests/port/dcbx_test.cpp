@@ -4,6 +4,8 @@
 #include "port/port_fixture.hpp"
 #include "sim/firmware/firmware_config.hpp"
 #include "sim/firmware/profiles.hpp"
+#include "tree/lookup.hpp"
+#include "tree/values.hpp"
 
 namespace voka::test {
 namespace {
@@ -130,8 +132,11 @@ TEST_F(DcbxTest, APriorityGivenToAGroupLeavesEveryOther) {
 
 TEST_F(DcbxTest, TheLimitedGroupsShareAHundredPercent) {
     start("zephrin");
+    ASSERT_EQ(tree.get(kGroups + "PG0/PriorityMembership"), "0xef");
     EXPECT_EQ(configure("PG2", "1", "10"), failed(51));
     EXPECT_THAT(requests(16, 2), IsEmpty());
+    // What a refused change would have taken from the other groups stays theirs.
+    EXPECT_EQ(cached(*internal_get_node_path("ROOT/" + kGroups + "PG0", Kind::group), "PriorityMembership"), "0xef");
     EXPECT_EQ(configure("PG2", "1", "0"), succeeded());
     EXPECT_EQ(configure("PG1", "2", "255"), succeeded());
     EXPECT_EQ(configure("PG2", "1", "40"), succeeded());

@@ -125,7 +125,9 @@ TEST_F(PortDiscovery, APortWithoutANicFunctionBorrowsNone) {
     publish();
     start();
     EXPECT_EQ(tree.try_get(kPort + "TxFlowControl").result, 1);
-    EXPECT_EQ(tree.get(kPort + "BaseT10G/PHYLinkDownReason"), "N/A");
+    const Outcome reason = tree.try_get(kPort + "BaseT10G/PHYLinkDownReason");
+    EXPECT_EQ(reason.result, 1);
+    EXPECT_EQ(reason.value, "N/A");
     tree.get(kPort + "DCBX/PriorityGroups/OperationalPGSettings/Synced");
     EXPECT_THAT(requests(1, 205), IsEmpty());
     EXPECT_THAT(requests(1, 108), IsEmpty());
