@@ -78,7 +78,8 @@ void copy_U32IP(uint32_t* dest_ip, const uint8_t* src_ip);
 
 /*
  * The answer replaces the request in `payload`, which has the length given below or else `RequestPacketSize` bytes,
- * 65519 at most. `domainId` and `phba_port` are the firmware domain and the physical port that the command is about.
+ * 65519 at most. `domainId` and `phba_port` are the firmware domain and the physical port (0 to 3) that the command
+ * is about.
  * `chip` is an adapter's number: the command goes to an iSCSI function if that adapter has any, else to a NIC function.
  * The result is 0, 1 when the firmware gave no answer, or the status that its refusal stands for.
  *

@@ -116,11 +116,13 @@ TEST_F(Firmware, TwoCommandsHaveTimeoutsOfTheirOwn) {
 TEST_F(Firmware, WhatCannotBeAddressedOrCarriedIsNotSent) {
     boot("vx3");
     Buffer oversized(kMaxPayloadSize + 1);
-    Mailbox wrapping_port = nic();
-    wrapping_port.port = 256;
 
     EXPECT_EQ(ioctl_get_vpd_data(nic(), std::span(oversized)), kFailed);
-    EXPECT_EQ(ioctl_get_beacon_state.send(wrapping_port), kFailed);
+    for (const unsigned port : {4U, 256U}) {
+        Mailbox missing_port = nic();
+        missing_port.port = port;
+        EXPECT_EQ(ioctl_get_beacon_state.send(missing_port), kFailed);
+    }
     EXPECT_EQ(ioctl_get_beacon_state.send(Mailbox{}), kFailed);
     EXPECT_EQ(ioctl_get_pcie_info.send(nic()), kFailed);
     EXPECT_EQ(ioctl_set_mac.send(iscsi()), kFailed);
