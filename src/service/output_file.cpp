@@ -7,12 +7,17 @@
 
 namespace voka {
 
-std::optional<OutputFile> OutputFile::create(const std::string& path) {
+bool OutputFile::may_replace(const std::string& path) {
     // A disk would be overwritten. A pipe would stall the call while the adapter is locked, or raise SIGPIPE.
     if (struct stat file{}; stat(path.c_str(), &file) == 0 && (S_ISBLK(file.st_mode) || S_ISFIFO(file.st_mode))) {
         errno = EINVAL;
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<OutputFile> OutputFile::create(const std::string& path) {
+    if (!may_replace(path)) return std::nullopt;
 
     constexpr mode_t kMode = 0644;
     auto descriptor = FileDescriptor::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_NOCTTY, kMode);

@@ -15,6 +15,9 @@ public:
     /// Creates the file, or empties it. Nothing, with errno saying why, when that fails or it is a disk or a pipe.
     static std::optional<OutputFile> create(const std::string& path);
 
+    /// Whether `path` may become a retrieval's output: it is no disk and no pipe. False, with errno saying why.
+    static bool may_replace(const std::string& path);
+
     /// Deletes what an earlier retrieval left at `path`. A device or a pipe of that name stays.
     static void discard(const std::string& path);
 

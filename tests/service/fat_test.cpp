@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "sim/firmware/logs.hpp"
 #include "sim/machine/namespaces.hpp"
@@ -94,6 +97,17 @@ TEST_F(FatData, WithoutAnIscsiFunctionTheDriverHandsItOut) {
     EXPECT_TRUE(sim::read_file(kFile) == log(2));
     EXPECT_THAT(tool_runs("ethtool -d ..."), testing::IsEmpty());
     expect_unwritable_files_to_be_reported();
+
+    // ethtool would wait for a pipe's reader while the adapter is locked. One is there, so that it would not.
+    constexpr char kPipe[] = "/tmp/fat.pipe";
+    ASSERT_EQ(mkfifo(kPipe, 0600), 0);
+    const int reader = open(kPipe, O_RDONLY | O_NONBLOCK);
+    log(2) = "short";
+    clear_history();
+    EXPECT_EQ(retrieve(kPipe), failed(66));
+    EXPECT_THAT(tool_runs("ethtool ..."), testing::IsEmpty());
+    close(reader);
+    log(2) = sim::log_bytes(70001, 9);
 
     sim::remove_path(kFile);
     fail_tool("ethtool -w ...");

@@ -123,6 +123,8 @@ Status pellion_get_read_object(Node& adapter, const std::string& path) {
 Status get_fat_data(const Function& nic, const std::string& path) {
     const auto interface = read_property(*nic.group, "IfName");
     if (!interface) return fail(VOKA_STATUS_FAT_DATA);
+    // ethtool writes the file itself, so it is named only a file that the library would write too.
+    if (!OutputFile::may_replace(path)) return written(false);
     if (run_tool({"ethtool", "-w", *interface, "data", path}).ok()) return kSuccess;
 
     const ToolResult registers = run_tool({"ethtool", "-d", *interface});
