@@ -172,7 +172,16 @@ TEST_F(Personality, OfAVxChangesThroughItsListOfFunctions) {
     reboot();
     EXPECT_EQ(tree.get(kPersonality + "CurrentPersonality"), "FCoE");
     EXPECT_EQ(current_with(sim::kNicRole, sim::kNicRole), "NIC");
+    ASSERT_EQ(tree.set("VOKADebugLevel", "5"), succeeded());
+    patch(1, 81, [](sim::Request& request) {
+        const std::uint32_t count = request.answer.u32(0);
+        request.answer.put_u8(4 + 68 * count, 1);  // an entry that is no PCI function
+        request.answer.put_u32(0, count + 1);
+    }).once();
     EXPECT_EQ(current_with(sim::kIscsiRole, sim::kNicRole), "Unknown");
+    // A VX tells of the entries that it passes over, and nothing of functions that disagree.
+    EXPECT_THAT(log_text(), testing::HasSubstr("Continuing to the next resource type"));
+    EXPECT_THAT(log_text(), testing::Not(testing::HasSubstr("are not same")));
 
     fail(1, 82, sim::kFailed);
     EXPECT_EQ(change_to("NIC"), failed(139));

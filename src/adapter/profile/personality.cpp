@@ -111,16 +111,30 @@ const char* personality_of(const PCIE_RESOURCE_DESCRIPTORS& entry) {
     return entry.pf_type == PF_TYPE_NIC || entry.pf_state == 0 ? "NIC" : kIllegal;
 }
 
-/// What the two storage functions agree on. The list's first entry stands in for one that is missing.
+/// What the two storage functions agree on; nothing when they differ. The list's first entry stands in for one that
+/// is missing.
 template <class Entry, std::size_t Capacity>
-const char* personality_of(ResourceList<Entry, Capacity>& list) {
+std::optional<const char*> agreed_personality(ResourceList<Entry, Capacity>& list) {
     const Entry* first = list.resources;
     const Entry* second = list.resources;
     for (const Entry& entry : list.entries()) {
         if (is_function(entry, kFirstStorageFunction)) first = &entry;
         if (is_function(entry, kSecondStorageFunction)) second = &entry;
     }
-    if (first->pf_type == second->pf_type && first->pf_state == second->pf_state) return personality_of(*first);
+    if (first->pf_type != second->pf_type || first->pf_state != second->pf_state) return std::nullopt;
+    return personality_of(*first);
+}
+
+const char* vx_personality_of(GET_VX_CONFIGURATION_AND_RESOURCES_PARAMS_V1& list) {
+    for (const VX_RESOURCES_V1& entry : list.entries()) {
+        if (entry.resource_type != kVxPcieResource) log_info("Continuing to the next resource type\n");
+    }
+    return agreed_personality(list).value_or("Unknown");
+}
+
+const char* pellion_personality_of(GET_COMMON_PROFILE_CONFIG_PARAMS& list) {
+    if (list.overflows()) return kNotAvailable;
+    if (const auto agreed = agreed_personality(list)) return *agreed;
     log_info("%s: The function type for physical function number 2 and 3 are not same.\n", __func__);
     return "Unknown";
 }
@@ -129,13 +143,16 @@ Status VOKA_get_legacy_adapter_current_personality(const Function& function, Nod
     const Chip chip = function.chip();
     if (is_vx(chip)) {
         GET_VX_CONFIGURATION_AND_RESOURCES_PARAMS_V1 list{};
-        if (ioctl_get_vx_conf_V1(function, list) != kSuccess) return fail(VOKA_STATUS_GET_VX_CONF_FAILED);
-        return set_prop_val(group, "CurrentPersonality", personality_of(list));
+        if (const Status status = ioctl_get_vx_conf_V1(function, list); status != kSuccess) {
+            log_error("%s:ioctl_get_vx_conf_V1 failed with status = %d\n", __func__, status);
+            return fail(VOKA_STATUS_GET_VX_CONF_FAILED);
+        }
+        return set_prop_val(group, "CurrentPersonality", vx_personality_of(list));
     }
     if (chip == Chip::pellion) {
         GET_COMMON_PROFILE_CONFIG_PARAMS list;
         if (read_common_profile(function, list) != kSuccess) return fail(VOKA_STATUS_GET_VX_CONF_FAILED);
-        return set_prop_val(group, "CurrentPersonality", list.overflows() ? kNotAvailable : personality_of(list));
+        return set_prop_val(group, "CurrentPersonality", pellion_personality_of(list));
     }
     return chip == Chip::unrecognised ? kFailed : kSuccess;
 }
