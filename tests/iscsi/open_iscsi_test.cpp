@@ -131,8 +131,10 @@ TEST_F(OpenIscsi, ChapAndDigestsReachTheLoginButNeverTheLog) {
 
 TEST_F(OpenIscsi, ThereIsNoLoginWithoutTheChapThatWasAskedFor) {
     start("open-iscsi");
+    // The target would take the login: only the failed update may keep it away.
+    storage().find(kDisk0)->policy = {{"the-host", "host-secret-001"}, {"the-array", "array-secret-01"}};
     add_target();
-    tree.run(kAuthentication + "ConfigureCHAP", kMutualChap);
+    ASSERT_EQ(tree.run(kAuthentication + "ConfigureCHAP", kMutualChap), succeeded());
     fail_tool("iscsiadm -m node -I * -T * -o update -n node.session.auth.password_in ...", 6);
     EXPECT_EQ(log_in().result, 1);
     EXPECT_THAT(daemon().sessions, IsEmpty());
