@@ -29,6 +29,7 @@ ActionHandler do_ConfigurePGSettings;
 
 // DCBX state, mode and counters.
 PropertyHandler handle_dcbx_port_vars;
+PropertyHandler handle_dcbx_stats_props;
 PropertyHandler handle_DCBXState;
 PropertyHandler handle_DCBXMode;
 

@@ -47,10 +47,10 @@ inline constexpr Descriptor kDcbxPortVars =
           kDcbxPortVarsRows);
 
 inline constexpr Descriptor kDcbxStatisticsRows[] = {
-    read_through(kTxPacketCount, handle_dcbx_port_vars),
-    read_through(kRxPacketCount, handle_dcbx_port_vars),
+    read_through(kTxPacketCount, handle_dcbx_stats_props),
+    read_through(kRxPacketCount, handle_dcbx_stats_props),
     kUnrecognizedTlvs,
-    read_through(kNumPacketsDropped, handle_dcbx_port_vars),
+    read_through(kNumPacketsDropped, handle_dcbx_stats_props),
     kOrganizationalTlvCount,
 };
 inline constexpr Descriptor kDcbxStatistics =

@@ -92,14 +92,23 @@ bool lacks_dcbx(Node& node) {
     return function && function->chip() != Chip::pellion && is_restricted(*function);
 }
 
-}  // namespace
-
-Status handle_dcbx_port_vars(Node& property, Value& value, Operation) {
+/// Every DCBX variable and counter of a port comes from one read, which refreshes all twelve together.
+Status serve_port_vars(Node& property, Value& value, const char* handler) {
     if (vm_flag) return refuse_on_vm(value);
     const Status status = get_port_vars(property.parent().parent());
     if (status == kSuccess) return answer_cached(property, value);
-    log_error("In %s, get_port_vars failed.\n", __func__);
+    log_error("In %s, get_port_vars failed.\n", handler);
     return status;
+}
+
+}  // namespace
+
+Status handle_dcbx_port_vars(Node& property, Value& value, Operation) {
+    return serve_port_vars(property, value, __func__);
+}
+
+Status handle_dcbx_stats_props(Node& property, Value& value, Operation) {
+    return serve_port_vars(property, value, __func__);
 }
 
 Status handle_DCBXMode(Node& property, Value& value, Operation operation) {
