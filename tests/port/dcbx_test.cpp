@@ -204,9 +204,11 @@ struct DcbxOfChip : DcbxTest, testing::WithParamInterface<std::string> {};
 TEST_P(DcbxOfChip, HasItsVariablesAndState) {
     start(GetParam());
     dcbx().sequence_number = 0x80000000;
+    const std::size_t counters = GetParam() == "pellion" ? 32 : 64;
+    patch(16, 3, [counters](sim::Request& read) { read.answer.put_u32(counters, 0x80000000); });
     expect_values(kDcbx + "DCBXPortVars/", {{"OperatingVersion", "1"},
                                             {"MaxVersion", "2"},
-                                            {"SequenceNumber", "2147483648"},
+                                            {"SequenceNumber", "-2147483648"},
                                             {"AckNumber", "40"},
                                             {"PeerSequenceNumber", "41"},
                                             {"PeerAckNumber", "2147483647"},
@@ -215,7 +217,7 @@ TEST_P(DcbxOfChip, HasItsVariablesAndState) {
                                             {"PFCFeatureSequenceNumber", "13"},
                                             {"DCBXState", "Enabled"}});
     expect_values(kDcbx + "DCBXStatistics/",
-                  {{"TxPacketCount", "1200"}, {"RxPacketCount", "1190"}, {"NumPacketsDropped", "2"}});
+                  {{"TxPacketCount", "2147483648"}, {"RxPacketCount", "1190"}, {"NumPacketsDropped", "2"}});
 
     adapter().state<sim::FirmwareConfig>().function_caps = 0x40;
     EXPECT_EQ(tree.get(kDcbx + "DCBXPortVars/DCBXState"), GetParam() == "pellion" ? "Enabled" : "N/A");

@@ -1,4 +1,6 @@
 // The DCBX protocol itself on a port: its variables and counters, its mode, and whether it runs.
+#include <cstdint>
+
 #include "firmware/firmware_config.hpp"
 #include "frame/handler.hpp"
 #include "port/dcbx/feature.hpp"
@@ -10,7 +12,9 @@ namespace {
 constexpr Named kModes[] = {{0, "CEE"}, {1, "CIN"}, {2, "Auto-CEE"}, {3, "Auto-IEEE"}};
 
 void show_mib(Node& dcbx, const DCBX_PORT_VARS& port, const DCBX_FEATURE_VARS& features, const DCBX_STATS& stats) {
-    const std::pair<const char*, u32> numbers[] = {
+    // The protocol's versions and sequence numbers keep the signed form that clients know; the packet counters pass
+    // 2^31 on a busy link, so they are unsigned.
+    const std::pair<const char*, u32> variables[] = {
         {"DCBXPortVars/OperatingVersion", port.port_operating_version},
         {"DCBXPortVars/MaxVersion", port.port_max_version},
         {"DCBXPortVars/SequenceNumber", port.sequence_number},
@@ -20,11 +24,14 @@ void show_mib(Node& dcbx, const DCBX_PORT_VARS& port, const DCBX_FEATURE_VARS& f
         {"DCBXPortVars/PFCFeatureSequenceNumber", features.pfc_feature_sequence_number},
         {"DCBXPortVars/PGFeatureSequenceNumber", features.pg_feature_sequence_number},
         {"DCBXPortVars/AppFeatureSequenceNumber", features.app_feature_sequence_number},
+    };
+    for (const auto& [path, number] : variables) set_prop_val(dcbx, path, static_cast<std::int32_t>(number));
+    const std::pair<const char*, u32> counters[] = {
         {"DCBXStatistics/TxPacketCount", stats.num_tx_packets},
         {"DCBXStatistics/RxPacketCount", stats.num_rx_packets},
         {"DCBXStatistics/NumPacketsDropped", stats.num_packets_dropped},
     };
-    for (const auto& [path, number] : numbers) set_prop_val(dcbx, path, number);
+    for (const auto& [path, number] : counters) set_prop_val(dcbx, path, number);
 }
 
 template <class Mib>
