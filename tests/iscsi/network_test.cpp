@@ -156,6 +156,7 @@ TEST_F(IscsiNetwork, ActionsWaitUntilTheInterfaceHasBeenFound) {
 TEST_F(IscsiNetwork, EachRefusalOfTheFirmwareHasItsStatus) {
     const auto get = [&](std::string path) { return [=, this] { return tree.try_get(path); }; };
     const auto run = [&](std::string path) { return [=, this] { return tree.run(path); }; };
+    const auto set = [&](std::string path, std::string value) { return [=, this] { return tree.set(path, value); }; };
     const struct {
         unsigned subsystem, opcode;
         int status;
@@ -169,13 +170,25 @@ TEST_F(IscsiNetwork, EachRefusalOfTheFirmwareHasItsStatus) {
         {2, 22, 133, get(kIpv6 + "DefaultIPv6Gateway")},
         {2, 22, 133, run(kTcpIp + "DHCPEnable")},
         {2, 23, 132, run(kTcpIp + "DeleteDefaultGateway")},
+        {2, 23, 132, set(kTcpIp + "DefaultGateway", "192.0.2.254")},
+        {2, 23, 132, set(kIpv6 + "DefaultIPv6Gateway", "2001:db8::1")},
         {2, 21, 122, [&] { return configure("10.0.0.1"); }},
         {2, 21, 122, [&] { return configure_ipv6("0", "fe80::2"); }},
         {2, 18, 123, run(kTcpIp + "DHCPDisable")},
         {2, 18, 123, run(kIpv6 + "AutoAssignDisable")},
         {2, 14, 124, run(kTcpIp + "VLANDisable")},
+        {2, 25, 99, run(kTcpIp + "VLANDisable")},  // set, but not read back
+        {2, 6, 53,
+         [&] {
+             return tree.run(kTcpIp + "Ping", {{"IPAddress", "192.0.2.10"}});
+         }},
         {2, 10, 100, run(kRoutes + "RefreshRouteTableEntry")},
         {2, 11, 129, [&] { return add_route("10.0.0.0"); }},
+        {2, 11, 129,
+         [&] {
+             return tree.run(kRoutes + "DeleteRouteTableEntry", {{"InstanceNumber", "0"}});
+         }},
+        {2, 10, 100, [&] { return add_route("10.0.9.0"); }},  // added, but not read back
         {2, 8, 97, run(kArp + "RefreshARPTableEntry")},
         {2, 9, 130,
          [&] {

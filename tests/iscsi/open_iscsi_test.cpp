@@ -140,6 +140,32 @@ TEST_F(OpenIscsi, ThereIsNoLoginWithoutTheChapThatWasAskedFor) {
     EXPECT_THAT(daemon().sessions, IsEmpty());
 }
 
+TEST_F(OpenIscsi, WhatIscsiadmRefusesStopsTheAction) {
+    start("open-iscsi");
+    const std::string discovery = kInitiator + "Discovery/";
+    const TreeClient::Parameters portal = {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}};
+    fail_tool("iscsiadm -m discoverydb ...", 6).once();
+    EXPECT_EQ(tree.run(discovery + "AddSendTargetPortal", portal), failed());
+    EXPECT_THAT(tree.instances(discovery + "SendTargetPortal"), IsEmpty());
+    EXPECT_FALSE(sim::file_exists("/etc/opt/voka/savestp.txt"));
+
+    ASSERT_EQ(tree.run(discovery + "AddSendTargetPortal", portal), succeeded());
+    fail_tool("iscsiadm -m discovery ...", 6);
+    const Outcome refresh = tree.run(discovery + "RefreshAvailableTargets");
+    EXPECT_EQ(refresh, failed(79));
+    EXPECT_EQ(refresh.message, "Failed to update the Targets from iscsiadm");
+    behave();
+
+    ASSERT_EQ(add_target(), succeeded());
+    for (const char* update :
+         {"-p * -I * -o update -n node.conn[0].iscsi.HeaderDigest ...", "-I * -o update -n node.startup ..."}) {
+        fail_tool(std::string("iscsiadm -m node -T * ") + update, 6).once();
+        EXPECT_EQ(log_in().result, 1) << update;
+    }
+    EXPECT_THAT(tool_runs("iscsiadm -m node * * * * * * -l"), IsEmpty());
+    EXPECT_THAT(daemon().sessions, IsEmpty());
+}
+
 TEST_F(OpenIscsi, DiscoveryBringsInOnlySafeNames) {
     start("open-iscsi");
     const std::string long_name = "iqn.2000-01.test:" + std::string(200, 'x');
