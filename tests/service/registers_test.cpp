@@ -46,6 +46,18 @@ TEST_F(Registers, LaterChipsHaveTheirCsrsBehindTheWindow) {
     EXPECT_TRUE(bars.write({Domain::csr, 0x10, 4}, 0x12345678));
     EXPECT_EQ(file(path).u32(0xFC), 0x12345678U);
     EXPECT_EQ(file(sim::resource_path(adapter(), 2)), sim::Image(4096));
+
+    // Past the window's reach of 2^18 words, or across two words, the window would land on some other register.
+    const cdbc::Register beyond[] = {
+        {Domain::csr, 0x100000, 4}, {Domain::csr, 0x100010, 1}, {Domain::csr, 0xFFFFFFFC, 4},
+        {Domain::csr, 0x1236, 4},   {Domain::csr, 0x1237, 2},
+    };
+    for (const cdbc::Register& place : beyond) {
+        EXPECT_EQ(bars.read(place), std::nullopt) << place.address;
+        EXPECT_FALSE(bars.write(place, 0xAA)) << place.address;
+        EXPECT_EQ(file(path).u32(0xFC), 0x12345678U) << place.address;
+    }
+    EXPECT_EQ(bars.read({Domain::csr, 0xFFFFC, 4}), 0x7FFFF67AU);  // the last word is within reach
 }
 
 TEST(ChipIdentity, FollowsTheSixthDigitAndTheAsic) {

@@ -38,6 +38,13 @@ void store_register(u8* place, u32 value) {
     *reinterpret_cast<volatile Number*>(place) = boost::endian::native_to_little(static_cast<Number>(value));
 }
 
+/// The window names a word of the CSRs by the bits it has for that: an offset past their reach, or a register that
+/// straddles two words, would be another register.
+bool window_reaches(cdbc::Register place) {
+    constexpr u64 kWindowReach = u64{sizeof(u32)} << kWinAddressWidth;
+    return u64{place.address} + place.width <= kWindowReach && place.address % place.width == 0;
+}
+
 /// The first bit of a narrow register within the window's word.
 unsigned lane_of(cdbc::Register place) {
     return place.width == sizeof(u32) ? 0 : place.address % sizeof(u32) * 8;
@@ -150,6 +157,7 @@ std::optional<u32> voka_pci_bars::read(cdbc::Register source) {
     if (!window_ || source.domain != cdbc::Domain::csr) {
         return resource_of(source.domain).read(source.address, source.width);
     }
+    if (!window_reaches(source)) return std::nullopt;
     const auto word = aim_window(source.address) ? window_->read_long(kWindowRegister) : std::nullopt;
     if (!word) return std::nullopt;
     return bits(*word, lane_of(source), source.width * 8);
@@ -159,6 +167,7 @@ bool voka_pci_bars::write(cdbc::Register target, u32 value) {
     if (!window_ || target.domain != cdbc::Domain::csr) {
         return resource_of(target.domain).write(target.address, target.width, value);
     }
+    if (!window_reaches(target)) return false;
     const auto aimed = aim_window(target.address);
     return aimed && window_->write_long(kWindowRegister, with_bits(*aimed, lane_of(target), target.width * 8, value));
 }
