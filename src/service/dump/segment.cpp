@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <new>
 
 #include "base/log.hpp"
 #include "service/dump/compression.hpp"
@@ -55,7 +56,13 @@ std::optional<ByteView> compressed_form(ByteView data, Room& room) {
     const le32 length = static_cast<u32>(data.size());
     const std::size_t bound = GetMaxCompressedLen(data.size()) + 1;
     log_debug("%s:dist_len to be compressed = %zu\n", __func__, bound);
-    room.reset(static_cast<u8*>(allocate_counted(bound + sizeof length)));
+    try {
+        room.reset(static_cast<u8*>(allocate_counted(bound + sizeof length)));
+    } catch (const std::bad_alloc&) {
+        // The segment is then stored as it came.
+        log_error("%s:Memory allocation failed.\n", __func__);
+        return std::nullopt;
+    }
     const std::span<u8> form(room.get(), bound + sizeof length);
 
     const auto stream_length = CompressData(data, form.first(bound));
@@ -75,9 +82,16 @@ Status VOKA_write_each_segment_data(DumpFile& dump, const Segment& segment, cons
     log_debug("%s:max_seg_len = %d offset = %d\n", __func__, segment.length, 0);
 
     Contents contents;
-    if (read_contents(segment, read_piece, contents) != kSuccess) {
-        log_error("%s:Writing segid %d of instance %d is FAILED.\n", __func__, segment.segment_id, segment.instance);
+    try {
+        if (read_contents(segment, read_piece, contents) != kSuccess) {
+            log_error("%s:Writing segid %d of instance %d is FAILED.\n", __func__, segment.segment_id,
+                      segment.instance);
+            dump.mark_incomplete();
+        }
+    } catch (const std::bad_alloc&) {
+        // A segment may be far larger than the rest of the dump, which need not be lost with it.
         dump.mark_incomplete();
+        return fail(VOKA_STATUS_INSUFFICIENT_MEMORY);
     }
 
     const bool compress = segment.storage == Storage::compressed && !contents.data.empty();
