@@ -3,6 +3,9 @@
 #include <new>
 #include <optional>
 
+#include "service/dump/firmware_dump.hpp"
+#include "service/dump_reader.hpp"
+#include "sim/firmware/core_dump.hpp"
 #include "support/simulated_host.hpp"
 #include "tree/toy_tree.hpp"
 
@@ -10,6 +13,8 @@ namespace {
 
 /// The model has threads of its own, which go on as usual.
 thread_local std::optional<int> allocations_left;
+/// Blocks of this size or more are refused.
+thread_local std::optional<std::size_t> largest_block;
 
 }  // namespace
 
@@ -17,6 +22,7 @@ thread_local std::optional<int> allocations_left;
 // NOLINTBEGIN(bugprone-reserved-identifier, cert-dcl*)
 extern "C" void* __real_malloc(std::size_t size);
 extern "C" void* __wrap_malloc(std::size_t size) {
+    if (largest_block && size >= *largest_block) return nullptr;
     return allocations_left && --*allocations_left < 0 ? nullptr : __real_malloc(size);
 }
 // NOLINTEND(bugprone-reserved-identifier, cert-dcl*)
@@ -86,6 +92,40 @@ TEST_F(StartOutOfMemory, LeavesNoTreeNoClientAndNoLock) {
     EXPECT_GT(count, 4) << "ROOT and its three properties";
     VOKA_exit();
     EXPECT_EQ(get_node(VOKA_ROOT_TAG), nullptr);
+}
+
+using DumpOutOfMemory = SimulatedHost;
+
+TEST_F(DumpOutOfMemory, ASegmentCostsOnlyItselfOrItsCompression) {
+    start("vx3");
+    constexpr u32 kLength = 300001;
+    constexpr char kPath[] = "/tmp/core";
+    adapter().state<sim::CoreDump>().components[2][0].length = kLength;
+    const Segment segment{.component_id = 2, .segment_id = 0, .length = kLength, .storage = Storage::compressed};
+    const auto write_dump = [&](std::size_t largest) {
+        DumpFile file(OutputFile::create(kPath).value());
+        largest_block = largest;
+        const Status result =
+            VOKA_write_each_segment_data(file, segment, firmware_pieces(mailbox_of(DriverType::nic, 1)));
+        largest_block.reset();
+        EXPECT_EQ(file.VOKA_record_core_dump({}, "live"), kSuccess);
+        return result;
+    };
+    const int blocks = voka_counter;
+
+    // No room for the segment: it is left out, and the dump says it is incomplete.
+    EXPECT_EQ(write_dump(kLength), kFailed);
+    EXPECT_TRUE(ReadDump(kPath).segments.empty());
+    EXPECT_EQ(ReadDump(kPath).status(), 0xFFFFFFFFU);
+    EXPECT_EQ(voka_counter, blocks);
+
+    // Room for the segment but not for its compressed form: it is stored as it came.
+    EXPECT_EQ(write_dump(kLength + 1), kSuccess);
+    const ReadDump dump(kPath);
+    ASSERT_EQ(dump.segments.size(), 1U);
+    EXPECT_FALSE(dump.segments[0].compressed());
+    EXPECT_EQ(dump.segments[0].data, sim::Image(sim::segment_bytes({2, 0}, 0, kLength)));
+    EXPECT_EQ(voka_counter, blocks);
 }
 
 }  // namespace
