@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -40,18 +41,27 @@ int level_in(std::string_view line) {
     return pieces.size() > 1 ? leading_int(pieces[1]) : 0;
 }
 
+/// Takes the level of a line that holds the key; a number outside the levels is written over.
+void adopt_level(std::string_view line) {
+    if (!contains(line, kKey)) return;
+    if (const int level = level_in(line); is_level(level)) {
+        voka_debug_level = level;
+    } else {
+        VOKA_set_debug_level(voka_debug_level);
+    }
+}
+
 Status VOKA_get_debug_level() {
+    // The file is read through a buffer of 256 bytes: a longer line comes in pieces, each read as a line of its own.
+    constexpr std::size_t kLongestPiece = 255;
     const std::ifstream file(kLevelFile);
     if (!file) return kFailed;
     std::ostringstream content;
     content << file.rdbuf();
 
-    for (const std::string_view line : lines(content.view())) {
-        if (!contains(line, kKey)) continue;
-        if (const int level = level_in(line); is_level(level)) {
-            voka_debug_level = level;
-        } else {
-            VOKA_set_debug_level(voka_debug_level);
+    for (std::string_view line : lines(content.view())) {
+        for (; !line.empty(); line.remove_prefix(std::min(line.size(), kLongestPiece))) {
+            adopt_level(line.substr(0, kLongestPiece));
         }
     }
     return kSuccess;

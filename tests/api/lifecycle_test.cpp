@@ -161,10 +161,12 @@ TEST_F(Log, EntriesAreFilteredByLevelAndMask) {
 
 TEST_F(Log, TheLevelFollowsItsFile) {
     start("vx3");
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, const char*> cases[] = {
         {"VOKALogLevel 2\n#VOKALogLevel  5 words\n", "5"},
         {"VOKALogLevel\t1\n", "5"},
         {"VOKALogLevel abc\n", "0"},
+        {std::string(254, '#') + " VOKALogLevel 6\n", "6"},
+        {std::string(250, '#') + " VOKALogLevel 2\n", "6"},
         {"VOKALogLevel 4\nVOKALogLevel 7\n", "4"},
     };
     for (const auto& [content, level] : cases) {
