@@ -69,7 +69,10 @@ Status do_Logout(Call& call) {
     const bool boots = iequals(*boot, "True") || boot_entry_is_stale(*session);
 
     if (OPEN_ISCSI_DRIVER_LOADED) {
-        if (VOKA_op_iscsi_logout(*session) != kSuccess) return kFailed;
+        // A boot session is the firmware's; open-iscsi holds one beside it only when it was logged in there too.
+        const auto portal = destination_of(*session);
+        const bool in_open_iscsi = !boots || (portal && VOKA_op_iscsi_check_session(session->parent(), *portal));
+        if (in_open_iscsi && VOKA_op_iscsi_logout(*session) != kSuccess) return kFailed;
         if (purge_nodes_within(call.context, "LUN") != kSuccess) return kFailed;
         if (!boots) return delete_node(*session);
     }

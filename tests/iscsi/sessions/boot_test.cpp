@@ -236,6 +236,16 @@ TEST_F(SoftwareBootSession, ASetWhoseFlashWriteFailedCanBeRepeated) {
     EXPECT_THAT(entries_of(3), HasSubstr(hex(kDisk0)));
 }
 
+TEST_F(SoftwareBootSession, AClosedOneThatOpenIscsiDoesNotHoldIsLoggedOutOfTheFirmware) {
+    boot("open-iscsi");
+    initiator().add_session(kDisk0).flags |= sim::Session::kBoot;
+    start();
+    ASSERT_EQ(tree.get(kSession + "SessionStatus"), "Closed");
+    EXPECT_EQ(log_out(), succeeded());
+    EXPECT_THAT(sessions(), IsEmpty());
+    EXPECT_THAT(initiator().sessions, IsEmpty());
+}
+
 TEST_F(SoftwareBootSession, ThreeFailedLogoutsFailTheChange) {
     start_and_mark_the_second();
     fail(kIscsi, kLogout, 1);

@@ -54,6 +54,25 @@ TEST_F(TargetActions, Refusals) {
     EXPECT_EQ(sim::read_file(kTargetFile), before);
 }
 
+TEST_F(TargetActions, TheFullTablesRefuseTheNextTargetAndPortalAndSaveNothingOfThem) {
+    boot("zephrin");
+    std::vector<sim::Portal> portals;
+    for (int n = 0; n < 64; ++n) portals.push_back({"192.0.2." + std::to_string(100 + n)});
+    initiator().discovered.push_back({kDisk0, portals});
+    for (int n = 1; n < 256; ++n) initiator().discovered.push_back({"iqn.2000-01.test:t" + std::to_string(n)});
+    start();
+    ASSERT_EQ(tree.instances(kLhba + "Target").size(), 256U);
+    ASSERT_EQ(tree.instances(kTarget + "TargetPortal").size(), 64U);
+
+    const Outcome target = add_target(kDisk1);
+    EXPECT_EQ(target, failed(156));
+    EXPECT_EQ(target.message, "Failed to add a target. Max targets are reached.");
+    EXPECT_EQ(add_portal("192.0.2.200"), failed());
+    EXPECT_EQ(tree.instances(kTarget + "TargetPortal").size(), 64U);
+    EXPECT_FALSE(sim::file_exists(kTargetFile));
+    EXPECT_THAT(initiator().sessions, IsEmpty());
+}
+
 TEST_F(TargetActions, AnAddThatCannotBeSavedIsUndone) {
     start("zephrin");
     add_target();
