@@ -21,11 +21,16 @@ enum class Call {
     nic_ioctl,        ///< interface, signature, command -> errno; answer
     iscsi_ioctl,      ///< device node, command -> errno; answer
     driver_info,      ///< interface -> errno; driver, version, firmware, PCI address
-    mailbox_claim,    ///< PCI address -> 0 when the adapter is clear to send
+    mailbox_claim,    ///< PCI address -> 0 when the adapter is clear to send; what it does after a request's first word
     mailbox_frame,    ///< PCI address, frame -> 0; the words of the answer
     mailbox_release,  ///< PCI address
     tool,             ///< directory, arguments... -> exit status or kRunRealTool; output, errors
 };
+
+/// What an adapter does once it has taken the first word of a request, as mailbox_claim says: it goes on listening
+/// (no field), starts to send, or falls silent.
+inline constexpr const char* kStartsToSend = "sends";
+inline constexpr const char* kFallsSilent = "silent";
 
 /// In place of an exit status: run the machine's tool, then print the output if it succeeded.
 inline constexpr int kRunRealTool = -1;

@@ -14,8 +14,11 @@ using Words = std::vector<std::uint32_t>;
 
 /// How the adapters play their side.
 struct MailboxBehaviour {
-    bool clear_to_send = true;       ///< false: the adapter never accepts a request
-    std::size_t segment_words = 64;  ///< the most data words in a segment of an answer
+    enum class AfterFirstWord { listens, sends, falls_silent };
+
+    bool clear_to_send = true;                                  ///< false: the adapter never accepts a request
+    AfterFirstWord after_first_word = AfterFirstWord::listens;  ///< how it treats the rest of a request
+    std::size_t segment_words = 64;                             ///< the most data words in a segment of an answer
     /// Edits the segments (length, offset, data..., CRC) before they are sent.
     std::function<void(std::vector<Words>&)> edit_segments;
 };

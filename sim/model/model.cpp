@@ -157,7 +157,13 @@ Message Model::claim_mailbox(const Message& call) {
     if (holder != 0 && kill(holder, 0) == 0)
         report("a command began on the mailbox of " + device + " before the last one had ended");
     holder = call.number;
-    return reply(mailbox.clear_to_send ? 0 : EBUSY);
+    if (!mailbox.clear_to_send) return reply(EBUSY);
+    switch (mailbox.after_first_word) {
+    case MailboxBehaviour::AfterFirstWord::sends: return reply(0, {kStartsToSend});
+    case MailboxBehaviour::AfterFirstWord::falls_silent: return reply(0, {kFallsSilent});
+    case MailboxBehaviour::AfterFirstWord::listens: break;
+    }
+    return reply(0);
 }
 
 Function& Model::mailbox_target(const std::string& device, unsigned routing_id) {

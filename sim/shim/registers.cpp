@@ -32,7 +32,9 @@ class Exchange {
 public:
     Exchange(int descriptor, std::string device) : descriptor_(descriptor), device_(std::move(device)) {
         const auto reply = call_model(Call::mailbox_claim, {device_});
-        if (reply && reply->number == 0) registers_[kAdapterByte] = kAdapterClearToSend;
+        if (!reply || reply->number != 0) return;
+        registers_[kAdapterByte] = kAdapterClearToSend;
+        if (!reply->fields.empty()) after_first_word_ = reply->fields[0];
     }
 
     bool uses(int descriptor) const { return descriptor == descriptor_; }
@@ -62,6 +64,11 @@ private:
     void take_word() {
         frame_.append(registers_.begin() + kDataByte, registers_.end());
         registers_[kValidByte] = 0;
+        if (after_first_word_ == kFallsSilent) registers_[kAdapterByte] = 0;
+        if (after_first_word_ != kStartsToSend) return;
+        // A word of its own, as if it had forgotten the request.
+        registers_[kAdapterByte] = kAdapterReadyToSend;
+        answer_.assign(kWordSize, '\0');
     }
 
     void submit_frame() {
@@ -83,6 +90,7 @@ private:
     int descriptor_;
     std::string device_;
     std::array<std::uint8_t, kRegisterBytes> registers_{};
+    std::string after_first_word_;
     std::string frame_;
     std::string answer_;
     std::size_t sent_ = 0;

@@ -106,8 +106,10 @@ Status VOKA_get_address_origin(Node& cim, const std::string& interface, std::str
 }
 
 Status VOKA_get_activefirmware_version(const Function& nic) {
+    // An ethtool that fails has told nothing, and the version shown stays.
     const auto info = DriverInfo::of(nic.ifname());
-    return set_prop_val(*nic.adapter, "ActiveFirmwareVersion", info ? info->active_firmware : "");
+    if (!info) return kFailed;
+    return set_prop_val(*nic.adapter, "ActiveFirmwareVersion", info->active_firmware);
 }
 
 Status get_onflash_version(const Function& nic) {

@@ -107,7 +107,8 @@ BootProtocol parse_boot_protocol(std::string_view ifcfg) {
         const std::string_view value = trim(line).substr(kKey.size(), kLongestValue);
         if (contains(value, "dhcp") || contains(value, "DHCP")) return BootProtocol::dhcp;
         if (contains(value, "static") || contains(value, "STATIC")) return BootProtocol::fixed;
-        return contains(value, "none") ? BootProtocol::none : BootProtocol::other;
+        // A key without a value configures nothing, as "none" does.
+        return value.empty() || contains(value, "none") ? BootProtocol::none : BootProtocol::other;
     }
     return BootProtocol::none;
 }

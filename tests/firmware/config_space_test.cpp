@@ -88,6 +88,25 @@ TEST_F(ConfigSpace, AnAdapterThatNeverListensTimesOut) {
     EXPECT_THAT(log_text(), HasSubstr("Host timed out in request_tx_state = 1"));
 }
 
+TEST_F(ConfigSpace, AnAdapterThatStopsListeningInTheMiddleOfARequestFailsIt) {
+    using After = sim::MailboxBehaviour::AfterFirstWord;
+    const std::pair<After, const char*> cases[] = {
+        {After::sends, "ARM is sending data in request path."},
+        {After::falls_silent, "ACTS and ARTS bits are zero."},
+    };
+    for (const auto& [after, logged] : cases) {
+        sim::model().mailbox.after_first_word = after;
+        EXPECT_EQ(exchange(), kFailed) << logged;
+        EXPECT_EQ(payload, sim::Bytes(kSize, 0x5E)) << logged;
+        EXPECT_THAT(log_text(), HasSubstr(logged));
+    }
+    EXPECT_THAT(requests(), testing::IsEmpty());
+
+    sim::model().mailbox.after_first_word = After::listens;
+    EXPECT_EQ(exchange(), kSuccess);
+    EXPECT_EQ(payload, sim::Bytes(kSize, 0xA5));
+}
+
 TEST_F(ConfigSpace, OnlyThePrimaryVendorHasTheMailbox) {
     adapter().vendor_id = pci_ids::kVendors[1];
     publish();

@@ -90,6 +90,14 @@ TEST_F(HostFacts, TheVersionOnFlashIsTheBracketedOneOrElseTheActiveOne) {
         EXPECT_EQ(cached(*nic.adapter, "ActiveFirmwareVersion"), "1.1");
         EXPECT_EQ(cached(*nic.adapter, "FirmwareVersionOnFlash"), on_flash);
     }
+
+    behave();
+    fail_tool("ethtool -i eth1");
+    const Function nic = function();
+    EXPECT_EQ(VOKA_get_activefirmware_version(nic), kFailed);
+    EXPECT_EQ(get_onflash_version(nic), kFailed);
+    EXPECT_EQ(cached(*nic.adapter, "ActiveFirmwareVersion"), "1.1");
+    EXPECT_EQ(cached(*nic.adapter, "FirmwareVersionOnFlash"), "1.1");
 }
 
 TEST_F(HostFacts, TheExpressLinkIsFoundForFunctionsOfBothKindsInAnyDomain) {

@@ -83,6 +83,7 @@ TEST(Reports, TheBootProtocolIsTheOneInForce) {
         {"#BOOTPROTO=dhcp\nBOOTPROTO='STATIC'", BootProtocol::fixed},
         {"BOOTPROTO=none   # was dhcp\n", BootProtocol::none},
         {"DEVICE=dhcp0\n", BootProtocol::none},
+        {"BOOTPROTO=\nDEVICE=dhcp0\n", BootProtocol::none},
         {"BOOTPROTO=ibft\n", BootProtocol::other},
     };
     for (const auto& [ifcfg, protocol] : cases) EXPECT_EQ(parse_boot_protocol(ifcfg), protocol) << ifcfg;
