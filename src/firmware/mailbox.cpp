@@ -20,7 +20,6 @@ constexpr std::string_view kNicSignature = "KELVARINWORKS CORP";
 constexpr unsigned long kIscsiRequest = 0x4580;
 
 constexpr unsigned kMaxPfNumber = 0x3FF;
-constexpr unsigned kPhysicalPorts = 4;
 constexpr unsigned kInsufficientBuffer = 4;  // a status
 constexpr unsigned kLinkDown = 23;           // an additional status, too common to be logged
 
@@ -35,9 +34,9 @@ bool has_route(const Mailbox& mailbox, Route route) {
            (mailbox.driver == DriverType::nic && route != Route::iscsi);
 }
 
-/// A number cut to the width of its field would send the command to somebody else, and no adapter has a fifth port.
+/// A number cut to the width of its field, or a port that no adapter has, would send the command to somebody else.
 bool fits_header(const Mailbox& mailbox, std::size_t payload_size) {
-    return mailbox.port < kPhysicalPorts && mailbox.domain <= UINT8_MAX && mailbox.pf_number <= kMaxPfNumber &&
+    return mailbox.port < kMaxPorts && mailbox.domain <= UINT8_MAX && mailbox.pf_number <= kMaxPfNumber &&
            payload_size <= kMaxPayloadSize;
 }
 

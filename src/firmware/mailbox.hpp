@@ -24,6 +24,9 @@ enum class Subsystem : u8 {
     oem = 21,
 };
 
+/// No adapter has more physical ports than this.
+inline constexpr unsigned kMaxPorts = 4;
+
 /// The way to one function's firmware, and whom a command is about. A Function converts to it.
 struct Mailbox {
     DriverType driver = DriverType::none;  ///< none: there is no such function, and every command returns 1
@@ -35,7 +38,7 @@ struct Mailbox {
     std::optional<PciAddress> address;
 
     unsigned domain = 0;
-    unsigned port = 0;
+    unsigned port = 0;       ///< below kMaxPorts
     unsigned pf_number = 0;  ///< 0, or 1 more than the number of another function that the command is about
 };
 

@@ -11,7 +11,6 @@
 namespace voka {
 
 inline constexpr int kMaxAdapters = 16;
-inline constexpr unsigned kMaxPorts = 4;
 inline constexpr std::size_t kMaxFunctions = 128;
 
 struct NicRecord {
