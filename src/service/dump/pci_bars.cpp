@@ -38,11 +38,16 @@ void store_register(u8* place, u32 value) {
     *reinterpret_cast<volatile Number*>(place) = boost::endian::native_to_little(static_cast<Number>(value));
 }
 
-/// The window names a word of the CSRs by the bits it has for that: an offset past their reach, or a register that
-/// straddles two words, would be another register.
+/// Whether an access of `width` bytes at `address` reaches exactly that register: it lies within `extent` bytes and
+/// is aligned, as a misaligned one would take parts of its neighbours.
+bool reaches_one_register(u64 address, unsigned width, u64 extent) {
+    return address + width <= extent && address % width == 0;
+}
+
+/// The window names a word of the CSRs by the bits it has for that: an offset past their reach would be another
+/// register.
 bool window_reaches(cdbc::Register place) {
-    constexpr u64 kWindowReach = u64{sizeof(u32)} << kWinAddressWidth;
-    return u64{place.address} + place.width <= kWindowReach && place.address % place.width == 0;
+    return reaches_one_register(place.address, place.width, u64{sizeof(u32)} << kWinAddressWidth);
 }
 
 /// The first bit of a narrow register within the window's word.
@@ -79,8 +84,7 @@ void MappedResource::Unmap::operator()(u8* base) const noexcept {
 
 /// Null outside the mapping, and for a misaligned register, which no single access could reach.
 u8* MappedResource::locate(u32 address, unsigned width) const {
-    const bool inside = u64{address} + width <= base_.get_deleter().size;
-    return inside && address % width == 0 ? base_.get() + address : nullptr;
+    return reaches_one_register(address, width, base_.get_deleter().size) ? base_.get() + address : nullptr;
 }
 
 std::optional<u32> MappedResource::read(u32 address, unsigned width) const {
