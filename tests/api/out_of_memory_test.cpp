@@ -1,4 +1,5 @@
-// Memory runs out at each allocation of a call in turn, and stays out until the call has ended.
+// Memory runs out at each allocation of a call in turn, or for every block of a given size or more, until the
+// call ends.
 #include <cstdlib>
 #include <new>
 #include <optional>
