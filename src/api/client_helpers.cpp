@@ -14,8 +14,9 @@ namespace {
 
 enum Comparison { kExactly = 0, kInAnyCase = 1 };
 
-constexpr bool is_bit(int max, int n) {
-    return n >= 0 && n < max;
+// A missing array has no bits: every helper then gives its failure value.
+constexpr bool is_bit(const unsigned char* b, int max, int n) {
+    return b != nullptr && n >= 0 && n < max;
 }
 
 constexpr unsigned char value_of_bit(int n) {
@@ -23,6 +24,7 @@ constexpr unsigned char value_of_bit(int n) {
 }
 
 int first_bit(const unsigned char* b, int max, int state) {
+    if (b == nullptr) return -1;
     for (int n = 0; n < max; ++n) {
         if ((b[n / CHAR_BIT] >> n % CHAR_BIT & 1) == state) return n;
     }
@@ -43,7 +45,7 @@ void free_bitfield(unsigned char* b) {
 }
 
 int is_set(const unsigned char* b, int max, int n) {
-    return is_bit(max, n) ? b[n / CHAR_BIT] & value_of_bit(n) : -1;
+    return is_bit(b, max, n) ? b[n / CHAR_BIT] & value_of_bit(n) : -1;
 }
 
 int get_first_one(const unsigned char* b, int max) {
@@ -55,13 +57,13 @@ int get_first_zero(const unsigned char* b, int max) {
 }
 
 int set_bit(unsigned char* b, int max, int n) {
-    if (!is_bit(max, n)) return -1;
+    if (!is_bit(b, max, n)) return -1;
     b[n / CHAR_BIT] |= value_of_bit(n);
     return 0;
 }
 
 int clear_bit(unsigned char* b, int max, int n) {
-    if (!is_bit(max, n)) return -1;
+    if (!is_bit(b, max, n)) return -1;
     b[n / CHAR_BIT] &= ~value_of_bit(n);
     return 0;
 }
