@@ -124,6 +124,11 @@ VOKA_status_t VOKA_do_action(node_tag_t context_group_tag, node_tag_t action,
             if (!text) return kFailed;
             call.params[i] = *text;
         }
+        // The texts past the action's own parameters are kept as given, so that the creation record holds all six.
+        for (std::size_t i = parameters.size(); i < call.params.size(); ++i) {
+            if (params[i][0] != VOKA_PARAM_ABSENT)
+                call.params[i].assign(params[i], strnlen(params[i], VOKA_VALUE_SIZE - 1));
+        }
         const Status status = run_action(call);
         trace_leaving(name);
         return status;

@@ -224,6 +224,19 @@ TEST_F(PublicCalls, ASavedConfigurationReplaysIntoAFreshTree) {
     EXPECT_EQ(cached(shelf(), "Authentication/TargetSecret"), "open sesame");
 }
 
+TEST_F(PublicCalls, CreationRecordsKeepAllSixTextsAsGiven) {
+    add_box({"a", nullptr, "1", "beyond", nullptr, "last"});
+    VOKA_persistency_info info;
+    ASSERT_EQ(VOKA_get_persistence_info(tag("Shelf/Box0"), &info), 0);
+    EXPECT_STREQ(info.params[3], "beyond");
+    EXPECT_STREQ(info.params[4], "") << "a text that is not given";
+    EXPECT_STREQ(info.params[5], "last");
+    EXPECT_EQ(saved(0), "GROUP|ROOT/Shelf/Box0|ROOT/Shelf|ROOT/Shelf/AddBox|a||1|beyond||last\n");
+
+    add_box({"b", nullptr, "1", "x|y"});
+    EXPECT_THAT(saved(0), testing::Not(testing::HasSubstr("Box1"))) << "outside text is still no field of a line";
+}
+
 TEST_F(PublicCalls, OutsideTextNeverBecomesALineOfTheReplay) {
     add_box({"a\nPROPERTY|ROOT/Shelf/Width|9"});
     add_box({"a|b"});
