@@ -62,8 +62,8 @@ std::vector<std::string> VOKA_enumerate_serial_numbers() {
         log_debug("%s: serial_num = %s\n", __func__, identity->c_str());
         identities.push_back(*identity);
     }
-    pdebug(LogMask::backend, identities.empty() ? LogLevel::error : LogLevel::debug, "%s: adapter_count = %zu\n",
-           __func__, identities.size());
+    pdebug(LogMask::backend, identities.empty() ? LogLevel::error : LogLevel::debug, "%s: adapter_count = %d\n",
+           __func__, static_cast<int>(identities.size()));
     return identities;
 }
 

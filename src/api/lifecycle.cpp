@@ -67,7 +67,12 @@ Status stop_client(const char* call) {
     if (voka_client_count <= 0) return kSuccess;
 
     pdebug(LogMask::core, LogLevel::information, "Client disconnecting #%d\n", voka_client_count);
-    if (--voka_client_count > 0) return kSuccess;
+    --voka_client_count;
+    // Adapter semaphores are held for one call only, so a stop has none left to release; it still names the
+    // adapters that it would release, for whoever reads the log.
+    if (VOKA_enumerate_serial_numbers().empty())
+        pdebug(LogMask::core, LogLevel::error, "%s: Failed to enumerate serial numbers\n", call);
+    if (voka_client_count > 0) return kSuccess;
     exit_hm();
     trace_leaving(call);
     close_log();

@@ -159,6 +159,29 @@ TEST_F(Log, EntriesAreFilteredByLevelAndMask) {
     EXPECT_THAT(log_text(), testing::ContainsRegex(prefix + ",   --- leaving VOKA_init ---\n"));
 }
 
+TEST_F(Log, EachStopNamesTheAdapters) {
+    start("vx3");
+    ASSERT_EQ(tree.set("VOKADebugLevel", "6"), succeeded());
+    const std::string serial = tree.get("Tarvex0/SerialNumber");
+    ASSERT_EQ(VOKA_init(), 0);
+    VOKA_exit();
+    const std::string stopping = log_text().substr(log_text().find("Client disconnecting #2"));
+    EXPECT_THAT(stopping, HasSubstr("VOKA_enumerate_serial_numbers: serial_num = " + serial + "\n"));
+    EXPECT_THAT(stopping, HasSubstr("VOKA_enumerate_serial_numbers: adapter_count = 1\n"));
+    EXPECT_THAT(stopping, Not(HasSubstr("Failed to enumerate")));
+}
+
+TEST_F(Log, AStopWithoutAdaptersSaysSo) {
+    boot("empty");
+    try_start();
+    stop();
+    // The start and the stop enumerate the adapters.
+    const std::string log = log_text();
+    const std::string stopping = log.substr(log.find("VOKA_init: Failed to enumerate adapter serial numbers"));
+    EXPECT_THAT(stopping, HasSubstr("ERROR:VOKA_enumerate_serial_numbers: adapter_count = 0\n"));
+    EXPECT_THAT(stopping, HasSubstr("ERROR:VOKA_exit: Failed to enumerate serial numbers\n"));
+}
+
 TEST_F(Log, TheLevelFollowsItsFile) {
     start("vx3");
     const std::pair<std::string, const char*> cases[] = {
