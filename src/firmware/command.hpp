@@ -15,7 +15,7 @@ struct Command : Opcode {
     template <Wire Payload>
         requires(sizeof(Payload) == Size)
     Status operator()(const Mailbox& mailbox, Payload& payload) const {
-        return status_of(VOKA_IssueIOCTL(mailbox, *this, writable_bytes_of(payload)));
+        return VOKA_prepare_mailbox_cmd(mailbox, *this, writable_bytes_of(payload));
     }
 
     /// For a request and an answer of different layouts. The longer fills the payload; zeros follow a short request.
@@ -40,14 +40,14 @@ struct Command : Opcode {
     /// The same, with a request of zeros.
     Status send(const Mailbox& mailbox) const {
         std::array<u8, Size> payload{};
-        return status_of(VOKA_IssueIOCTL(mailbox, *this, payload));
+        return VOKA_prepare_mailbox_cmd(mailbox, *this, payload);
     }
 };
 
 /// A command whose payload is as long as its caller makes it. The answer replaces the request.
 struct VariableCommand : Opcode {
     Status operator()(const Mailbox& mailbox, std::span<u8> payload) const {
-        return status_of(VOKA_IssueIOCTL(mailbox, *this, payload));
+        return VOKA_prepare_mailbox_cmd(mailbox, *this, payload);
     }
 
     template <Wire Payload>

@@ -1,5 +1,5 @@
-// Two registers of the device's function 0 carry a command and its answer, a word at a time. No word is ever logged:
-// payloads hold CHAP secrets.
+// Two registers of the device's function 0 carry a command and its answer, a word at a time. No word, and no CRC
+// over words, is ever logged: payloads hold CHAP secrets.
 #include "firmware/config_space.hpp"
 
 #include <algorithm>
@@ -37,6 +37,13 @@ constexpr u32 kHcts = 1U << 25;       // host clear to send
 constexpr u32 kFrameStart = 0x3C27;
 constexpr u32 kCrcPolynomial = 0x1EDC6F41;
 constexpr u32 kNoCrc = 0;
+
+constexpr u32 kRegisterSet = 2;  // the layout of the two registers above
+constexpr u32 kNoRegisterSet = 0xFFFF;
+
+// The steps of a command name themselves in the log.
+constexpr char kIssuer[] = "VOKA_issue_pci_ioctl";
+constexpr char kReceiver[] = "VOKA_recevie_csii_response";
 
 constexpr auto kGrantTime = 1s;
 constexpr auto kExchangeTime = 300s;
@@ -104,17 +111,20 @@ public:
     bool accept(u32 word) {
         if (segment_.size() == kPrefix + length()) return finish_segment(word);
         segment_.push_back(word);
+        if (segment_.size() == 1) log_debug("%s:segment_length = %d\n", kReceiver, length());
+        if (segment_.size() == kPrefix) log_debug("%s:segment_offset = %d\n", kReceiver, offset());
         if (segment_.size() < kPrefix || u64{length()} + offset() <= capacity()) return true;
-        log_error("%s:segment length is greater then no_of_words.\n", __func__);
+        log_error("%s:segment length is greater then no_of_words.\n", kReceiver);
         return false;
     }
 
     bool has_header() const { return has_header_; }
 
-    bool complete() const {
-        const u32 announced = ByteView(image_).read_padded<IOCTL_RESPONSE_HEADER>().response_length;
-        const std::size_t expected = std::min(words_in(kMailboxHeaderSize) + words_in(announced), capacity());
-        return has_header_ && segment_.empty() && received_ >= expected;
+    bool complete() const { return has_header_ && segment_.empty() && received_ >= expected(); }
+
+    void log_length() const {
+        log_debug("%s:response_len = %d total_rx_dword_count = %d\n", kReceiver, static_cast<int>(expected()),
+                  static_cast<int>(received_));
     }
 
     ByteView image() const { return image_; }
@@ -123,21 +133,29 @@ private:
     static constexpr u64 kPrefix = 2;
 
     std::size_t capacity() const { return words_in(image_.size()); }
+    std::size_t announced() const {
+        return words_in(ByteView(image_).read_padded<IOCTL_RESPONSE_HEADER>().response_length);
+    }
+    /// The data words after the header, as many as the answer's header announces and its buffer holds.
+    std::size_t expected() const { return std::min(announced(), capacity() - words_in(kMailboxHeaderSize)); }
     u32 length() const { return segment_.empty() ? 0 : segment_[0]; }
     u32 offset() const { return segment_[1]; }
 
     bool finish_segment(u32 crc) {
         if (crc != kNoCrc && crc != VOKA_csii_calculate_crc(segment_)) {
-            log_error("%s:CRC FAILED.\n", __func__);
+            log_error("%s:CRC FAILED.\n", kReceiver);
             return false;
         }
-        log_debug("%s:segment_length = %d\n", __func__, length());
-        log_debug("%s:segment_offset = %d\n", __func__, offset());
         for (std::size_t i = 0; i < length(); ++i) {
             store(image_, (offset() + i) * sizeof(u32), le32(segment_[kPrefix + i]));
         }
-        has_header_ = has_header_ || offset() == 0;
-        received_ += length();
+        // The segment at offset 0 carries the header, which is no data.
+        const bool first = offset() == 0;
+        received_ += first ? length() - std::min<std::size_t>(length(), words_in(kMailboxHeaderSize)) : length();
+        if (first) {
+            has_header_ = true;
+            log_debug("%s:response_len = %d\n", kReceiver, static_cast<int>(announced()));
+        }
         segment_.clear();
         return true;
     }
@@ -155,21 +173,29 @@ Words frame_of(const PciAddress& function, ByteView command) {
     Words frame = {kFrameStart, with_bits(count, 16, 16, routing_id)};
     frame.reserve(frame.size() + count + 1);
     for (std::size_t i = 0; i < count; ++i) frame.push_back(command.read_padded<le32>(i * sizeof(u32)));
+    log_debug("%s:no_of_words = %d\n", kIssuer, count);
+    log_debug("%s: pf_number = %d\n", kIssuer, function.function);
+    log_debug("%s:csii_header_1 = 0x%x\n", kIssuer, frame[1]);
     frame.push_back(VOKA_csii_calculate_crc(frame));
-    log_debug("%s:no_of_words = %d\n", __func__, count);
-    log_debug("%s:csii_header_1 = 0x%x\n", __func__, frame[1]);
     return frame;
 }
 
-bool VOKA_validate_csii_support(const PciDevice& device) {
-    const bool has_registers = device.vendor_id() == pci_ids::kVendors[0];
-    if (has_registers && (device.read_long(kControlRegister).value_or(0) & kSignatureMask) == kSignature) return true;
+/// The layout of the mailbox registers, by the vendor of the device's function 0.
+u32 register_set_of(const PciDevice& device) {
+    log_debug("%s:vendor_id = %04x\n", "VOKA_get_pf_number", device.vendor_id());
+    return device.vendor_id() == pci_ids::kVendors[0] ? kRegisterSet : kNoRegisterSet;
+}
+
+bool VOKA_validate_csii_support(const PciDevice& device, u32 register_set) {
+    if (register_set == kRegisterSet && (device.read_long(kControlRegister).value_or(0) & kSignatureMask) == kSignature)
+        return true;
     log_error("PCI IOCTL protocol is not supported.\n");
     return false;
 }
 
 Status VOKA_send_csii_request(Registers& registers, std::span<const u32> frame) {
     enum State { request, await_grant, transmit } state = request;
+    const std::size_t words = frame.size();
     registers.allow(kGrantTime);
     while (registers.poll()) {
         if (state == request) {
@@ -187,6 +213,8 @@ Status VOKA_send_csii_request(Registers& registers, std::span<const u32> frame) 
         } else if (!registers.has(kDataValid)) {
             registers.put(frame.front());
             frame = frame.subspan(1);
+            log_debug("%s:tx_dword_count = %d no_of_words = %d\n", __func__, static_cast<int>(words - frame.size()),
+                      static_cast<int>(words));
             if (frame.empty()) return kSuccess;
         }
     }
@@ -205,6 +233,7 @@ Status VOKA_recevie_csii_response(Registers& registers, Answer& answer) {
         } else if (state == receive && registers.has(kDataValid)) {
             if (!answer.accept(registers.take())) return kFailed;
         } else if (adapter_idle && answer.complete()) {
+            answer.log_length();
             std::this_thread::sleep_for(1us);
             return kSuccess;
         } else if (adapter_idle && !answer.has_header()) {
@@ -221,6 +250,14 @@ Status VOKA_recevie_csii_response(Registers& registers, Answer& answer) {
 
 }  // namespace
 
+void log_header(const IOCTL_REQUEST_HEADER& header) {
+    log_debug(
+        "opcode = 0x%x subsystem = 0x%x port_number = %d domain = %d timeout = %u request_length = %u version = %d "
+        "pfnumber = %d\n",
+        header.opcode, header.subsystem, header.port_number, header.domain, header.timeout.value(),
+        header.request_length.value(), header.version, header.pfnumber.value());
+}
+
 u32 VOKA_csii_calculate_crc(std::span<const u32> words) {
     boost::crc_optimal<32, kCrcPolynomial, 0xFFFFFFFF, 0xFFFFFFFF, false, false> crc;
     for (const be32 word : words) crc.process_bytes(word.data(), sizeof word);
@@ -229,19 +266,25 @@ u32 VOKA_csii_calculate_crc(std::span<const u32> words) {
 
 Status VOKA_issue_pci_ioctl(const PciAddress& function, std::span<u8> command) {
     const PciAddress function_zero = function.function_zero();
-    log_debug("%s:bdf = %s pf_number = 0x%x device_number = 0x%x\n", __func__, function_zero.text().c_str(),
-              function.function, function.device);
+    log_debug("%s:buf = %s\n", "VOKA_get_pf_number", function.text().c_str());
+    const auto device = PciDevice::open(function_zero);
+    const u32 register_set = device ? register_set_of(*device) : kNoRegisterSet;
+    log_debug("%s:bdf = %s pf_number = 0x%x device_number = 0x%x asic_type = %d\n", __func__,
+              function_zero.text().c_str(), function.function, function.device, register_set);
 
-    const SemaphoreLock bus(format("VOKA_IOCTL_%02x", function.bus));
+    const std::string bus_number = format("%02x", function.bus);
+    log_debug("%s: bus_number = %s\n", "VOKA_lock_ioctl", bus_number.c_str());
+    const SemaphoreLock bus("VOKA_IOCTL_" + bus_number);
     if (!bus) {
         log_error(bus.status() == kFailed ? "%s: Failed to apply ioctl lock\n"
                                           : "%s: Failed to execute command because adapter is in busy state.\n",
-                  __func__);
+                  "VOKA_lock_ioctl");
         return fail(VOKA_STATUS_ADAPTER_BUSY);
     }
-    const auto device = PciDevice::open(function_zero);
-    if (!device || !VOKA_validate_csii_support(*device)) return kFailed;
+    if (!device || !VOKA_validate_csii_support(*device, register_set)) return kFailed;
 
+    log_debug("PCI IOCTL HEADER DUMP\n");
+    log_header(ByteView(command).read_padded<IOCTL_REQUEST_HEADER>());
     const Words frame = frame_of(function, command);
     Answer answer(words_in(command.size()));
     Registers registers(*device);

@@ -52,11 +52,12 @@ IOCTL_REQUEST_HEADER header_of(const Mailbox& mailbox, const Opcode& opcode, std
         .reserved = 0,
         .pfnumber = static_cast<u16>(mailbox.pf_number),
     };
-    log_debug(
-        "%s:IOCTL HEADER DUMP\nopcode = 0x%x subsystem = 0x%x port_number = %d domain = %d timeout = %u "
-        "request_length = %u version = %d pfnumber = %d\n",
-        __func__, header.opcode, header.subsystem, header.port_number, header.domain, header.timeout.value(),
-        header.request_length.value(), header.version, header.pfnumber.value());
+    // The configuration-space route dumps the header itself, once it has the bus.
+    if (!mailbox.in_box) {
+        log_debug("%s:IOCTL HEADER DUMP\n", "VOKA_IssueIOCTL");
+        log_header(header);
+        log_debug("%s:voka_glob.pf_number = 0x%x\n", "VOKA_IssueIOCTL", mailbox.pf_number);
+    }
     return header;
 }
 
@@ -64,7 +65,7 @@ int call_nic_driver(const Mailbox& mailbox, Buffer& request) {
     ifreq interface {};
     set_text(interface.ifr_name, mailbox.interface);
     interface.ifr_data = reinterpret_cast<char*>(request.data());
-    log_debug("%s:ifrq.ifr_name = %s\n", __func__, interface.ifr_name);
+    log_debug("%s:ifrq.ifr_name = %s\n", "VOKA_IssueIOCTL", interface.ifr_name);
     return ioctl(mailbox.descriptor, SIOCDEVPRIVATE, &interface);
 }
 
@@ -76,8 +77,8 @@ Status call_driver(const Mailbox& mailbox, Buffer& request, ByteView command) {
     if (result == 0) return kSuccess;
 
     const int error = errno;
-    log_error("%s:Unable to process command ioctl_result = %d errno = %d err_str = %s\n", __func__, result, error,
-              std::strerror(error));
+    log_error("%s:Unable to process command ioctl_result = %d errno = %d err_str = %s\n", "VOKA_IssueIOCTL", result,
+              error, std::strerror(error));
     if (error == EIO) return VOKA_STATUS_ARM_TIMEOUT;
 
     // A driver also fails the call when the firmware refuses. But an untouched header has the timeout for a status.
@@ -94,6 +95,7 @@ Status deliver(const Mailbox& mailbox, Buffer& request, std::span<u8> command) {
 
 Reply VOKA_IssueIOCTL(const Mailbox& mailbox, const Opcode& opcode, std::span<u8> payload) {
     Reply reply = {.subsystem = opcode.subsystem, .opcode = opcode.opcode};
+    log_debug("%s:before getting OsHandle=%d\n", __func__, mailbox.descriptor);
     if (!has_route(mailbox, opcode.route) || !fits_header(mailbox, payload.size())) return reply;
 
     // Only the NIC driver wants something before the header; the other routes take the command alone.
@@ -116,25 +118,63 @@ Reply VOKA_IssueIOCTL(const Mailbox& mailbox, const Opcode& opcode, std::span<u8
     return reply;
 }
 
+namespace {
+
+Status mapped(const Reply& reply) {
+    return VokaStatusFromIOCTLResponse(reply.status, reply.additional_status, reply.opcode);
+}
+
+/// Both command paths name the descriptor before they send.
+void log_descriptor(const Mailbox& mailbox, const char* path) {
+    if (mailbox.driver == DriverType::iscsi || mailbox.driver == DriverType::nic)
+        log_info("%s:oshandle is %d\n", path, mailbox.descriptor);
+}
+
+}  // namespace
+
 Status status_of(const Reply& reply) {
     if (reply.transport != kSuccess) return kFailed;
     if (reply.status == 0) return kSuccess;
 
     if (reply.additional_status != kLinkDown) {
-        log_error("%s:The IOCTL with opcode:0x%x subsystem:0x%x failed with status 0x%x\n", __func__, reply.opcode,
+        constexpr char kPath[] = "VOKA_prepare_mailbox_cmd";
+        log_error("%s:The IOCTL with opcode:0x%x subsystem:0x%x failed with status 0x%x\n", kPath, reply.opcode,
                   static_cast<unsigned>(reply.subsystem), reply.status);
-        log_error("%s:actual response length is %d\n", __func__, reply.actual_response_length);
-        log_error("%s:additional status is:0x%x\n", __func__, reply.additional_status);
+        log_error("%s:actual response length is %d\n", kPath, reply.actual_response_length);
+        log_error("%s:additional status is:0x%x\n", kPath, reply.additional_status);
     }
-    return VokaStatusFromIOCTLResponse(reply.status, reply.additional_status, reply.opcode);
+    return mapped(reply);
+}
+
+Status status_of_own_command(const Reply& reply, const char* command) {
+    if (reply.transport != kSuccess) return kFailed;
+    if (reply.status == 0) return kSuccess;
+
+    log_error("%s:IOCTL with opcode:0x%x subsystem:0x%x failed with status 0x%x\n", command, reply.opcode,
+              static_cast<unsigned>(reply.subsystem), reply.status);
+    log_error("%s:Actual response length = %d\n", command, reply.actual_response_length);
+    log_error("%s:Additional status = 0x%x\n", command, reply.additional_status);
+    return mapped(reply);
+}
+
+Status VOKA_prepare_mailbox_cmd(const Mailbox& mailbox, const Opcode& opcode, std::span<u8> payload) {
+    log_descriptor(mailbox, __func__);
+    return status_of(VOKA_IssueIOCTL(mailbox, opcode, payload));
 }
 
 Status VOKA_get_mailbox_cmd_size(const Mailbox& mailbox, const Opcode& opcode, std::span<u8> payload,
                                  std::size_t& needed) {
     needed = 0;
+    log_descriptor(mailbox, __func__);
     const Reply reply = VOKA_IssueIOCTL(mailbox, opcode, payload);
-    if (reply.transport != kSuccess || (reply.status != 0 && reply.status != kInsufficientBuffer)) {
-        return status_of(reply);
+    if (reply.transport != kSuccess) return kFailed;
+    if (reply.status != 0 && reply.status != kInsufficientBuffer) {
+        if (reply.additional_status != kLinkDown) {
+            log_error("%s: The IOCTL with opcode: 0x%x subsystem: 0x%x failed with status 0x%x\n", __func__,
+                      reply.opcode, static_cast<unsigned>(reply.subsystem), reply.status);
+            log_error("%s: Additional status 0x%x\n", __func__, reply.additional_status);
+        }
+        return mapped(reply);
     }
     if (reply.actual_response_length > kMaxPayloadSize) return kFailed;
     needed = reply.actual_response_length;

@@ -75,4 +75,10 @@ Reply VOKA_IssueIOCTL(const Mailbox& mailbox, const Opcode& opcode, std::span<u8
 /// Some refusals also record advice as the last status.
 Status status_of(const Reply& reply);
 
+/// The same for a command that owns its buffer, and logs every refusal in its own name.
+Status status_of_own_command(const Reply& reply, const char* command);
+
+/// Names the descriptor, sends, and returns as status_of() does: the path of most commands.
+Status VOKA_prepare_mailbox_cmd(const Mailbox& mailbox, const Opcode& opcode, std::span<u8> payload);
+
 }  // namespace voka

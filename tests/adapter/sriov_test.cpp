@@ -195,6 +195,14 @@ TEST_F(Personality, IsOnlyAsLongAsTheAnswerSays) {
     EXPECT_EQ(tree.get(kPersonality + "ConfiguredPersonality"), "iSC");
     fail(1, 114, sim::kFailed);
     EXPECT_EQ(tree.try_get(kPersonality + "ConfiguredPersonality"), failed(177));
+
+    // The personality reads log every refusal in their own words, a link that is down included.
+    fail(1, 114, sim::kFailed, 23);
+    EXPECT_EQ(tree.try_get(kPersonality + "ConfiguredPersonality"), failed(177));
+    EXPECT_THAT(log_text(), testing::HasSubstr("ERROR:ioctl_get_configured_personality:IOCTL with opcode:0x72 "
+                                               "subsystem:0x1 failed with status 0x1\n"));
+    EXPECT_THAT(log_text(), testing::HasSubstr("ERROR:ioctl_get_configured_personality:Actual response length = "));
+    EXPECT_THAT(log_text(), testing::HasSubstr("ERROR:ioctl_get_configured_personality:Additional status = 0x17\n"));
 }
 
 TEST_F(Personality, OfAPellionComesFromItsOwnRecords) {

@@ -137,5 +137,36 @@ TEST_F(ConfigSpace, NoPayloadWordReachesTheLog) {
     EXPECT_THAT(log_text(), testing::Not(testing::ContainsRegex("5e5e|5E5E|a5a5|A5A5")));
 }
 
+TEST_F(ConfigSpace, EachStepOfAnExchangeIsTracedInItsOwnName) {
+    voka_debug_level = static_cast<int>(LogLevel::debug);
+    ASSERT_EQ(exchange(), kSuccess);
+    const std::string address = adapter().nic().pci_address();
+    const std::string bus = address.substr(5, 2);
+    // 16 header bytes and 64 payload bytes are 20 words, framed by two words before and the CRC after.
+    const std::vector<std::string> steps = {
+        "VOKA_get_pf_number:buf = " + address + "\n",
+        "VOKA_get_pf_number:vendor_id = ",
+        "VOKA_issue_pci_ioctl:bdf = " + address.substr(0, address.size() - 1) + "0 pf_number = 0x",
+        " asic_type = 2\n",
+        "VOKA_lock_ioctl: bus_number = " + bus + "\n",
+        "PCI IOCTL HEADER DUMP\n",
+        "opcode = 0x5b subsystem = 0x1 ",
+        "VOKA_issue_pci_ioctl:no_of_words = 20\n",
+        "VOKA_issue_pci_ioctl: pf_number = ",
+        "VOKA_send_csii_request:tx_dword_count = 23 no_of_words = 23\n",
+        "VOKA_recevie_csii_response:segment_length = 8\n",
+        "VOKA_recevie_csii_response:segment_offset = 0\n",
+        "VOKA_recevie_csii_response:response_len = 16\n",
+        "VOKA_recevie_csii_response:response_len = 16 total_rx_dword_count = 16\n",
+    };
+    const std::string log = log_text();
+    std::size_t at = 0;
+    for (const std::string& step : steps) {
+        at = log.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << " after the step before it, in\n" << log;
+    }
+    EXPECT_THAT(log, testing::Not(HasSubstr("VOKA_IssueIOCTL:IOCTL HEADER DUMP"))) << "the driver routes' dump";
+}
+
 }  // namespace
 }  // namespace voka::test

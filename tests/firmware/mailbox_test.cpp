@@ -2,12 +2,16 @@
 
 #include <numeric>
 
+#include "base/log.hpp"
 #include "firmware/controller.hpp"
 #include "firmware/fixture.hpp"
 #include "sim/machine/machine.hpp"
 
 namespace voka::test {
 namespace {
+
+using testing::HasSubstr;
+using testing::Not;
 
 struct RouteCase {
     const char* name;
@@ -127,6 +131,50 @@ TEST_F(Firmware, WhatCannotBeAddressedOrCarriedIsNotSent) {
     EXPECT_EQ(ioctl_get_pcie_info.send(nic()), kFailed);
     EXPECT_EQ(ioctl_set_mac.send(iscsi()), kFailed);
     EXPECT_THAT(requests(), testing::IsEmpty());
+}
+
+TEST_F(Firmware, ARefusalIsLoggedByTheWayThatTheCommandTook) {
+    boot("vx3");
+    sim::make_directories("/var/opt/quenmar/voka/logs");
+    open_log();
+    const auto logged = [&](const std::function<void()>& send) {
+        sim::write_file("/var/opt/quenmar/voka/logs/voka2d.log", "");
+        send();
+        behave();
+        return log_text();
+    };
+    std::size_t needed = 0;
+    const std::string common = logged([&] {
+        fail(1, 70, 2, 5);
+        ioctl_get_beacon_state.send(nic());
+    });
+    EXPECT_THAT(common, HasSubstr("ERROR:VOKA_prepare_mailbox_cmd:The IOCTL with opcode:0x46 subsystem:0x1 failed with "
+                                  "status 0x2\n"));
+    EXPECT_THAT(common, HasSubstr("ERROR:VOKA_prepare_mailbox_cmd:actual response length is "));
+    EXPECT_THAT(common, HasSubstr("ERROR:VOKA_prepare_mailbox_cmd:additional status is:0x5\n"));
+
+    const std::string link_down = logged([&] {
+        fail(1, 70, 2, 23);
+        ioctl_get_beacon_state.send(nic());
+    });
+    EXPECT_THAT(link_down, Not(HasSubstr("IOCTL with opcode")));
+
+    const std::string size = logged([&] {
+        fail(6, 29, 1, 30);
+        ioctl_get_activesessionidbuffersize(iscsi(), needed);
+    });
+    EXPECT_THAT(size, HasSubstr("ERROR:VOKA_get_mailbox_cmd_size: The IOCTL with opcode: 0x1d subsystem: 0x6 failed "
+                                "with status 0x1\n"));
+    EXPECT_THAT(size, HasSubstr("ERROR:VOKA_get_mailbox_cmd_size: Additional status 0x1e\n"));
+    EXPECT_THAT(size, Not(HasSubstr("VOKA_prepare_mailbox_cmd")));
+
+    voka_debug_level = static_cast<int>(LogLevel::debug);
+    const std::string traced = logged([&] { ioctl_get_beacon_state.send(nic()); });
+    EXPECT_THAT(traced, HasSubstr("INFO:VOKA_prepare_mailbox_cmd:oshandle is "));
+    EXPECT_THAT(traced, HasSubstr("VOKA_IssueIOCTL:before getting OsHandle="));
+    EXPECT_THAT(traced, HasSubstr("VOKA_IssueIOCTL:IOCTL HEADER DUMP\n"));
+    EXPECT_THAT(traced, HasSubstr("VOKA_IssueIOCTL:voka_glob.pf_number = 0x0\n"));
+    EXPECT_THAT(traced, HasSubstr("VOKA_IssueIOCTL:ifrq.ifr_name = " + adapter().nic().interface + "\n"));
 }
 
 TEST_F(Firmware, ASizeQueryGivesTheWholeLengthOrFails) {

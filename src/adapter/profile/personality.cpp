@@ -23,10 +23,11 @@ constexpr unsigned kFirstStorageFunction = 2;
 constexpr unsigned kSecondStorageFunction = 3;
 
 /// The text that a command answers; its length is in the reply's header.
-std::optional<std::string> read_text(const Mailbox& mailbox, const Opcode& command, std::size_t size) {
+std::optional<std::string> read_text(const Mailbox& mailbox, const Opcode& command, const char* name,
+                                     std::size_t size) {
     Buffer payload(size);
     const Reply reply = VOKA_IssueIOCTL(mailbox, command, payload);
-    if (status_of(reply) != kSuccess) return std::nullopt;
+    if (status_of_own_command(reply, name) != kSuccess) return std::nullopt;
     return text_of(ByteView(payload).first(reply.response_length));
 }
 
@@ -186,7 +187,8 @@ Status VOKA_update_available_personalities(Node& adapter) {
 
     const Chip chip = function->chip();
     if (is_vx(chip)) {
-        const auto text = read_text(*function, ioctl_get_available_personalities, kAvailableTextSize);
+        const auto text = read_text(*function, ioctl_get_available_personalities, "ioctl_get_available_personalities",
+                                    kAvailableTextSize);
         if (!text) return fail(VOKA_STATUS_GET_AVAIL_PERSONALITIES_FAILED);
         return set_prop_val(group, "AvailablePersonalities", *text);
     }
@@ -220,7 +222,8 @@ Status handle_ConfiguredPersonality(Node& property, Value& value, Operation) {
     const auto function = Function::of_adapter(property);
     if (chip == Chip::undetermined || !function) return kFailed;
 
-    const auto text = read_text(*function, ioctl_get_configured_personality, kConfiguredTextSize);
+    const auto text =
+        read_text(*function, ioctl_get_configured_personality, "ioctl_get_configured_personality", kConfiguredTextSize);
     return text ? answer(property, value, *text) : fail(VOKA_STATUS_GET_CONF_PERSONALITY_FAILED);
 }
 
