@@ -14,6 +14,7 @@ namespace {
 using sim::Network;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 
 const std::string kTcpIp = "Tarvex0/iSCSIPhysicalHBA0/Network/TCPIPConfiguration/";
 const std::string kIpv6 = kTcpIp + "IPv6Configuration/";
@@ -164,8 +165,6 @@ TEST_F(IscsiNetwork, EachRefusalOfTheFirmwareHasItsStatus) {
     } cases[] = {
         {2, 24, 98, get(kTcpIp + "InitiatorIPAddress")},
         {2, 25, 99, get(kTcpIp + "InitiatorIPAddress")},
-        {2, 24, 98, get(kIpv6 + "InitiatorLinkLocalAddress")},
-        {2, 25, 99, get(kIpv6 + "InitiatorRoutableAddress2")},
         {2, 25, 99, get(kIpv6 + "IPv6State")},
         {2, 22, 133, get(kIpv6 + "DefaultIPv6Gateway")},
         {2, 22, 133, run(kTcpIp + "DHCPEnable")},
@@ -206,6 +205,108 @@ TEST_F(IscsiNetwork, EachRefusalOfTheFirmwareHasItsStatus) {
     }
 }
 
+TEST_F(IscsiNetwork, EachFailureIsLoggedInTheWordsOfItsStep) {
+    const struct {
+        const char* name;
+        std::function<void()> firmware;
+        std::function<Outcome()> call;
+        Outcome outcome;
+        std::vector<std::string> logged, not_logged;
+    } cases[] = {
+        {"old address kept",
+         [] { fail(2, 21, 1).nth(1); },
+         [&] { return configure("10.0.0.1"); },
+         failed(122),
+         {"INFO:VOKA_delete_ip_from_firmware: ioctl_modify_ip_entry failed\n"},
+         {"do_ConfigureIPAddress"}},
+        {"new address refused",
+         [] { fail(2, 21, 1).nth(2); },
+         [&] { return configure("10.0.0.1"); },
+         failed(122),
+         {"ERROR:do_ConfigureIPAddress: ioctl_modify_ip_entry failed\n"},
+         {"VOKA_delete_ip_from_firmware"}},
+        {"address state noted",
+         [] { patch(2, 21, [](sim::Request& request) { request.answer.put_u32(52, 11); }); },
+         [&] { return configure("10.0.0.2"); },
+         succeeded(),
+         {"ERROR:do_ConfigureIPAddress: ioctl_modify_ip_entry succeded,but the status of the given IP is 11\n"},
+         {}},
+        {"address state passed over",
+         [] { patch(2, 21, [](sim::Request& request) { request.answer.put_u32(52, 12); }); },
+         [&] { return configure("10.0.0.3"); },
+         succeeded(),
+         {},
+         {"succeded,but"}},
+        {"gateway kept by DHCP",
+         [] { fail(2, 23, 1); },
+         [&] { return tree.run(kTcpIp + "DHCPEnable"); },
+         failed(132),
+         {"ERROR:In do_DHCPEnable: Could not delete the old default gateway address\n"},
+         {"Could not DEL"}},
+        {"gateway read",
+         [] {},
+         [&] { return tree.try_get(kTcpIp + "DefaultGateway"); },
+         succeeded(),
+         {"INFO:DefaultGateway = 192.0.2.9\n"},
+         {}},
+        {"old gateway kept",
+         [] { fail(2, 23, 1); },
+         [&] { return tree.set(kTcpIp + "DefaultGateway", "192.0.2.9"); },
+         failed(132),
+         {"ERROR:Could not DEL the old address!!\n"},
+         {"Could not ADD"}},
+        {"new gateway refused",
+         [] { fail(2, 23, 1).nth(2); },
+         [&] { return tree.set(kTcpIp + "DefaultGateway", "192.0.2.9"); },
+         failed(132),
+         {"ERROR:Could not ADD the new address!!\n"},
+         {"Could not DEL"}},
+        {"IPv6 old address kept",
+         [] { fail(2, 21, 1).nth(1); },
+         [&] { return configure_ipv6("0", "fe80::3"); },
+         failed(122),
+         {"INFO:VOKA_delete_ipv6_address:ioctl_modify_ip_entry failed\n",
+          "ERROR:do_ConfigureIPv6Address:Failed to delete ipaddress "},
+         {}},
+        {"IPv6 address refused",
+         [] { fail(2, 21, 1).nth(2); },
+         [&] { return configure_ipv6("0", "fe80::2"); },
+         failed(122),
+         {"ERROR:do_ConfigureIPv6Address:ioctl_modify_ip_entry failed\n"},
+         {}},
+        {"IPv6 address state",
+         [] { patch(2, 21, [](sim::Request& request) { request.answer.put_u32(52, 12); }); },
+         [&] { return configure_ipv6("0", "fe80::4"); },
+         failed(122),
+         {"ERROR:do_ConfigureIPv6Address: ioctl_modify_ip_entry succeded,but the status of the given IP is 12\n"},
+         {}},
+        {"IPv6 gateway kept",
+         [] { fail(2, 23, 1).nth(1); },
+         [&] { return tree.set(kIpv6 + "DefaultIPv6Gateway", "2001:db8::3"); },
+         failed(132),
+         {"ERROR:handle_DefaultIPv6Gateway:Deleteing Gateway Address failed.\n"},
+         {}},
+        {"IPv6 gateway not deleted",
+         [] { fail(2, 23, 1); },
+         [&] { return tree.run(kIpv6 + "DeleteDefaultIPv6Gateway"); },
+         failed(132),
+         {},
+         {"Deleteing"}},
+    };
+    start("zephrin");
+    ASSERT_EQ(tree.set(kIpv6 + "DefaultIPv6Gateway", "2001:db8::2"), succeeded());
+    ASSERT_EQ(tree.set(kTcpIp + "DefaultGateway", "192.0.2.9"), succeeded());
+    ASSERT_EQ(tree.set("VOKADebugLevel", "5"), succeeded());
+    for (const auto& [name, firmware, call, outcome, logged, not_logged] : cases) {
+        sim::write_file("/var/opt/quenmar/voka/logs/voka2d.log", "");
+        firmware();
+        EXPECT_EQ(call(), outcome) << name;
+        behave();
+        for (const std::string& line : logged) EXPECT_THAT(log_text(), testing::HasSubstr(line)) << name;
+        for (const std::string& text : not_logged) EXPECT_THAT(log_text(), Not(testing::HasSubstr(text))) << name;
+    }
+}
+
 // ---- IPv6 ----
 
 TEST_F(IscsiNetwork, Ipv6AddressesHaveTheirPlaces) {
@@ -226,6 +327,19 @@ TEST_F(IscsiNetwork, Ipv6AddressesHaveTheirPlaces) {
     EXPECT_EQ(network().address_of(Network::kRoutable), "2001:db8::b");
     patch(2, 21, [](sim::Request& request) { request.answer.put_u32(52, 47); });
     EXPECT_EQ(configure_ipv6("2", "2001:db8::c"), failed(69));
+}
+
+TEST_F(IscsiNetwork, AnIpv6AddressThatCannotBeReadShowsAsNone) {
+    start("zephrin");
+    for (const auto& [opcode, status, name] :
+         {std::tuple(24U, 98, "InitiatorLinkLocalAddress"), std::tuple(25U, 99, "InitiatorRoutableAddress1"),
+          std::tuple(25U, 99, "InitiatorRoutableAddress2")}) {
+        fail(2, opcode, 1);
+        const Outcome read = tree.try_get(kIpv6 + name);
+        EXPECT_EQ(read, succeeded(status)) << name;
+        EXPECT_EQ(read.value, kZeroIpv6) << name;
+        behave();
+    }
 }
 
 TEST_F(IscsiNetwork, AnOverlongIpv6TextIsNotCutIntoAnotherAddress) {

@@ -44,15 +44,10 @@ std::optional<u32> Interface::modify_address(u32 action, u8 ip_type, const IpByt
                        .SubNetMask = mask},
     };
     if (ioctl_modify_ip_entry(function, payload) != kSuccess) {
-        log_error("%s: ioctl_modify_ip_entry failed\n", __func__);
         record(VOKA_STATUS_CANNOT_MODIFY_IP_RECORD);
         return std::nullopt;
     }
-    const u32 verdict = payload.status;
-    if (action == kAddEntry && verdict != kAddressAccepted && verdict != kAddressIsDuplicate) {
-        log_error("%s: ioctl_modify_ip_entry succeded,but the status of the given IP is %u\n", __func__, verdict);
-    }
-    return verdict;
+    return payload.status;
 }
 
 Status Interface::start_assignment(u8 ip_type) const {
@@ -79,7 +74,6 @@ Status modify_default_gateway(const Function& function, u32 action, const IP_ADD
     if (ioctl_set_default_gateway.send(function, MODIFY_DEFAULT_ROUTE_PARAMS_IN{action, gateway}) == kSuccess) {
         return kSuccess;
     }
-    log_error("Could not %s address!!\n", action == kAddEntry ? "ADD the new" : "DEL the old");
     return fail(VOKA_STATUS_CANNOT_SET_GATEWAY);
 }
 

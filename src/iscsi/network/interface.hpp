@@ -21,7 +21,8 @@ struct Interface {
     /// The interface with its addresses of one type; nothing, with the last status 99.
     std::optional<GET_IF_INFO_PARAMS> information(u8 ip_type) const;
 
-    /// Adds or deletes an address, and gives the firmware's verdict on it; nothing, with the last status 122.
+    /// Adds or deletes an address, and gives the firmware's verdict on it; nothing, with the last status 122. The
+    /// caller logs a failure, in its own words.
     std::optional<u32> modify_address(u32 action, u8 ip_type, const IpBytes& address, const IpBytes& mask = {}) const;
 
     /// Starts DHCP, or IPv6's automatic assignment. A failure is 1, with whatever advice the firmware's answer gave.
@@ -33,7 +34,7 @@ struct Interface {
 /// Zeros when there is no gateway; nothing, with the last status 133, when it cannot be read.
 std::optional<IpBytes> read_default_gateway(const Function& function, u8 ip_type);
 
-/// A failure is 1, with the last status 132.
+/// A failure is 1, with the last status 132; the caller logs it, in its own words.
 Status modify_default_gateway(const Function& function, u32 action, const IP_ADDRESS_FORMAT& gateway);
 
 }  // namespace voka

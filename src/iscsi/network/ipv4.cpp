@@ -10,6 +10,9 @@ namespace {
 
 constexpr char kNoAddress[] = "0.0.0.0";
 
+// States that the firmware gives an address that it took, worth a line in the log.
+constexpr u32 kNotedAddressStates[] = {11, 13};
+
 void cache_vlan(Node& tcpip, u32 tag) {
     const bool enabled = tag != kVlanOff;
     set_prop_val(tcpip, "VLANEnabled", true_false(enabled));
@@ -51,9 +54,15 @@ Status delete_gateway(const Function& function, const Ipv4& gateway) {
     return modify_default_gateway(function, kDeleteEntry, {.IPType = kIpTypeV4, .IPAddress = ip_bytes(gateway)});
 }
 
+/// Deletes the gateway that a property shows, if it shows one.
 Status delete_gateway_if_any(const Function& function, std::string_view shown) {
     const auto gateway = validateIPAddress(shown, AddressType::host);
     return gateway ? delete_gateway(function, *gateway) : kSuccess;
+}
+
+Status log_old_gateway_kept(Status status) {
+    if (status != kSuccess) log_error("Could not DEL the old address!!\n");
+    return status;
 }
 
 Status set_vlan(Node& tcpip, u32 tag) {
@@ -84,7 +93,9 @@ Status get_if_info_params(const Function& function, Node& tcpip) {
 
 Status VOKA_delete_ip_from_firmware(const Function& function, Node& tcpip, const Ipv4& address, const Ipv4& mask) {
     const Interface owner{function, tcpip.handle().interface_handle};
-    return owner.modify_address(kDeleteEntry, kIpTypeV4, ip_bytes(address), ip_bytes(mask)) ? kSuccess : kFailed;
+    if (owner.modify_address(kDeleteEntry, kIpTypeV4, ip_bytes(address), ip_bytes(mask))) return kSuccess;
+    log_info("%s: ioctl_modify_ip_entry failed\n", __func__);
+    return kFailed;
 }
 
 Status handle_tcpip_properties(Node& property, Value& value, Operation) {
@@ -111,7 +122,14 @@ Status do_ConfigureIPAddress(Call& call) {
 
     if (delete_cached_address(interface->function, tcpip) != kSuccess) return kFailed;
     const auto verdict = interface->modify_address(kAddEntry, kIpTypeV4, ip_bytes(*address), ip_bytes(*mask));
-    if (!verdict) return kFailed;
+    if (!verdict) {
+        log_error("%s: ioctl_modify_ip_entry failed\n", __func__);
+        return kFailed;
+    }
+    if (std::ranges::find(kNotedAddressStates, *verdict) != std::end(kNotedAddressStates)) {
+        log_error("%s: ioctl_modify_ip_entry succeded,but the status of the given IP is %d\n", __func__,
+                  static_cast<int>(*verdict));
+    }
     // The firmware keeps a duplicate address, so the action has been done.
     return *verdict == kAddressIsDuplicate ? notice(VOKA_STATUS_IPADDR_DUP_DETECTED) : kSuccess;
 }
@@ -169,7 +187,7 @@ Status handle_DefaultGateway(Node& property, Value& value, Operation operation) 
     if (!field) return kFailed;
     const Ipv4 current = ipv4_of(*field);
     if (operation == Operation::get) {
-        log_info("DefaultGateway = %s\n", ipv4_text(current).c_str());
+        log_info("DefaultGateway = %d.%d.%d.%d\n", current[0], current[1], current[2], current[3]);
         return answer(property, value, ipv4_text(current));
     }
 
@@ -178,8 +196,12 @@ Status handle_DefaultGateway(Node& property, Value& value, Operation operation) 
     }
     const auto gateway = validateIPAddress(value, AddressType::host);
     if (!gateway) return fail(VOKA_STATUS_API_INVALID_VALUE);
-    if (current.front() != 0 && delete_gateway(function, current) != kSuccess) return kFailed;
-    return modify_default_gateway(function, kAddEntry, ip_address_format(ip_bytes(*gateway), kIpTypeV4));
+    if (current.front() != 0 && log_old_gateway_kept(delete_gateway(function, current)) != kSuccess) return kFailed;
+    if (modify_default_gateway(function, kAddEntry, ip_address_format(ip_bytes(*gateway), kIpTypeV4)) == kSuccess) {
+        return kSuccess;
+    }
+    log_error("Could not ADD the new address!!\n");
+    return kFailed;
 }
 
 Status do_DeleteDefaultGateway(Call& call) {
@@ -187,7 +209,7 @@ Status do_DeleteDefaultGateway(Call& call) {
     const auto interface = Interface::remembered(tcpip);
     if (!interface || require_static_addressing(tcpip, VOKA_STATUS_ENABLED_DHCP) != kSuccess) return kFailed;
     const auto gateway = read_property(tcpip, "DefaultGateway");
-    return gateway ? delete_gateway_if_any(interface->function, *gateway) : kFailed;
+    return gateway ? log_old_gateway_kept(delete_gateway_if_any(interface->function, *gateway)) : kFailed;
 }
 
 Status do_Ping(Call& call) {

@@ -42,9 +42,10 @@ std::optional<Ipv6> VOKA_get_IPv6configuration_properties(const Function& functi
     return Ipv6{};
 }
 
+/// An address that cannot be read shows as none; the read's status stays for the client to see.
 Status answer_address(Node& property, Value& value, const AddressSlot& slot) {
     const auto address = VOKA_get_IPv6configuration_properties(iscsi_function(property), slot);
-    return address ? answer(property, value, ipv6_text(*address)) : kFailed;
+    return answer(property, value, ipv6_text(address.value_or(Ipv6{})));
 }
 
 /// The address that a property reads as now; zeros where there is none.
@@ -55,18 +56,29 @@ std::optional<Ipv6> read_address(Node& ipv6, std::string_view name) {
 }
 
 Status VOKA_delete_ipv6_address(const Interface& interface, Node& ipv6, const AddressSlot& slot) {
-    const auto address = read_address(ipv6, slot.property);
-    if (!address) return kFailed;
-    return all_zero(*address) || interface.modify_address(kDeleteEntry, slot.ip_type, *address) ? kSuccess : kFailed;
+    const auto shown = read_property(ipv6, slot.property);
+    if (!shown) return kFailed;
+    const auto address = parse_ipv6(*shown);
+    if (!address) {
+        record(VOKA_STATUS_INVALID_VALUE);
+        return kSuccess;
+    }
+    if (all_zero(*address) || interface.modify_address(kDeleteEntry, slot.ip_type, *address)) return kSuccess;
+    log_info("%s:ioctl_modify_ip_entry failed\n", __func__);
+    return kFailed;
 }
 
 Status VOKA_delete_IPv6Gateway(const Function& function, Node& ipv6) {
     const auto gateway = read_address(ipv6, "DefaultIPv6Gateway");
-    if (gateway && (all_zero(*gateway) || modify_default_gateway(function, kDeleteEntry,
-                                                                 ip_address_format(*gateway, kIpTypeV6)) == kSuccess)) {
-        return kSuccess;
-    }
-    log_error("%s:Deleteing Gateway Address failed.\n", __func__);
+    if (!gateway) return kFailed;
+    return all_zero(*gateway) ? kSuccess
+                              : modify_default_gateway(function, kDeleteEntry, ip_address_format(*gateway, kIpTypeV6));
+}
+
+/// Deletes the gateway before another change, which a failure stops.
+Status delete_gateway_before(const char* change, const Function& function, Node& ipv6) {
+    if (VOKA_delete_IPv6Gateway(function, ipv6) == kSuccess) return kSuccess;
+    log_error("%s:Deleteing Gateway Address failed.\n", change);
     return kFailed;
 }
 
@@ -132,7 +144,7 @@ Status handle_DefaultIPv6Gateway(Node& property, Value& value, Operation operati
 
     const auto gateway = parse_ipv6(value);
     if (!gateway || all_zero(*gateway)) return fail(VOKA_STATUS_API_INVALID_VALUE);
-    if (VOKA_delete_IPv6Gateway(function, property.parent()) != kSuccess) return kFailed;
+    if (delete_gateway_before(__func__, function, property.parent()) != kSuccess) return kFailed;
     return modify_default_gateway(function, kAddEntry, ip_address_format(*gateway, kIpTypeV6));
 }
 
@@ -143,7 +155,7 @@ Status do_DeleteDefaultIPv6Gateway(Call& call) {
 
 Status do_AutoAssignEnable(Call& call) {
     const auto interface = configurable_interface(call.context);
-    if (!interface || VOKA_delete_IPv6Gateway(interface->function, call.context) != kSuccess) return kFailed;
+    if (!interface || delete_gateway_before(__func__, interface->function, call.context) != kSuccess) return kFailed;
 
     // The second first: without the first, it would take its place. An address that stays does not hinder assignment.
     VOKA_delete_ipv6_address(*interface, call.context, kRoutable2);
@@ -181,8 +193,15 @@ Status do_ConfigureIPv6Address(Call& call) {
     }
 
     const auto verdict = interface->modify_address(kAddEntry, slot->ip_type, *address);
-    if (verdict == kAddressIsDuplicate) return fail(VOKA_STATUS_IPADDR_DUP_DETECTED);
-    return verdict == kAddressAccepted ? set_prop_val(call.context, slot->property, text) : kFailed;
+    if (!verdict) {
+        log_error("%s:ioctl_modify_ip_entry failed\n", __func__);
+        return kFailed;
+    }
+    if (*verdict == kAddressAccepted) return set_prop_val(call.context, slot->property, text);
+    if (*verdict == kAddressIsDuplicate) return fail(VOKA_STATUS_IPADDR_DUP_DETECTED);
+    log_error("%s: ioctl_modify_ip_entry succeded,but the status of the given IP is %d\n", __func__,
+              static_cast<int>(*verdict));
+    return fail(VOKA_STATUS_CANNOT_MODIFY_IP_RECORD);
 }
 
 }  // namespace voka

@@ -139,7 +139,7 @@ Status VOKA_delete_available_routes(Node& iscsi_phba) {
     if (run_action(table, "RefreshRouteTableEntry") != kSuccess) return kFailed;
 
     while (const std::size_t count = table.run_of(kRouteEntry).size()) {
-        log_info("%s:count = %zu\n", __func__, count);
+        log_info("%s:count = %d\n", __func__, static_cast<int>(count));
         for (Node& entry : instances(table, kRouteEntry)) {
             const bool still_listed = find_instance(table, kRouteEntry, entry.instance()) == &entry;
             if (still_listed && edit_route_table(table, kDeleteEntry, route_of(entry)) != kSuccess) return kFailed;
