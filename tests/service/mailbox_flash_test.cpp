@@ -157,10 +157,29 @@ TEST_F(MailboxFlash, ABadFileCausesNoWrite) {
     };
     for (const auto& bad : cases) EXPECT_EQ(download(bad.file, bad.chip_type), bad.outcome) << &bad - cases;
     EXPECT_EQ(outcome_of(VOKA_fw_download(prepare(""), 1, "/tmp/missing", 0, 0, kNic, 5)), failed(39));
-    for (const std::string& file : {std::string(), good.bytes(), object_file().string().substr(0, 999)}) {
-        EXPECT_EQ(download_object(file), failed(263));
-    }
     EXPECT_THAT(requests(), IsEmpty());
+}
+
+TEST_F(MailboxFlash, AnObjectIsWrittenWhateverItsHeaderSaysIfItsSizeIsTheFiles) {
+    start("pellion");
+    const struct {
+        std::string file;
+        Outcome outcome;
+    } cases[] = {
+        {"", failed()},
+        {Tfi{}.bytes(), failed(40)},
+        {object_file().string().substr(0, 999), failed(40)},
+        {object_file(183).string(), failed(40)},
+        {with_word(object_file(), 4, 0), returned(55)},
+        {with_word(object_file(), 8, 0x01010000), returned(55)},
+        {with_word(sim::Image(with_word(object_file(), 0, 0xE8030000)), 4, 0x0100AAFE), returned(55)},
+    };
+    for (const auto& object : cases) {
+        clear_history();
+        EXPECT_EQ(download_object(object.file), object.outcome) << &object - cases;
+        EXPECT_EQ(requests(1, 172).empty(), object.outcome.result == 1) << &object - cases;
+    }
+    EXPECT_EQ(outcome_of(VOKA_pellion_fw_download(prepare(""), 1, "/tmp/missing", 0, 0, kNic)), failed(39));
 }
 
 TEST_F(MailboxFlash, AnObjectArrivesWholeHoweverLittleTheFirmwareTakes) {

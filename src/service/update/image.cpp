@@ -117,27 +117,15 @@ bool has_magic(const PELLION_OBJ_HEADER& header) {
            bits(header.magic, 0, 16) == PELLION_OBJ_HEADER::kMagicLow;
 }
 
-/// What is wrong with an object file, or null.
-const char* object_fault(ByteView file) {
-    auto header = file.read<PELLION_OBJ_HEADER>();
-    if (!header) return "Invalid size";
-    if (!has_magic(*header)) {
-        for (le32* word : {&header->filesize, &header->magic, &header->type_and_id}) {
-            *word = boost::endian::endian_reverse(word->value());
-        }
+/// The first words read little-endian, or big-endian when only that order shows the magic.
+std::optional<PELLION_OBJ_HEADER> object_header(ByteView file) {
+    const auto header = file.read<PELLION_OBJ_HEADER>();
+    if (!header || has_magic(*header)) return header;
+    auto reversed = *header;
+    for (le32* word : {&reversed.filesize, &reversed.magic, &reversed.type_and_id}) {
+        *word = boost::endian::endian_reverse(word->value());
     }
-    if (!has_magic(*header)) return "Invalid Magic Number";
-
-    const u32 filetype = bits(header->type_and_id, 24, 8);
-    log_info("%s: magic number = %04x %04x\n", __func__, bits(header->magic, 0, 16), bits(header->magic, 16, 16));
-    log_info("%s: filesize = %d (0x%x)bytes\n", __func__, header->filesize.value(), header->filesize.value());
-    log_info("%s: type = %d\n", __func__, filetype);
-    log_info("%s: revname = %s\n", __func__, printable(text_of(header->revname)).c_str());
-    log_info("%s: date = %s\n", __func__, printable(text_of(header->date)).c_str());
-    log_info("%s: revision = %-32s\n", __func__, printable(text_of(header->revision)).c_str());
-
-    if (header->filesize != file.size()) return "Invalid FileSize";
-    return filetype != PELLION_OBJ_HEADER::kFirmwareFileType ? "Invalid FileType" : nullptr;
+    return has_magic(reversed) ? reversed : *header;
 }
 
 }  // namespace
@@ -208,9 +196,43 @@ std::optional<ByteView> vx2_region(ByteView file, u32 start, u32 size) {
 }
 
 bool process_obj_file(ByteView file) {
-    const char* fault = object_fault(file);
-    if (fault != nullptr) log_error("%s: %s\n", __func__, fault);
-    return fault == nullptr;
+    const auto header = object_header(file);
+    if (!header) {
+        log_error("%s: Invalid size\n", __func__);
+        return false;
+    }
+    if (!has_magic(*header)) {
+        log_error("%s: Invalid Magic Number\n", __func__);
+        return false;
+    }
+    const u32 filetype = bits(header->type_and_id, 24, 8);
+    log_info("%s: magic number = %04x %04x\n", __func__, bits(header->magic, 0, 16), bits(header->magic, 16, 16));
+    log_info("%s: filesize = %d (0x%x)bytes\n", __func__, header->filesize.value(), header->filesize.value());
+    log_info("%s: type = %d\n", __func__, filetype);
+    log_info("%s: revname = %s\n", __func__, printable(text_of(header->revname)).c_str());
+    log_info("%s: date = %s\n", __func__, printable(text_of(header->date)).c_str());
+    log_info("%s: revision = %-32s\n", __func__, printable(text_of(header->revision)).c_str());
+
+    if (header->filesize != file.size()) {
+        log_error("%s: Invalid FileSize\n", __func__);
+        return false;
+    }
+    if (filetype != PELLION_OBJ_HEADER::kFirmwareFileType) {
+        log_error("%s: Invalid FileType\n", __func__);
+        return false;
+    }
+    return true;
+}
+
+bool object_size_matches(ByteView file, const char* routine) {
+    const auto header = object_header(file);
+    if (!header) {
+        log_error("%s: Invalid size\n", routine);
+        return false;
+    }
+    if (header->filesize == file.size()) return true;
+    log_error("%s: Invalid FileSize\n", routine);
+    return false;
 }
 
 }  // namespace voka

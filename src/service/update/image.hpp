@@ -55,4 +55,7 @@ std::optional<ByteView> vx2_region(ByteView file, u32 start, u32 size);
 /// Whether the file is a whole firmware object for a Pellion.
 bool process_obj_file(ByteView file);
 
+/// Whether the file holds an object header whose size is the file's own; `routine` names the caller in the log.
+bool object_size_matches(ByteView file, const char* routine);
+
 }  // namespace voka

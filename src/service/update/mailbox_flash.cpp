@@ -103,6 +103,11 @@ Status result_of_refusal(int status) {
     }
 }
 
+Status dual_reboot_required(Status result) {
+    log_debug("%s:dual_reboot_req = %d\n", "VOKA_flash_zephrin_image", result == VOKA_STATUS_INT_REBOOT_REQ);
+    return result;
+}
+
 /// Firmware that does not know a component has to be replaced first, by the components before it. The result then asks
 /// for a reboot and a second download.
 Status VOKA_flash_zephrin_image(Node& adapter, const Mailbox& mailbox, std::span<const Component> components) {
@@ -120,19 +125,22 @@ Status VOKA_flash_zephrin_image(Node& adapter, const Mailbox& mailbox, std::span
             const Flashed flashed = is_required_flash(mailbox, op_type, start, component.slot);
             log_debug("%s:status = %d\n", __func__, static_cast<int>(flashed));
             if (flashed == Flashed::same) continue;
-            if (flashed == Flashed::unknown_component) return VOKA_STATUS_INT_REBOOT_REQ;
+            if (flashed == Flashed::unknown_component) return dual_reboot_required(VOKA_STATUS_INT_REBOOT_REQ);
         }
         log_debug("%s:flashing optype = 0x%x\n", __func__, op_type);
         const int status = ioctl_upgrade_flash(mailbox, op_type, start, component.slot, offsets);
-        if (status != kSuccess) return result_of_refusal(status);
+        if (status == kSuccess) continue;
+        const Status result = result_of_refusal(status);
+        return result == VOKA_STATUS_INT_REBOOT_REQ ? dual_reboot_required(result) : result;
     }
-    return kSuccess;
+    return dual_reboot_required(kSuccess);
 }
 
 // ---- Pellion ----
 
 Status flash_pellion_image(const Mailbox& mailbox, ByteView image) {
     const char* const self = __func__;
+    if (image.empty()) return kFailed;
     WRITE_OBJECT_PARAMS::Response written{};
     const auto write_piece = [&](Piece piece) -> Delivery {
         const bool eof = piece.offset + piece.count == image.size();
@@ -165,10 +173,15 @@ Status flash_pellion_image(const Mailbox& mailbox, ByteView image) {
 }  // namespace
 
 Status download_tfi(Node& adapter, const Mailbox& mailbox, const std::string& path, Chip chip) {
+    constexpr char kRoutine[] = "VOKA_fw_download";
     Buffer file;
-    if (const Status status = read_image_file(path, file); status != kSuccess) return fail(status);
+    if (const Status status = read_image_file(path, file); status != kSuccess) {
+        if (status == VOKA_STATUS_FILE_NOT_FOUND)
+            log_error("%s:Failed to open %s\n", kRoutine, printable(path).c_str());
+        return fail(status);
+    }
     if (!has_tfi_signature(file)) {
-        log_error("%s:Invalid signature in TFI Header.\n", __func__);
+        log_error("%s:Invalid signature in TFI Header.\n", kRoutine);
         return fail(VOKA_STATUS_INVALID_FILE_FORMAT);
     }
     if (chip != Chip::vx3 && chip != Chip::zephrin) return kSuccess;
@@ -181,17 +194,20 @@ Status download_tfi(Node& adapter, const Mailbox& mailbox, const std::string& pa
     for (std::size_t i = 0; i < contents->flash_images && status == kSuccess; ++i) {
         status = flash_image(adapter, mailbox, contents->components);
     }
-    log_debug("%s:dual_reboot_req = %d\n", __func__, status == VOKA_STATUS_INT_REBOOT_REQ);
     return status;
 }
 
+/// The header is not checked on this road, but a file that is not the size its header gives is cut short or padded,
+/// and is not written into flash.
 Status download_object(const Mailbox& mailbox, const std::string& path) {
+    constexpr char kRoutine[] = "VOKA_pellion_fw_download";
     Buffer file;
-    if (process_pellion_flash(path, file) != kSuccess) return kFailed;
+    if (const Status status = read_image_file(path, file, kRoutine); status != kSuccess) return fail(status);
+    if (!file.empty() && !object_size_matches(file, kRoutine)) return fail(VOKA_STATUS_INVALID_FILE_FORMAT);
 
     const Status status = flash_pellion_image(mailbox, file);
-    if (status == kSuccess) log_info("%s: EXIT\n", __func__);
-    if (status == kFailed) log_error("%s: Failed to flash obj file\n", __func__);
+    if (status == kSuccess) log_info("%s: EXIT\n", kRoutine);
+    if (status == kFailed) log_error("%s: Failed to flash obj file\n", kRoutine);
     return status;
 }
 
