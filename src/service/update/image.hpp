@@ -41,7 +41,8 @@ struct TfiContents {
 };
 
 /// What the TFI file of a VX3 or a Zephrin would have written, in that order. Nothing unless all of it is there.
-std::optional<TfiContents> tfi_contents(ByteView file, Chip chip);
+/// A `flasher` is the routine that the log names for the directory's lines; without one nothing is logged.
+std::optional<TfiContents> tfi_contents(ByteView file, Chip chip, const char* flasher = nullptr);
 
 /// Whether the file has the signature and the flash directory of a VX2's TFI file.
 bool ChkForValidTFI(ByteView file);

@@ -22,6 +22,9 @@ constexpr u32 kVx2RedbootCrcOffset = 0x3FFFC;
 constexpr char kVx2ImageDirectory[] = "/opt/Quenmar/Tessara/";
 constexpr char kFirmwareObject[] = "/prg";
 
+/// The routine that the log names for the steps of a Zephrin's flash.
+constexpr char kZephrinFlasher[] = "VOKA_flash_zephrin_image";
+
 bool is_unknown_component(int status) {
     return status == kIllegalRequest || status == kIllegalField;
 }
@@ -29,7 +32,8 @@ bool is_unknown_component(int status) {
 enum class Flashed { same, different, unknown_component };
 
 /// Compares a component's CRC with the one at `offset` in the adapter. One that cannot be read counts as different.
-Flashed compare_crc(const Mailbox& mailbox, u32 op_type, u32 offset, ByteView crc) {
+/// A `comparer` is named in the log with both values.
+Flashed compare_crc(const Mailbox& mailbox, u32 op_type, u32 offset, ByteView crc, const char* comparer = nullptr) {
     FLASHROM_DETAILS_PARAMS details{
         .op_code = kFlashOperationReport, .op_type = op_type, .data_buffer_size = kCrcSize, .offset = offset};
     const int status = ioctl_get_flash_component_details(mailbox, details);
@@ -37,7 +41,7 @@ Flashed compare_crc(const Mailbox& mailbox, u32 op_type, u32 offset, ByteView cr
 
     const u32 tfi_crc = crc.read_padded<le32>();
     const u32 flashed_crc = ByteView(details.data_buffer).read_padded<le32>();
-    log_debug("%s:tfi_crc = 0x%x flashed_crc = 0x%x\n", __func__, tfi_crc, flashed_crc);
+    if (comparer != nullptr) log_debug("%s:tfi_crc = 0x%x flashed_crc = 0x%x\n", comparer, tfi_crc, flashed_crc);
     return tfi_crc == flashed_crc ? Flashed::same : Flashed::different;
 }
 
@@ -82,15 +86,24 @@ Status VOKA_flash_vx3_image(Node& adapter, const Mailbox& mailbox, std::span<con
 /// The firmware of release 10.0 knows its components by operation type alone.
 bool supports_offsets(Node& adapter) {
     const Value active = read_property(adapter, "ActiveFirmwareVersion").value_or("");
-    log_debug("%s:active_fw = %s\n", __func__, active.c_str());
+    log_debug("%s:active_fw = %s\n", kZephrinFlasher, active.c_str());
     if (contains(active, "10.0")) return false;
-    log_debug("%s:Using offset based method.\n", __func__);
+    log_debug("%s:Using offset based method.\n", kZephrinFlasher);
     return true;
+}
+
+/// What is_required_flash answers: 0 unchanged, 1 to be written, 318 unknown to the adapter.
+int result_of(Flashed flashed) {
+    switch (flashed) {
+    case Flashed::same: return 0;
+    case Flashed::different: return 1;
+    default: return VOKA_STATUS_INT_REBOOT_REQ;
+    }
 }
 
 Flashed is_required_flash(const Mailbox& mailbox, u32 op_type, u32 start, ByteView slot) {
     const u32 crc_offset = slot.size() - kCrcSize;
-    return compare_crc(mailbox, op_type, start + crc_offset, slot.from(crc_offset));
+    return compare_crc(mailbox, op_type, start + crc_offset, slot.from(crc_offset), "is_required_flash");
 }
 
 Status result_of_refusal(int status) {
@@ -104,7 +117,7 @@ Status result_of_refusal(int status) {
 }
 
 Status dual_reboot_required(Status result) {
-    log_debug("%s:dual_reboot_req = %d\n", "VOKA_flash_zephrin_image", result == VOKA_STATUS_INT_REBOOT_REQ);
+    log_debug("%s:dual_reboot_req = %d\n", kZephrinFlasher, result == VOKA_STATUS_INT_REBOOT_REQ);
     return result;
 }
 
@@ -118,16 +131,16 @@ Status VOKA_flash_zephrin_image(Node& adapter, const Mailbox& mailbox, std::span
             op_type = kOffsetOpType;
             offsets = ChunkOffsets::advancing;
         }
-        log_debug("%s:offset_supported = %d\n", __func__, offsets == ChunkOffsets::advancing);
         const u32 start = offsets == ChunkOffsets::advancing ? component.offset : 0;
 
         if (component.names_op_type) {
+            log_debug("%s:offset_supported = %d\n", kZephrinFlasher, offsets == ChunkOffsets::advancing);
             const Flashed flashed = is_required_flash(mailbox, op_type, start, component.slot);
-            log_debug("%s:status = %d\n", __func__, static_cast<int>(flashed));
+            log_debug("%s:status = %d\n", kZephrinFlasher, result_of(flashed));
             if (flashed == Flashed::same) continue;
             if (flashed == Flashed::unknown_component) return dual_reboot_required(VOKA_STATUS_INT_REBOOT_REQ);
         }
-        log_debug("%s:flashing optype = 0x%x\n", __func__, op_type);
+        log_debug("%s:flashing optype = 0x%x\n", kZephrinFlasher, op_type);
         const int status = ioctl_upgrade_flash(mailbox, op_type, start, component.slot, offsets);
         if (status == kSuccess) continue;
         const Status result = result_of_refusal(status);
@@ -186,7 +199,7 @@ Status download_tfi(Node& adapter, const Mailbox& mailbox, const std::string& pa
     }
     if (chip != Chip::vx3 && chip != Chip::zephrin) return kSuccess;
     if (VOKA_get_tfi_type(file, chip).chip != chip) return fail(VOKA_STATUS_INVALID_FLASH);
-    const auto contents = tfi_contents(file, chip);
+    const auto contents = tfi_contents(file, chip, chip == Chip::vx3 ? "VOKA_flash_vx3_image" : kZephrinFlasher);
     if (!contents) return fail(VOKA_STATUS_INVALID_FILE_FORMAT);
 
     const auto flash_image = chip == Chip::vx3 ? VOKA_flash_vx3_image : VOKA_flash_zephrin_image;
