@@ -24,11 +24,14 @@ constexpr u32 kCliSegment = 0xFFFFFFFF;
 constexpr u32 kCliTextNotSupported = 0x00030004;
 constexpr std::size_t kCliPayloadSize = 65000;
 
-/// The piece lies in `payload`, and is cut to it.
+constexpr char kDumpAction[] = "do_RetrieveTessaraCoreDump";
+constexpr char kCliAction[] = "do_RetrieveFwCliData";
+
+/// The piece lies in `payload`, and is cut to it. The log names the `requester`.
 std::optional<SegmentPiece> request_piece(const Mailbox& mailbox, const SegmentCommand::Request& request,
-                                          std::span<u8> payload) {
+                                          std::span<u8> payload, const char* requester) {
     log_debug("%s:\ncomponent_id = %d\nsegment_id = %d\ninstance = %d\noffset=%d\nlength=%d\nbytecode_length=%d\n",
-              __func__, request.component_id.value(), request.segment_id.value(), request.instance.value(),
+              requester, request.component_id.value(), request.segment_id.value(), request.instance.value(),
               request.offset.value(), request.length.value(), request.bytecode_length.value());
     store(payload, 0, request);
 
@@ -71,7 +74,7 @@ void write_instances(DumpFile& dump, const Mailbox& describer, Segment segment, 
         return dump.mark_incomplete();
     }
     if (properties.segment_status != 0) return;
-    log_debug("%s:max_seg_instance = %d\n", __func__, properties.max_instance.value());
+    log_debug("%s:max_seg_instance = %d\n", kDumpAction, properties.max_instance.value());
 
     segment.length = properties.max_length;
     segment.low_version = properties.low_version;
@@ -85,7 +88,7 @@ void write_instances(DumpFile& dump, const Mailbox& describer, Segment segment, 
 Status save_output(const std::string& path, ByteView output) {
     auto file = OutputFile::create(path);
     if (!file) {
-        log_error("%s:Failed to open a file in write mode\n", __func__);
+        log_error("%s:Failed to open a file in write mode\n", kCliAction);
         return fail(VOKA_STATUS_INVALID_FILE_PATH_NAME);
     }
     if (file->write(output) && file->finish()) return kSuccess;
@@ -101,7 +104,7 @@ PieceReader firmware_pieces(const Mailbox& mailbox) {
         const SegmentCommand::Request request{segment.component_id, segment.segment_id, segment.instance,
                                               piece.offset,         piece.count,        0};
         store(payload, sizeof request, le32{0});  // no byte code, where the last answer's data lie
-        return request_piece(mailbox, request, payload);
+        return request_piece(mailbox, request, payload, "VOKA_get_coredump_segment");
     };
 }
 
@@ -132,8 +135,8 @@ Status do_RetrieveFwCliData(Call& call) {
     const std::string& path = call["CliOutputFileName"];
     const std::string& text = call["FWCliString"];
     OutputFile::discard(path);
-    log_debug("%s:params[0] = %s params[1] = %s and strlen(params[1]) = %zu\n", __func__, printable(path).c_str(),
-              printable(text).c_str(), text.size());
+    log_debug("%s:params[0] = %s params[1] = %s and strlen(params[1]) = %d\n", __func__, printable(path).c_str(),
+              printable(text).c_str(), static_cast<int>(text.size()));
     const auto function = Function::about_adapter(call.context);
     if (!function) return kFailed;
 
@@ -141,12 +144,13 @@ Status do_RetrieveFwCliData(Call& call) {
         kCliComponent, kCliSegment, 0, 0, kDumpPieceSize, static_cast<u32>(text.size())};
     Buffer payload(kCliPayloadSize);
     store_bytes(payload, sizeof request, text_bytes(text));
-    const auto output = request_piece(*function, request, payload);
+    const auto output = request_piece(*function, request, payload, __func__);
     if (!output) {
         log_error("%s:Failed to get CoreDump segment.\n", __func__);
         return fail(VOKA_STATUS_GET_SEGMENT_FAILED);
     }
-    log_debug("%s:seg_status = %d seg_length = %zu\n", __func__, output->segment_status, output->data.size());
+    log_debug("%s:seg_status = %d seg_length = %d\n", __func__, output->segment_status,
+              static_cast<int>(output->data.size()));
     if (output->segment_status == kCliTextNotSupported) {
         log_error("%s:Invalid FWCli String.\n", __func__);
         return record(VOKA_STATUS_INVALID_FWCLISTRING);
