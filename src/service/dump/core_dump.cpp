@@ -68,7 +68,10 @@ void write_components(DumpFile& dump, const Function& first_nic, const Function&
     const TemplateTable* table = is_one_of(type, {kTestLive, kTestDead}) ? &test_template : template_of(chip);
     const DumpModes mode = dead_requested || chip_state == kChipDead ? kDeadDump : kLiveDump;
     VOKA_get_byte_code_info(dump, function_zero, chip, table, type, mode);
-    if (!dead_requested) write_firmware_components(dump, first_nic.about_port(0), function_zero);
+    if (!dead_requested) {
+        write_firmware_components(dump, first_nic.about_port(0), function_zero,
+                                  cached(*function_zero.group, "PCI/FunctionNumber"));
+    }
 }
 
 Status write_dump(DumpFile& dump, const Function& first_nic, const std::string& given_type) {

@@ -27,12 +27,9 @@ constexpr std::size_t kCliPayloadSize = 65000;
 constexpr char kDumpAction[] = "do_RetrieveTessaraCoreDump";
 constexpr char kCliAction[] = "do_RetrieveFwCliData";
 
-/// The piece lies in `payload`, and is cut to it. The log names the `requester`.
+/// The piece lies in `payload`, and is cut to it.
 std::optional<SegmentPiece> request_piece(const Mailbox& mailbox, const SegmentCommand::Request& request,
-                                          std::span<u8> payload, const char* requester) {
-    log_debug("%s:\ncomponent_id = %d\nsegment_id = %d\ninstance = %d\noffset=%d\nlength=%d\nbytecode_length=%d\n",
-              requester, request.component_id.value(), request.segment_id.value(), request.instance.value(),
-              request.offset.value(), request.length.value(), request.bytecode_length.value());
+                                          std::span<u8> payload) {
     store(payload, 0, request);
 
     // The logout has the same opcode, and one of its refusals maps to success.
@@ -98,18 +95,21 @@ Status save_output(const std::string& path, ByteView output) {
 
 }  // namespace
 
-PieceReader firmware_pieces(const Mailbox& mailbox) {
+PieceReader firmware_pieces(const Mailbox& function_zero, std::string function_number) {
     Buffer buffer(sizeof(SegmentCommand::Response) + kDumpPieceSize);
-    return [mailbox, payload = std::move(buffer)](const Segment& segment, Piece piece) mutable {
+    return [mailbox = function_zero, number = std::move(function_number), payload = std::move(buffer)](
+               const Segment& segment, Piece piece) mutable {
+        log_piece_request("VOKA_get_coredump_segment", &number, segment, piece, 0);
         const SegmentCommand::Request request{segment.component_id, segment.segment_id, segment.instance,
                                               piece.offset,         piece.count,        0};
         store(payload, sizeof request, le32{0});  // no byte code, where the last answer's data lie
-        return request_piece(mailbox, request, payload, "VOKA_get_coredump_segment");
+        return request_piece(mailbox, request, payload);
     };
 }
 
-void write_firmware_components(DumpFile& dump, const Mailbox& describer, const Mailbox& supplier) {
-    const PieceReader read_piece = firmware_pieces(supplier);
+void write_firmware_components(DumpFile& dump, const Mailbox& describer, const Mailbox& supplier,
+                               const std::string& function_number) {
+    const PieceReader read_piece = firmware_pieces(supplier, function_number);
     for (const u32 component_id : kFirmwareComponents) {
         ComponentProperties::Response component{};
         if (VOKA_get_coredump_comp_props(describer, component_id, component) != kSuccess) {
@@ -144,7 +144,9 @@ Status do_RetrieveFwCliData(Call& call) {
         kCliComponent, kCliSegment, 0, 0, kDumpPieceSize, static_cast<u32>(text.size())};
     Buffer payload(kCliPayloadSize);
     store_bytes(payload, sizeof request, text_bytes(text));
-    const auto output = request_piece(*function, request, payload, __func__);
+    log_piece_request(__func__, nullptr, {kCliComponent, kCliSegment}, {0, kDumpPieceSize},
+                      static_cast<u32>(text.size()));
+    const auto output = request_piece(*function, request, payload);
     if (!output) {
         log_error("%s:Failed to get CoreDump segment.\n", __func__);
         return fail(VOKA_STATUS_GET_SEGMENT_FAILED);

@@ -30,12 +30,15 @@ SegmentPiece VOKA_process_byte_code(DumpFile& dump, const DUMP_TEMPLATE& row, cd
     return {run.status, run.data};
 }
 
-void write_row(DumpFile& dump, const TemplateTable& table, const DUMP_TEMPLATE& row, cdbc::RegisterBus& registers) {
+void write_row(DumpFile& dump, const TemplateTable& table, const DUMP_TEMPLATE& row, cdbc::RegisterBus& registers,
+               const std::string& function_number) {
     log_debug("%s:core_dump_template[%d].max_instance = %d,seg_len = %x,compress_flag = %d\n", __func__, row.segment_id,
               row.max_instance, row.length, row.storage == Storage::compressed);
 
     Buffer buffer(kDumpPieceSize);
     const auto read_piece = [&](const Segment& segment, Piece piece) {
+        log_piece_request("VOKA_get_coredump_segment", &function_number, segment, piece,
+                          static_cast<u32>(row.program.size()));
         const cdbc::RunRequest request{.offset = piece.offset, .instance = segment.instance, .length = piece.count};
         return VOKA_process_byte_code(dump, row, registers, request, buffer);
     };
@@ -103,7 +106,8 @@ void VOKA_get_byte_code_info(DumpFile& dump, const Function& function_zero, Chip
     if (table == nullptr) return;
     log_debug("%s:num_of_segments from template = %d\n", __func__, table->segment_count);
 
-    log_debug("%s:fun = %s\n", __func__, printable(cached(*function_zero.group, "PCI/FunctionNumber")).c_str());
+    const std::string& function_number = cached(*function_zero.group, "PCI/FunctionNumber");
+    log_debug("%s:fun = %s\n", __func__, printable(function_number).c_str());
     const auto address = function_zero.pci_address();
     if (address) {
         log_debug("%s:bus = %02lx dev = %02lx fun = %lx\n", __func__, static_cast<unsigned long>(address->bus),
@@ -117,7 +121,7 @@ void VOKA_get_byte_code_info(DumpFile& dump, const Function& function_zero, Chip
         return dump.mark_incomplete();
     }
     for (const DUMP_TEMPLATE& row : table->rows) {
-        if ((row.modes & mode) != 0) write_row(dump, *table, row, *registers);
+        if ((row.modes & mode) != 0) write_row(dump, *table, row, *registers, function_number);
     }
 }
 

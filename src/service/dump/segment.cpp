@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/log.hpp"
+#include "base/text.hpp"
 #include "service/dump/compression.hpp"
 
 namespace voka {
@@ -78,6 +79,14 @@ std::optional<ByteView> compressed_form(ByteView data, Room& room) {
 }
 
 }  // namespace
+
+void log_piece_request(const char* requester, const std::string* function_number, const Segment& segment, Piece piece,
+                       u32 bytecode_length) {
+    if (function_number != nullptr) log_debug("%s:fun_prop = %s\n", requester, printable(*function_number).c_str());
+    log_debug("%s:\ncomponent_id = %d\nsegment_id = %d\ninstance = %d\noffset=%d\nlength=%d\nbytecode_length=%d\n",
+              requester, segment.component_id, segment.segment_id, segment.instance, piece.offset, piece.count,
+              bytecode_length);
+}
 
 Status VOKA_write_each_segment_data(DumpFile& dump, const Segment& segment, const PieceReader& read_piece) {
     const auto start = std::chrono::steady_clock::now();
