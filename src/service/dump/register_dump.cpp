@@ -32,8 +32,9 @@ SegmentPiece VOKA_process_byte_code(DumpFile& dump, const DUMP_TEMPLATE& row, cd
 
 void write_row(DumpFile& dump, const TemplateTable& table, const DUMP_TEMPLATE& row, cdbc::RegisterBus& registers,
                const std::string& function_number) {
-    log_debug("%s:core_dump_template[%d].max_instance = %d,seg_len = %x,compress_flag = %d\n", __func__, row.segment_id,
-              row.max_instance, row.length, row.storage == Storage::compressed);
+    log_debug("%s:core_dump_template[%d].max_instance = %d,seg_len = %x,compress_flag = %d\n",
+              "VOKA_get_byte_code_info", row.segment_id, row.max_instance, row.length,
+              row.storage == Storage::compressed);
 
     Buffer buffer(kDumpPieceSize);
     const auto read_piece = [&](const Segment& segment, Piece piece) {
