@@ -62,10 +62,14 @@ TEST_F(LogLines, EachStepNamesTheRoutineThatTakesIt) {
          {kInfo + std::string("VOKA_pellion_fw_download: filesize = 999\n"),
           kError + std::string("VOKA_pellion_fw_download: Invalid FileSize\n")}},
         {"a core dump",
-         [&] { tree.run("Tarvex0/RetrieveTessaraCoreDump", {{"CoreDumpFileName", "/tmp/core"}}); },
+         [&] {
+             tree.run("Tarvex0/RetrieveTessaraCoreDump", {{"CoreDumpFileName", "/tmp/core"}});
+         },
          {kDebug + std::string("do_RetrieveTessaraCoreDump:max_components = 4\n"),
-          kDebug + std::string("VOKA_get_byte_code_info:dump_type = live\n"), kInfo + std::string("cdbc_get_dump:CSR Bar Address 0x"),
-          kInfo + std::string("cdbc_get_dump:DB  Bar Address 0x"), kInfo + std::string("cdbc_get_dump:PCI Bar Address 0x"),
+          kDebug + std::string("VOKA_get_byte_code_info:dump_type = live\n"),
+          kInfo + std::string("cdbc_get_dump:CSR Bar Address 0x"),
+          kInfo + std::string("cdbc_get_dump:DB  Bar Address 0x"),
+          kInfo + std::string("cdbc_get_dump:PCI Bar Address 0x"),
           kDebug + std::string("VOKA_get_coredump_segment:fun_prop = 0x0\n"),
           kInfo + std::string("VOKA_core_dump_segment_header:size of CORE_DUMP_HEADER = 64\n"),
           kInfo + std::string("VOKA_writing_segment_data:No of line written = "),
@@ -91,9 +95,9 @@ TEST_F(LogLines, EachStepNamesTheRoutineThatTakesIt) {
             EXPECT_NE(written.find(line), std::string::npos) << provoked.what << ": " << line;
         }
         // Helpers of this library never speak for the routines that the log names.
-        for (const char* helper : {"read_image_file", "load_tfi", "check_revision", "load_object", "stage_image",
-                                   "append_segment", "write_dump", "examine_chip", "write_row", "request_piece",
-                                   "current_mode", "MappedResource"}) {
+        for (const char* helper :
+             {"read_image_file", "load_tfi", "check_revision", "load_object", "stage_image", "append_segment",
+              "write_dump", "examine_chip", "write_row", "request_piece", "current_mode", "MappedResource"}) {
             EXPECT_EQ(written.find(std::string(helper) + ":"), std::string::npos) << provoked.what << ": " << helper;
         }
     }

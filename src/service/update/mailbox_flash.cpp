@@ -76,7 +76,7 @@ Status VOKA_flash_vx3_image(Node& adapter, const Mailbox& mailbox, std::span<con
         const int status = ioctl_upgrade_flash(mailbox, component.op_type, 0, component.slot, ChunkOffsets::fixed);
         if (status == kSuccess || (is_phy && is_unknown_component(status))) continue;
         log_error("Flash Failed. Status = %d\n", status);
-        return kFailed;
+        return fail(VOKA_STATUS_FAILED_FLASH);
     }
     return kSuccess;
 }
@@ -112,7 +112,7 @@ Status result_of_refusal(int status) {
     case kIllegalField: return VOKA_STATUS_INT_REBOOT_REQ;
     case VOKA_STATUS_INVALID_DIGITAL_SIGNATURE:
     case VOKA_STATUS_DIGITAL_SIGNATURE_MISSING: return status;
-    default: return kFailed;
+    default: return fail(VOKA_STATUS_FAILED_FLASH);
     }
 }
 
@@ -169,16 +169,16 @@ Status flash_pellion_image(const Mailbox& mailbox, ByteView image) {
 
         if (const Status status = ioctl_common_write_object_v1(mailbox, payload); status != kSuccess) {
             log_error("%s: status of ioctl_common_write_object = %d\n", self, status);
-            return {kFailed};
+            return {fail(VOKA_STATUS_FAILED_FLASH)};
         }
         written = ByteView(payload).read_padded<WRITE_OBJECT_PARAMS::Response>();
         log_info("%s: Change Status = %d\n", self, written.change_status);
         if (written.actual_write_length != 0) return {.count = written.actual_write_length};
         log_error("%s: No data has been written\n", self);
-        return {kFailed};
+        return {fail(VOKA_STATUS_FAILED_FLASH)};
     };
 
-    const Transfer transfer{static_cast<u32>(image.size()), kObjectPieceSize, kFailed};
+    const Transfer transfer{static_cast<u32>(image.size()), kObjectPieceSize, VOKA_STATUS_FAILED_FLASH};
     if (transfer.run(write_piece) != kSuccess) return kFailed;
     return written.change_status != 0 ? VOKA_STATUS_REBOOT_REQUIRED : kSuccess;
 }
