@@ -110,13 +110,12 @@ void VOKA_get_byte_code_info(DumpFile& dump, const Function& function_zero, Chip
     const std::string& function_number = cached(*function_zero.group, "PCI/FunctionNumber");
     log_debug("%s:fun = %s\n", __func__, printable(function_number).c_str());
     const auto address = function_zero.pci_address();
-    if (address) {
-        log_debug("%s:bus = %02lx dev = %02lx fun = %lx\n", __func__, static_cast<unsigned long>(address->bus),
-                  static_cast<unsigned long>(address->device), static_cast<unsigned long>(address->function));
-        log_debug("%s:bdf = %s\n", __func__, address->text().c_str());
-    }
+    if (!address) return dump.mark_incomplete();
+    log_debug("%s:bus = %02lx dev = %02lx fun = %lx\n", __func__, static_cast<unsigned long>(address->bus),
+              static_cast<unsigned long>(address->device), static_cast<unsigned long>(address->function));
+    log_debug("%s:bdf = %s\n", __func__, address->text().c_str());
 
-    auto registers = address ? voka_pci_bars::map(*address, chip) : std::nullopt;
+    auto registers = voka_pci_bars::map(*address, chip);
     if (!registers) {
         log_error("%s:Mapping PCI Bars Failed.\n", __func__);
         return dump.mark_incomplete();
