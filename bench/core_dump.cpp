@@ -24,7 +24,8 @@ using SegmentCommand = IOCTL_LOWLEVEL_GET_COREDUMP_SEGMENT_PARAMS;
 
 void write_dump() {
     DumpFile file(OutputFile::create(kPath).value());
-    require(VOKA_write_each_segment_data(file, kSegment, firmware_pieces(mailbox_of(DriverType::nic, 1))) == kSuccess &&
+    require(VOKA_write_each_segment_data(file, kSegment, firmware_pieces(mailbox_of(DriverType::nic, 1), "0")) ==
+                    kSuccess &&
                 file.VOKA_record_core_dump({}, "live") == kSuccess,
             "the dump is written");
 }

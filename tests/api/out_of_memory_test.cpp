@@ -107,7 +107,7 @@ TEST_F(DumpOutOfMemory, ASegmentCostsOnlyItselfOrItsCompression) {
         DumpFile file(OutputFile::create(kPath).value());
         largest_block = largest;
         const Status result =
-            VOKA_write_each_segment_data(file, segment, firmware_pieces(mailbox_of(DriverType::nic, 1)));
+            VOKA_write_each_segment_data(file, segment, firmware_pieces(mailbox_of(DriverType::nic, 1), "0"));
         largest_block.reset();
         EXPECT_EQ(file.VOKA_record_core_dump({}, "live"), kSuccess);
         return result;

@@ -300,7 +300,7 @@ TEST_F(CoreDumps, ACompressedSegmentInflatesToTheAdaptersBytes) {
     start("vx3");
     constexpr int kLength = 300001;
     firmware().components[2][0].length = kLength;
-    const ReadSegment segment = compress(kLength, firmware_pieces(mailbox_of(DriverType::nic, 1)));
+    const ReadSegment segment = compress(kLength, firmware_pieces(mailbox_of(DriverType::nic, 1), "0"));
     ASSERT_TRUE(segment.compressed());
     EXPECT_LT(segment.data.size(), kLength / 2U);
     EXPECT_EQ(segment.inflated(), expected({2, 0}, kLength));

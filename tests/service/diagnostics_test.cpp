@@ -222,6 +222,7 @@ TEST_F(Diagnostics, TheCableTestShowsEachPair) {
     ASSERT_EQ(tree.run(kPhy + "/RunTDR"), succeeded());
     EXPECT_EQ(values(kPhy, {"PairAResult", "PairBResult", "PairCResult", "PairDResult", "NVPUsed"}), "0 1 2 9 72");
     EXPECT_EQ(values(kPhy, {"PairALengthEstimation", "PairBLengthEstimation", "PairDLengthEstimation"}), "10 310 40");
+    EXPECT_EQ(last_request(18, 11).payload.u32(0), 1U);
 
     fail(18, 11, sim::kFailed);
     EXPECT_EQ(tree.run(kPhy + "/RunTDR"), failed(218));
@@ -251,6 +252,9 @@ TEST_F(Diagnostics, OnlyAZephrinsBaseTPortClearsItsCounters) {
     EXPECT_EQ(tree.run("Tarvex0/PortDiscoveryAndConfiguration0/BaseT10G/ClearCounters"), failed(325));
     EXPECT_EQ(tree.run("Tarvex1/PortDiscoveryAndConfiguration0/BaseT10G/ClearCounters"), failed(325));
     EXPECT_EQ(tree.run(kPhy + "/ClearCounters"), succeeded());
+    const sim::Request clearing = last_request(18, 8);
+    EXPECT_EQ(clearing.version, 1U);
+    EXPECT_EQ(sim::Image(clearing.payload.bytes(0, 16)).hex(), "01000000010000000000000000000000");
     EXPECT_EQ(adapter().port(1).state<sim::Phy>().statistics[19], 0U);
 }
 

@@ -53,7 +53,7 @@ TEST_F(EventLog, ALongLogTakesASecondRead) {
     const struct {
         std::size_t events, reads;
         Outcome outcome;
-    } cases[] = {{1023, 1, succeeded()}, {1024, 2, succeeded()}, {1025, 2, failed()}, {3000, 2, failed(112)}};
+    } cases[] = {{1023, 1, succeeded()}, {1024, 2, succeeded()}, {1025, 2, failed(112)}, {3000, 2, failed(112)}};
     for (const auto& long_log : cases) {
         clear_history();
         log().set_length(long_log.events);

@@ -77,9 +77,9 @@ TEST_F(MailboxFlash, AVx3GetsNcsiAndPhyFirmwareOnlyWhenItCanUseThem) {
     const std::string phy = Tfi{'3', 17, {{192}}, 0x180000}.bytes();
     for (const auto& [status, result] : {std::pair(2, 0), {3, 0}, {1, 1}}) {
         const CommandRule& refusal = fail(1, 7, status);
-        EXPECT_EQ(download(phy, 3), returned(result));
+        EXPECT_EQ(download(phy, 3), returned(result, result == 0 ? 0 : 166));
         EXPECT_EQ(refusal.hits(), 1U);
-        EXPECT_EQ(download(vx3_tfi().bytes(), 3), failed());
+        EXPECT_EQ(download(vx3_tfi().bytes(), 3), failed(166));
         behave();
     }
 }
@@ -106,17 +106,22 @@ TEST_F(MailboxFlash, Release10KnowsNoOffsets) {
 TEST_F(MailboxFlash, TheFirstRefusalEndsTheDownload) {
     start("zephrin");
     const std::string file = Tfi{.image_ids = {1, 1}}.bytes();
+    // Only a refusal that names no remedy says that the flash failed.
     const struct {
         unsigned status, additional;
-        int result;
-    } cases[] = {{1, 0, 1}, {2, 0, 1}, {3, 0, 318}, {23, 86, 336}, {23, 87, 337}};
+        Outcome outcome;
+    } cases[] = {{1, 0, failed(166)},
+                 {2, 0, failed(166)},
+                 {3, 0, returned(318)},
+                 {23, 86, returned(336)},
+                 {23, 87, returned(337)}};
     for (const auto& refusal : cases) {
         // The first chunk is of an entry without an operation type, the third of one with.
         for (const unsigned chunk : {1U, 3U}) {
             behave();
             clear_history();
             fail(1, 7, refusal.status, refusal.additional).nth(chunk);
-            EXPECT_EQ(download(file), returned(refusal.result));
+            EXPECT_EQ(download(file), refusal.outcome);
             EXPECT_EQ(requests(1, 7).size(), chunk);
         }
     }
@@ -157,10 +162,29 @@ TEST_F(MailboxFlash, ABadFileCausesNoWrite) {
     };
     for (const auto& bad : cases) EXPECT_EQ(download(bad.file, bad.chip_type), bad.outcome) << &bad - cases;
     EXPECT_EQ(outcome_of(VOKA_fw_download(prepare(""), 1, "/tmp/missing", 0, 0, kNic, 5)), failed(39));
-    for (const std::string& file : {std::string(), good.bytes(), object_file().string().substr(0, 999)}) {
-        EXPECT_EQ(download_object(file), failed(263));
-    }
     EXPECT_THAT(requests(), IsEmpty());
+}
+
+TEST_F(MailboxFlash, AnObjectIsWrittenWhateverItsHeaderSaysIfItsSizeIsTheFiles) {
+    start("pellion");
+    const struct {
+        std::string file;
+        Outcome outcome;
+    } cases[] = {
+        {"", failed()},
+        {Tfi{}.bytes(), failed(40)},
+        {object_file().string().substr(0, 999), failed(40)},
+        {object_file(183).string(), failed(40)},
+        {with_word(object_file(), 4, 0), returned(55)},
+        {with_word(object_file(), 8, 0x01010000), returned(55)},
+        {with_word(sim::Image(with_word(object_file(), 0, 0xE8030000)), 4, 0x0100AAFE), returned(55)},
+    };
+    for (const auto& object : cases) {
+        clear_history();
+        EXPECT_EQ(download_object(object.file), object.outcome) << &object - cases;
+        EXPECT_EQ(requests(1, 172).empty(), object.outcome.result == 1) << &object - cases;
+    }
+    EXPECT_EQ(outcome_of(VOKA_pellion_fw_download(prepare(""), 1, "/tmp/missing", 0, 0, kNic)), failed(39));
 }
 
 TEST_F(MailboxFlash, AnObjectArrivesWholeHoweverLittleTheFirmwareTakes) {
@@ -180,11 +204,11 @@ TEST_F(MailboxFlash, AnObjectArrivesWholeHoweverLittleTheFirmwareTakes) {
 
     for (const unsigned claimed : {0U, 1001U}) {
         patch(1, 172, [&](sim::Request& request) { request.answer.put_u32(0, claimed); });
-        EXPECT_EQ(download_object(object_file().string()).result, 1);
+        EXPECT_EQ(download_object(object_file().string()), failed(166));
         behave();
     }
     fail(1, 172, sim::kFailed);
-    EXPECT_EQ(download_object(object_file().string()), failed());
+    EXPECT_EQ(download_object(object_file().string()), failed(166));
 }
 
 TEST_F(MailboxFlash, TheBootLoaderOfAVx2IsComparedByItsCrc) {

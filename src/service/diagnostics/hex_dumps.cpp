@@ -53,11 +53,16 @@ struct Region {
 /// The configuration space behind an interface, as far as this process may read it; empty when it cannot be read.
 Buffer get_pci_dump(const std::string& interface) {
     const auto driver = DriverInfo::of(interface);
-    const auto device = driver && driver->address ? PciDevice::open(*driver->address) : std::nullopt;
+    if (!driver || !driver->address) {
+        log_error("%s:failed to get the dump\n", __func__);
+        return {};
+    }
+    const auto device = PciDevice::open(*driver->address);
     for (const std::size_t size : {kConfigSpaceSize, kConfigHeaderSize}) {
         if (Buffer space(size); device && device->read(0, space)) return space;
     }
-    log_error("%s:failed to get the dump\n", __func__);
+    // As when lspci prints nothing for the device.
+    log_error("%s:Empty file.\n", __func__);
     return {};
 }
 

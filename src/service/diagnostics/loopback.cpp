@@ -30,13 +30,19 @@ struct Loop {
     Function function;
     u8 source;
     u8 destination;
+    std::string action;  ///< the handler that the log names
 };
 
-Status check_loopback_support(Node& diagnostics) {
+/// The handler of the running action, as the log names it.
+std::string handler_of(const Call& call) {
+    return "do_" + std::string(call.action.name());
+}
+
+Status check_loopback_support(const Call& call) {
     if (vm_flag) return fail(VOKA_STATUS_OPERATION_NOT_SUPPORTED_ON_VM);
-    if (contains(cached(diagnostics, "IsLoopbackSupported"), "False")) return fail(VOKA_STATUS_LOOPBACK_NOT_SUPPORTED);
-    if (get_vx_type(diagnostics) != Chip::undetermined) return kSuccess;
-    log_error("%s:Failed to get vx_type\n", __func__);
+    if (contains(cached(call.context, "IsLoopbackSupported"), "False")) return fail(VOKA_STATUS_LOOPBACK_NOT_SUPPORTED);
+    if (get_vx_type(call.context) != Chip::undetermined) return kSuccess;
+    log_error("%s:Failed to get vx_type\n", handler_of(call).c_str());
     return kFailed;
 }
 
@@ -56,7 +62,7 @@ Node* find_source(Node& adapter, int source, int destination, const char* no_des
 }
 
 std::optional<Loop> loop_of(const Call& call, const char* no_destination) {
-    if (check_loopback_support(call.context) != kSuccess) return std::nullopt;
+    if (check_loopback_support(call) != kSuccess) return std::nullopt;
     const auto source = call.integer("SourcePortNumber", Base::detect);
     const auto destination = source ? call.integer("DestinationPortNumber", Base::detect) : std::nullopt;
     if (!destination) return std::nullopt;
@@ -64,7 +70,7 @@ std::optional<Loop> loop_of(const Call& call, const char* no_destination) {
     Node* port = find_source(call.context.parent(), *source, *destination, no_destination);
     const auto function = port != nullptr ? Function::serving(*port) : std::nullopt;
     if (!function) return std::nullopt;
-    return Loop{*function, static_cast<u8>(*source), static_cast<u8>(*destination)};
+    return Loop{*function, static_cast<u8>(*source), static_cast<u8>(*destination), handler_of(call)};
 }
 
 std::optional<u8> requested_mode(const Call& call) {
@@ -107,7 +113,7 @@ std::optional<u8> current_mode(const Loop& loop) {
     u8 mode = kNoLoopback;
     const Status status = query_mode(loop.function, mode);
     if (status == kSuccess) return mode;
-    log_error("%s: ioctl_get_loopbackmode failed with status = %d\n", __func__, status);
+    log_error("%s: ioctl_get_loopbackmode failed with status = %d\n", loop.action.c_str(), status);
     refuse(status, VOKA_STATUS_GET_LOOPBACK_FAILED);
     return std::nullopt;
 }
@@ -119,9 +125,7 @@ Status change_mode(const Loop& loop, u8 mode) {
         .loopback_mode = mode,
         .loopback_state = mode == kNoLoopback ? kExitLoopback : kEnterLoopback,
     };
-    const Status status = ioctl_set_loopbackmode.send(loop.function, request);
-    if (status != kSuccess) log_error("%s: ioctl_set_loopbackmode failed with status = %d\n", __func__, status);
-    return status;
+    return ioctl_set_loopbackmode.send(loop.function, request);
 }
 
 Status VOKA_check_loop_back_status(u32 test_status) {
@@ -171,7 +175,9 @@ Status do_EnterLoopBackMode(Call& call) {
     if (current == mode) return fail(VOKA_STATUS_MODE_ALREADY_SET);
     if (const Status status = check_phy_loopback(*loop, *mode); status != kSuccess) return status;
 
-    switch (const Status status = change_mode(*loop, *mode)) {
+    const Status status = change_mode(*loop, *mode);
+    if (status != kSuccess) log_error("%s: ioctl_set_loopbackmode failed with status = %d\n", __func__, status);
+    switch (status) {
     case kSuccess: return kSuccess;
     case VOKA_STATUS_LOOPBACK_MODE_ALREADY_IN_LOOPBACK: return kFailed;
     default: return refuse(status, VOKA_STATUS_ENTER_LOOPBACK_FAILED);

@@ -20,6 +20,12 @@ constexpr char kTestDead[] = "Test Dead";
 
 constexpr u32 kPellionHliInterface = 0xC0010A40;
 
+/// The action that the log names for its own steps.
+constexpr char kAction[] = "do_RetrieveTessaraCoreDump";
+
+/// The firmware's count of components is not asked for: the dump always considers these.
+constexpr int kComponentsConsidered = 4;
+
 /// What the record says of a chip whose firmware did not describe it.
 ChipFacts assumed_facts(u8 chip_state, u32 hli_intf) {
     return {.low_version = 1, .high_version = 0, .chip_state = chip_state, .hli_intf = hli_intf};
@@ -29,7 +35,7 @@ ChipFacts examine_chip(DumpFile& dump, const Function& nic) {
     ChipFacts facts{};
     Status status = VOKA_check_adapter_health(nic);
     if (status == kSuccess) status = ioctl_get_coredump_props(nic.about_port(0), facts);
-    log_debug("%s:status = %d\n", __func__, status);
+    log_debug("%s:status = %d\n", kAction, status);
     if (status == kSuccess) return facts;
 
     // A refusal comes from a living firmware, but leaves the chip unknown.
@@ -57,19 +63,19 @@ std::string resolved_type(const std::string& given, u8 chip_state) {
 void write_components(DumpFile& dump, const Function& first_nic, const Function& function_zero, Chip chip,
                       const std::string& type, u8 chip_state) {
     const bool dead_requested = is_one_of(type, {kDead, kTestDead});
-    log_debug("%s:chip_state = %d user_req_dump = %d\n", __func__, chip_state, dead_requested);
-    log_debug("%s:dump_type = %s\n", __func__, printable(type).c_str());
+    log_debug("%s:chip_state = %d user_req_dump = %d\n", kAction, chip_state, dead_requested);
 
     const TemplateTable* table = is_one_of(type, {kTestLive, kTestDead}) ? &test_template : template_of(chip);
-    if (table != nullptr && chip != Chip::pellion) {
-        const DumpModes mode = dead_requested || chip_state == kChipDead ? kDeadDump : kLiveDump;
-        VOKA_get_byte_code_info(dump, function_zero, chip, *table, mode);
+    const DumpModes mode = dead_requested || chip_state == kChipDead ? kDeadDump : kLiveDump;
+    VOKA_get_byte_code_info(dump, function_zero, chip, table, type, mode);
+    if (!dead_requested) {
+        write_firmware_components(dump, first_nic.about_port(0), function_zero,
+                                  cached(*function_zero.group, "PCI/FunctionNumber"));
     }
-    if (!dead_requested) write_firmware_components(dump, first_nic.about_port(0), function_zero);
 }
 
 Status write_dump(DumpFile& dump, const Function& first_nic, const std::string& given_type) {
-    log_info("%s:vx_port_number = %d domainid = %d phba_port = %d\n", __func__, first_nic.vx_port_number, 0, 0);
+    log_info("%s:vx_port_number = %d domainid = %d phba_port = %d\n", kAction, first_nic.vx_port_number, 0, 0);
     ChipFacts facts = examine_chip(dump, first_nic);
     const auto function_zero = function_zero_of(*first_nic.adapter);
     if (!function_zero) {
@@ -78,10 +84,11 @@ Status write_dump(DumpFile& dump, const Function& first_nic, const std::string& 
     }
 
     const Chip chip = VOKA_get_asic_type(facts.hli_intf, facts.hli_asic_id);
-    log_debug("%s:vx_type = %d\n", __func__, static_cast<int>(chip));
-    log_debug("%s:low_version = %d,high_version = %d,chip_state = %d,hli_intf = %x asic_id = %x\n", __func__,
+    log_debug("%s:vx_type = %d\n", kAction, static_cast<int>(chip));
+    log_debug("%s:low_version = %d,high_version = %d,chip_state = %d,hli_intf = %x asic_id = %x\n", kAction,
               facts.low_version, facts.high_version, facts.chip_state, facts.hli_intf.value(),
               facts.hli_asic_id.value());
+    log_debug("%s:max_components = %d\n", kAction, kComponentsConsidered);
     const std::string type = resolved_type(given_type, facts.chip_state);
     if (iequals(type, kDead)) facts.chip_state = kChipDead;
 

@@ -51,12 +51,12 @@ DumpTime VOKA_get_system_time() {
 
 Status DumpFile::append_segment(CORE_DUMP_HEADER header, ByteView data) {
     header.length = static_cast<u32>(data.size());
-    log_info("%s:size of CORE_DUMP_HEADER = %zu\n", __func__, sizeof header);
+    log_info("%s:size of CORE_DUMP_HEADER = %d\n", "VOKA_core_dump_segment_header", static_cast<int>(sizeof header));
     if (!file_.write(bytes_of(header)) || !file_.write(data)) {
         mark_incomplete();
         return fail(VOKA_STATUS_CREATING_COREDUMP_FAILED);
     }
-    log_info("%s:No of line written = %zu\n", __func__, data.size());
+    log_info("%s:No of line written = %d\n", "VOKA_writing_segment_data", static_cast<int>(data.size()));
     ++successful_segments_;
     return kSuccess;
 }
@@ -76,7 +76,7 @@ Status DumpFile::VOKA_record_core_dump(const ChipFacts& chip, std::string_view d
     record.ioctl_low_version = chip.low_version;
     record.ioctl_high_version = chip.high_version;
 
-    log_info("%s:size of RECORD_CORE_DUMP = %zu\n", __func__, sizeof record);
+    log_info("%s:size of RECORD_CORE_DUMP = %d\n", __func__, static_cast<int>(sizeof record));
     return file_.write(bytes_of(record)) && file_.finish() ? kSuccess : fail(VOKA_STATUS_CREATING_COREDUMP_FAILED);
 }
 

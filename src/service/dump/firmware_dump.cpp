@@ -24,12 +24,12 @@ constexpr u32 kCliSegment = 0xFFFFFFFF;
 constexpr u32 kCliTextNotSupported = 0x00030004;
 constexpr std::size_t kCliPayloadSize = 65000;
 
+constexpr char kDumpAction[] = "do_RetrieveTessaraCoreDump";
+constexpr char kCliAction[] = "do_RetrieveFwCliData";
+
 /// The piece lies in `payload`, and is cut to it.
 std::optional<SegmentPiece> request_piece(const Mailbox& mailbox, const SegmentCommand::Request& request,
                                           std::span<u8> payload) {
-    log_debug("%s:\ncomponent_id = %d\nsegment_id = %d\ninstance = %d\noffset=%d\nlength=%d\nbytecode_length=%d\n",
-              __func__, request.component_id.value(), request.segment_id.value(), request.instance.value(),
-              request.offset.value(), request.length.value(), request.bytecode_length.value());
     store(payload, 0, request);
 
     // The logout has the same opcode, and one of its refusals maps to success.
@@ -71,7 +71,7 @@ void write_instances(DumpFile& dump, const Mailbox& describer, Segment segment, 
         return dump.mark_incomplete();
     }
     if (properties.segment_status != 0) return;
-    log_debug("%s:max_seg_instance = %d\n", __func__, properties.max_instance.value());
+    log_debug("%s:max_seg_instance = %d\n", kDumpAction, properties.max_instance.value());
 
     segment.length = properties.max_length;
     segment.low_version = properties.low_version;
@@ -85,7 +85,7 @@ void write_instances(DumpFile& dump, const Mailbox& describer, Segment segment, 
 Status save_output(const std::string& path, ByteView output) {
     auto file = OutputFile::create(path);
     if (!file) {
-        log_error("%s:Failed to open a file in write mode\n", __func__);
+        log_error("%s:Failed to open a file in write mode\n", kCliAction);
         return fail(VOKA_STATUS_INVALID_FILE_PATH_NAME);
     }
     if (file->write(output) && file->finish()) return kSuccess;
@@ -95,9 +95,11 @@ Status save_output(const std::string& path, ByteView output) {
 
 }  // namespace
 
-PieceReader firmware_pieces(const Mailbox& mailbox) {
+PieceReader firmware_pieces(const Mailbox& function_zero, std::string function_number) {
     Buffer buffer(sizeof(SegmentCommand::Response) + kDumpPieceSize);
-    return [mailbox, payload = std::move(buffer)](const Segment& segment, Piece piece) mutable {
+    return [mailbox = function_zero, number = std::move(function_number), payload = std::move(buffer)](
+               const Segment& segment, Piece piece) mutable {
+        log_piece_request("VOKA_get_coredump_segment", &number, segment, piece, 0);
         const SegmentCommand::Request request{segment.component_id, segment.segment_id, segment.instance,
                                               piece.offset,         piece.count,        0};
         store(payload, sizeof request, le32{0});  // no byte code, where the last answer's data lie
@@ -105,8 +107,9 @@ PieceReader firmware_pieces(const Mailbox& mailbox) {
     };
 }
 
-void write_firmware_components(DumpFile& dump, const Mailbox& describer, const Mailbox& supplier) {
-    const PieceReader read_piece = firmware_pieces(supplier);
+void write_firmware_components(DumpFile& dump, const Mailbox& describer, const Mailbox& supplier,
+                               const std::string& function_number) {
+    const PieceReader read_piece = firmware_pieces(supplier, function_number);
     for (const u32 component_id : kFirmwareComponents) {
         ComponentProperties::Response component{};
         if (VOKA_get_coredump_comp_props(describer, component_id, component) != kSuccess) {
@@ -132,8 +135,8 @@ Status do_RetrieveFwCliData(Call& call) {
     const std::string& path = call["CliOutputFileName"];
     const std::string& text = call["FWCliString"];
     OutputFile::discard(path);
-    log_debug("%s:params[0] = %s params[1] = %s and strlen(params[1]) = %zu\n", __func__, printable(path).c_str(),
-              printable(text).c_str(), text.size());
+    log_debug("%s:params[0] = %s params[1] = %s and strlen(params[1]) = %d\n", __func__, printable(path).c_str(),
+              printable(text).c_str(), static_cast<int>(text.size()));
     const auto function = Function::about_adapter(call.context);
     if (!function) return kFailed;
 
@@ -141,12 +144,15 @@ Status do_RetrieveFwCliData(Call& call) {
         kCliComponent, kCliSegment, 0, 0, kDumpPieceSize, static_cast<u32>(text.size())};
     Buffer payload(kCliPayloadSize);
     store_bytes(payload, sizeof request, text_bytes(text));
+    log_piece_request(__func__, nullptr, {kCliComponent, kCliSegment}, {0, kDumpPieceSize},
+                      static_cast<u32>(text.size()));
     const auto output = request_piece(*function, request, payload);
     if (!output) {
         log_error("%s:Failed to get CoreDump segment.\n", __func__);
         return fail(VOKA_STATUS_GET_SEGMENT_FAILED);
     }
-    log_debug("%s:seg_status = %d seg_length = %zu\n", __func__, output->segment_status, output->data.size());
+    log_debug("%s:seg_status = %d seg_length = %d\n", __func__, output->segment_status,
+              static_cast<int>(output->data.size()));
     if (output->segment_status == kCliTextNotSupported) {
         log_error("%s:Invalid FWCli String.\n", __func__);
         return record(VOKA_STATUS_INVALID_FWCLISTRING);

@@ -122,7 +122,13 @@ Machine::Machine(ByteView program, RegisterBus& bus, const RunRequest& request, 
     image_[CDBC_REG_INSTANCE] = request.instance;
     image_[CDBC_REG_CONTEXT] = bits(context, 0, 32);
     image_[CDBC_REG_CONTEXT + 1] = bits(context, 32, 32);
+    // The log has room for the low half of each address only.
+    const auto [csr, doorbell, config] = bus.bar_addresses();
+    const auto low_half = [](const void* address) { return bits(reinterpret_cast<std::uintptr_t>(address), 0, 32); };
     log_info("%s:pcontext = 0x%x\n", "cdbc_get_dump", image_[CDBC_REG_CONTEXT]);
+    log_info("%s:CSR Bar Address 0x%x\n", "cdbc_get_dump", low_half(csr));
+    log_info("%s:DB  Bar Address 0x%x\n", "cdbc_get_dump", low_half(doorbell));
+    log_info("%s:PCI Bar Address 0x%x\n", "cdbc_get_dump", low_half(config));
 }
 
 void Machine::cdbc_run() {

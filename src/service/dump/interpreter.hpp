@@ -1,6 +1,7 @@
 // Running a register-dump program. Whatever its bytes are, a run ends, and stays within its image and its buffer.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <optional>
 #include <span>
@@ -25,6 +26,10 @@ public:
     /// Writes the low bytes of `value`. False when there is no such register.
     virtual bool write(Register target, u32 value) = 0;
     virtual void wait(std::chrono::seconds time) = 0;
+
+    /// Where the CSR, doorbell and configuration resources lie in this process, for the log; null where a bus has
+    /// none.
+    virtual std::array<const void*, 3> bar_addresses() const { return {}; }
 };
 
 /// The piece of a segment that one run is to produce.

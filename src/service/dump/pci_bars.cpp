@@ -59,27 +59,28 @@ unsigned lane_of(cdbc::Register place) {
 
 // ---- One resource ----
 
-std::optional<MappedResource> MappedResource::map(const PciAddress& function, int number, const char* label) {
+std::optional<MappedResource> MappedResource::map(const PciAddress& function, int number, Bar bar, const char* releaser,
+                                                  MapFault& fault) {
     const std::string path = format("/sys/bus/pci/devices/%s/resource%d", function.text().c_str(), number);
     const auto file = FileDescriptor::open(path, O_RDWR | O_SYNC);
     struct stat facts {};
-    if (!file || fstat(file.get(), &facts) != 0) {
-        log_error("%s:Cannot open %s file %s\n", __func__, label, path.c_str());
-        return std::nullopt;
-    }
+    fault = MapFault::cannot_open;
+    if (!file || fstat(file.get(), &facts) != 0) return std::nullopt;
 
     const auto size = static_cast<std::size_t>(facts.st_size);
     void* const base = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, file.get(), 0);
-    if (base == MAP_FAILED) {
-        log_error("%s:mmap failed for %s bar %d\n", __func__, label, errno);
-        return std::nullopt;
-    }
-    log_info("%s:%s Bar Address %p\n", __func__, label, base);
-    return MappedResource(base, size);
+    fault = base == MAP_FAILED ? MapFault::cannot_map : MapFault::none;
+    if (base == MAP_FAILED) return std::nullopt;
+    return MappedResource(base, Unmap{size, bar, releaser});
 }
 
 void MappedResource::Unmap::operator()(u8* base) const noexcept {
-    munmap(base, size);
+    if (munmap(base, size) == 0) return;
+    switch (bar) {
+    case Bar::csr: log_error("%s:munmap failed for CSR BAR.\n", releaser); break;
+    case Bar::doorbell: log_error("%s:munmap failed for DB BAR.\n", releaser); break;
+    case Bar::config: log_error("%s:munmap failed for PCI CONF.\n", releaser); break;
+    }
 }
 
 /// Null outside the mapping, and for a misaligned register, which no single access could reach.
@@ -118,10 +119,24 @@ voka_pci_bars::voka_pci_bars(MappedResource csr, MappedResource doorbell, Mapped
       window_(std::move(window)) {}
 
 std::optional<voka_pci_bars> voka_pci_bars::map(const PciAddress& function, Chip chip) {
-    auto csr = MappedResource::map(function, kCsrResource, "CSR");
-    auto doorbell = MappedResource::map(function, kDoorbellResource, "DB");
-    auto config = MappedResource::map(function, chip == Chip::vx2 ? 1 : 0, "PCI Config");
-    if (!csr || !doorbell || !config) return std::nullopt;
+    constexpr char kMapper[] = "VOKA_map_pci_bars";
+    constexpr char kReleaser[] = "VOKA_unmap_pci_bars";
+    constexpr int kUnknownSize = -1;
+    MapFault fault = MapFault::none;
+
+    auto csr = MappedResource::map(function, kCsrResource, Bar::csr, kReleaser, fault);
+    if (fault == MapFault::cannot_open) log_error("%s:CSR file size = %d\n", kMapper, kUnknownSize);
+    if (fault == MapFault::cannot_map) log_error("%s:mmap failed for CSR bar %d\n", kMapper, errno);
+    if (!csr) return std::nullopt;
+    auto doorbell = MappedResource::map(function, kDoorbellResource, Bar::doorbell, kReleaser, fault);
+    if (fault == MapFault::cannot_open) log_error("%s:DB file size = %d\n", kMapper, kUnknownSize);
+    if (fault == MapFault::cannot_map) log_error("%s:mmap failed for DB bar %d\n", kMapper, errno);
+    if (!doorbell) return std::nullopt;
+    auto config = MappedResource::map(function, chip == Chip::vx2 ? 1 : 0, Bar::config, kReleaser, fault);
+    if (fault == MapFault::cannot_open) log_error("%s:pci file size = %d\n", kMapper, kUnknownSize);
+    if (fault == MapFault::cannot_map) log_error("%s:mmap failed for PCI Config bar %d\n", kMapper, errno);
+    if (!config) return std::nullopt;
+    log_debug("%s:pci_info->asic_type = %d\n", kMapper, is_vx(chip) ? 1 : 2);
 
     std::optional<PciDevice> window;
     if (!is_vx(chip)) {
@@ -129,6 +144,10 @@ std::optional<voka_pci_bars> voka_pci_bars::map(const PciAddress& function, Chip
         if (!window || !is_family_vendor(window->vendor_id())) return std::nullopt;
     }
     return voka_pci_bars(std::move(*csr), std::move(*doorbell), std::move(*config), std::move(window));
+}
+
+std::array<const void*, 3> voka_pci_bars::bar_addresses() const {
+    return {csr_bar_.base(), db_bar_.base(), pci_conf_.base()};
 }
 
 MappedResource& voka_pci_bars::resource_of(cdbc::Domain domain) {

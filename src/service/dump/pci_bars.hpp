@@ -10,23 +10,34 @@
 
 namespace voka {
 
+/// The three register domains, as the log names them.
+enum class Bar { csr, doorbell, config };
+
+/// Why a resource could not be mapped; errno tells more.
+enum class MapFault { none, cannot_open, cannot_map };
+
 /// One PCI resource, mapped from sysfs. No access leaves it.
 class MappedResource {
 public:
-    /// All of resource `number`; `label` names it in the log.
-    static std::optional<MappedResource> map(const PciAddress& function, int number, const char* label);
+    /// All of resource `number`. `releaser` is the routine that the log names when the resource cannot be unmapped.
+    static std::optional<MappedResource> map(const PciAddress& function, int number, Bar bar, const char* releaser,
+                                             MapFault& fault);
 
     /// `width` is 1, 2 or 4 bytes.
     std::optional<u32> read(u32 address, unsigned width) const;
     bool write(u32 address, unsigned width, u32 value);
 
+    const void* base() const { return base_.get(); }
+
 private:
     struct Unmap {
         std::size_t size;
+        Bar bar;
+        const char* releaser;
         void operator()(u8* base) const noexcept;
     };
 
-    MappedResource(void* base, std::size_t size) : base_(static_cast<u8*>(base), Unmap{size}) {}
+    MappedResource(void* base, Unmap unmap) : base_(static_cast<u8*>(base), unmap) {}
     u8* locate(u32 address, unsigned width) const;
 
     std::unique_ptr<u8, Unmap> base_;
@@ -41,6 +52,7 @@ public:
     std::optional<u32> read(cdbc::Register source) override;
     bool write(cdbc::Register target, u32 value) override;
     void wait(std::chrono::seconds time) override;
+    std::array<const void*, 3> bar_addresses() const override;
 
 private:
     voka_pci_bars(MappedResource csr, MappedResource doorbell, MappedResource config, std::optional<PciDevice> window);

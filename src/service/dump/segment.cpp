@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/log.hpp"
+#include "base/text.hpp"
 #include "service/dump/compression.hpp"
 
 namespace voka {
@@ -16,6 +17,8 @@ struct Contents {
     u32 status = 0;
 };
 
+constexpr char kWriter[] = "VOKA_write_each_segment_data";
+
 Status VOKA_get_coredump_segment(const Segment& segment, Piece piece, const PieceReader& read_piece,
                                  Contents& contents) {
     const auto answer = read_piece(segment, piece);
@@ -23,7 +26,7 @@ Status VOKA_get_coredump_segment(const Segment& segment, Piece piece, const Piec
         log_error("%s:Failed for seg_id %d and instance %d\n", __func__, segment.segment_id, segment.instance);
         return fail(VOKA_STATUS_GET_SEGMENT_FAILED);
     }
-    log_debug("%s:segment resp_length = %zu and segment status = %d\n", __func__, answer->data.size(),
+    log_debug("%s:segment resp_length = %d and segment status = %d\n", __func__, static_cast<int>(answer->data.size()),
               answer->segment_status);
 
     contents.status = answer->segment_status;
@@ -33,8 +36,8 @@ Status VOKA_get_coredump_segment(const Segment& segment, Piece piece, const Piec
         contents.data.resize(piece.offset + bytes.size());
         store_bytes(contents.data, piece.offset, bytes);
     }
-    log_debug("%s:buffersize = %d offset = %d packed_len = %zu\n", __func__,
-              segment.length - piece.offset - piece.count, piece.offset + piece.count, contents.data.size());
+    log_debug("%s:buffersize = %d offset = %d packed_len = %d\n", kWriter, segment.length - piece.offset - piece.count,
+              piece.offset + piece.count, static_cast<int>(contents.data.size()));
     return kSuccess;
 }
 
@@ -55,30 +58,40 @@ using Room = std::unique_ptr<u8, decltype(&voka_dfree)>;
 std::optional<ByteView> compressed_form(ByteView data, Room& room) {
     const le32 length = static_cast<u32>(data.size());
     const std::size_t bound = GetMaxCompressedLen(data.size()) + 1;
-    log_debug("%s:dist_len to be compressed = %zu\n", __func__, bound);
+    log_debug("%s:dist_len to be compressed = %d\n", kWriter, static_cast<int>(bound));
     try {
         room.reset(static_cast<u8*>(allocate_counted(bound + sizeof length)));
     } catch (const std::bad_alloc&) {
         // The segment is then stored as it came.
-        log_error("%s:Memory allocation failed.\n", __func__);
+        log_error("%s:Memory allocation failed.\n", kWriter);
         return std::nullopt;
     }
     const std::span<u8> form(room.get(), bound + sizeof length);
 
     const auto stream_length = CompressData(data, form.first(bound));
     if (!stream_length) {
-        log_error("%s:Compression of Data failed.\n", __func__);
+        log_error("%s:Compression of Data failed.\n", kWriter);
         return std::nullopt;
     }
-    log_debug("%s:After compression length of data = %zu\n", __func__, *stream_length);
+    log_debug("%s:After compression length of data = %d\n", kWriter, static_cast<int>(*stream_length));
     store(form, *stream_length, length);
     return ByteView(form.first(*stream_length + sizeof length));
 }
 
 }  // namespace
 
+void log_piece_request(const char* requester, const std::string* function_number, const Segment& segment, Piece piece,
+                       u32 bytecode_length) {
+    if (function_number != nullptr) log_debug("%s:fun_prop = %s\n", requester, printable(*function_number).c_str());
+    log_debug("%s:\ncomponent_id = %d\nsegment_id = %d\ninstance = %d\noffset=%d\nlength=%d\nbytecode_length=%d\n",
+              requester, segment.component_id, segment.segment_id, segment.instance, piece.offset, piece.count,
+              bytecode_length);
+}
+
 Status VOKA_write_each_segment_data(DumpFile& dump, const Segment& segment, const PieceReader& read_piece) {
     const auto start = std::chrono::steady_clock::now();
+    // Every segment is of function 0, and starts at offset 0.
+    log_debug("%s:func_num = %d\n", __func__, 0);
     log_debug("%s:max_seg_len = %d offset = %d\n", __func__, segment.length, 0);
 
     Contents contents;
@@ -95,7 +108,8 @@ Status VOKA_write_each_segment_data(DumpFile& dump, const Segment& segment, cons
     }
 
     const bool compress = segment.storage == Storage::compressed && !contents.data.empty();
-    log_debug("%s:packed_len = %zu\n", __func__, contents.data.size());
+    log_debug("%s:max_seg_len = %d\n", __func__, segment.length);
+    log_debug("%s:packed_len = %d\n", __func__, static_cast<int>(contents.data.size()));
     log_debug("%s:compress_flag = %d\n", __func__, compress);
     Room room(nullptr, voka_dfree);
     const auto compressed = compress ? compressed_form(contents.data, room) : std::nullopt;

@@ -28,6 +28,11 @@ struct SegmentPiece {
 /// Reads one piece of at most kDumpPieceSize bytes; nothing when that fails.
 using PieceReader = std::function<std::optional<SegmentPiece>(const Segment&, Piece)>;
 
+/// Logs what a piece reader asks for: the function 0 that it reads through, where that has a number, and the
+/// request.
+void log_piece_request(const char* requester, const std::string* function_number, const Segment& segment, Piece piece,
+                       u32 bytecode_length);
+
 /// A piece that fails records the last status 269 and makes the dump incomplete; the pieces before it are still
 /// written. Returns 1 when the segment could not be appended.
 Status VOKA_write_each_segment_data(DumpFile& dump, const Segment& segment, const PieceReader& read_piece);

@@ -31,8 +31,9 @@ std::optional<EventPage> read_events(const Mailbox& mailbox, u32 first_wanted) {
 
 Status Fill_EventLog_Entries(std::span<const EVENT_LOG> events, Node& event_log) {
     for (const EVENT_LOG& event : events) {
+        // The group holds fewer entries than the firmware may keep: the rest are not shown.
         Node* entry = initialize_EventLogEntry(event_log);
-        if (entry == nullptr) return kFailed;
+        if (entry == nullptr) return fail(VOKA_STATUS_GET_EVENTLOG_FAILED);
 
         const char* severity = name_of(event_severity_to_str, event.severity_level, nullptr);
         set_prop_val(*entry, "ErrorCode", event.error_code);

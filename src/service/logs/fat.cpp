@@ -42,7 +42,7 @@ std::optional<u32> query_log_size(const Function& function) {
 
 /// The file is touched only when the whole log has arrived.
 Status retrieve_log(const Function& function, const std::string& path) {
-    const char* const self = __func__;
+    constexpr char self[] = "do_RetrieveFATData";
     const auto size = query_log_size(function);
     if (!size) return kFailed;
     log_debug("%s:buffersize = %d\n", self, *size);
@@ -66,50 +66,57 @@ Status retrieve_log(const Function& function, const std::string& path) {
 
 // ---- The dump object ----
 
-/// The answer's data lies in `payload`. An empty piece at offset 0 asks for the object's size.
-Delivery read_dump_object(Node& adapter, Piece piece, Buffer& payload) {
+/// The answer's data lies in `payload`. An empty piece at offset 0 asks for the object's size. The log names the
+/// `reader`.
+Delivery read_dump_object(Node& adapter, Piece piece, Buffer& payload, const char* reader) {
     const auto nic = Function::of_adapter(adapter, DriverType::nic);
     if (!nic) return {kFailed};
 
+    const bool asks_size = piece.count == 0 && piece.offset == 0;
     READ_OBJECT_PARAMS::Request request{.read_length = piece.count, .read_offset = piece.offset};
     set_text(request.object_name, kDumpObject);
     payload = buffer_with(request, READ_OBJECT_PARAMS::kPayloadSize);
-    log_info("%s: transfer_read_length = %d and read_offset = %d\n", __func__, piece.count, piece.offset);
+    if (!asks_size) log_info("%s: transfer_read_length = %d and read_offset = %d\n", reader, piece.count, piece.offset);
     if (const Status status = ioctl_common_read_object_v1(nic->about_port(0), payload); status != kSuccess) {
-        log_error("%s: status of ioctl_common_read_object = %d\n", __func__, status);
+        if (asks_size) log_error("%s: status of ioctl_common_read_object = %d\n", reader, status);
         return {kFailed};
     }
 
     const auto response = ByteView(payload).read_padded<READ_OBJECT_PARAMS::Response>();
     const bool eof = (response.flags & kObjectEof) != 0;
-    log_info("%s: actual_read_length = %d\n", __func__, response.actual_read_length.value());
-    log_info("%s: eof = %d\n", __func__, eof);
+    if (asks_size) log_info("%s: actual_read_length = %d\n", reader, response.actual_read_length.value());
     return {.count = response.actual_read_length, .data = ByteView(payload).from(sizeof response), .last = eof};
 }
 
-std::optional<u32> dump_object_size(Node& adapter) {
+std::optional<u32> dump_object_size(Node& adapter, const char* reader) {
     Buffer payload;
-    const Delivery size = read_dump_object(adapter, {}, payload);
+    const Delivery size = read_dump_object(adapter, {}, payload, reader);
     return size.status == kSuccess ? std::optional(size.count) : std::nullopt;
 }
 
 Status pellion_get_read_object(Node& adapter, const std::string& path) {
     const char* const self = __func__;
-    const auto size = dump_object_size(adapter);
+    const auto size = dump_object_size(adapter, self);
     if (!size) return fail(VOKA_STATUS_FAT_DATA);
     if (*size == 0) return fail(VOKA_STATUS_NO_DATA_AVAILABLE);
     auto file = OutputFile::create(path);
     if (!file) return fail(VOKA_STATUS_INVALID_FAT_FILE);
 
     Buffer payload;
+    bool eof = false;
     const auto read_piece = [&](Piece piece) -> Delivery {
-        const Delivery delivery = read_dump_object(adapter, piece, payload);
+        const Delivery delivery = read_dump_object(adapter, piece, payload, self);
         if (delivery.status != kSuccess) return {fail(VOKA_STATUS_FAT_DATA)};
+        eof = delivery.last;
         if (delivery.count != 0) return delivery;
         log_error("%s: No data has been read\n", self);
         return {fail(VOKA_STATUS_NO_DATA_AVAILABLE)};
     };
-    const auto write_piece = [&](ByteView bytes) { return written(file->write(bytes)); };
+    const auto write_piece = [&](ByteView bytes) {
+        const Status status = written(file->write(bytes));
+        if (status == kSuccess) log_info("%s: eof = %d\n", self, eof);
+        return status;
+    };
     if (Transfer{*size, kObjectPieceSize, VOKA_STATUS_FAT_DATA}.run(read_piece, write_piece) != kSuccess) {
         return kFailed;
     }
@@ -141,7 +148,8 @@ Status handle_FATDataValid(Node& property, Value& value, Operation) {
     if (chip == Chip::undetermined || !function) return kFailed;
     log_info("%s: vx_port_number = %d\n", __func__, function->vx_port_number);
 
-    const auto size = chip == Chip::pellion ? dump_object_size(*function->adapter) : query_log_size(*function);
+    const auto size =
+        chip == Chip::pellion ? dump_object_size(*function->adapter, __func__) : query_log_size(*function);
     return size ? answer(property, value, yes_no(*size != 0)) : kFailed;
 }
 

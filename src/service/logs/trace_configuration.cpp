@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/log.hpp"
 #include "firmware/catalogue.hpp"
 
 namespace voka {
@@ -10,7 +9,6 @@ namespace voka {
 Status TraceConfiguration::read(const Mailbox& mailbox, ExtFatParameterType which) {
     image_ = buffer_with(le32(static_cast<u32>(which)), kExtFatPayloadSize);
     const Status status = ioctl_get_extfat_capabilites(mailbox, image_);
-    log_debug("%s:status of ioctl_get_extfat_capabilites = %d\n", __func__, status);
     if (status != kSuccess) record(VOKA_STATUS_GET_EXTFAT_CAPABILTES);
     return status;
 }
@@ -19,7 +17,6 @@ Status TraceConfiguration::write(const Mailbox& mailbox) const {
     Buffer payload = image_;
     const Status status = ioctl_set_extfat_capabilites(mailbox, payload);
     if (status == kSuccess) return kSuccess;
-    log_error("%s:Failed\n", __func__);
     record(VOKA_STATUS_SET_EXTFAT_CAPABILTES);
     return status;
 }

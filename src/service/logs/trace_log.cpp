@@ -19,6 +19,9 @@ constexpr u32 kMaxRecords = 4 << 20;
 /// A flash log with fewer records has nothing to tell.
 constexpr u32 kFewestFlashRecords = 2;
 
+/// The action that the log names for the steps of a retrieval.
+constexpr char kAction[] = "do_RetrieveARMLog";
+
 Status read_extfat_string_table(const Mailbox& mailbox, Buffer& table) {
     const char* const self = __func__;
     Buffer payload;
@@ -41,21 +44,20 @@ Status read_extfat_string_table(const Mailbox& mailbox, Buffer& table) {
 
 /// The answer's records lie in `payload`.
 Delivery read_records(const Mailbox& mailbox, Retrieve::SnapshotMode mode, Piece piece, Buffer& payload) {
-    log_debug("%s:start_offset = %d\n", __func__, piece.offset);
     payload = buffer_with(Retrieve::Request{static_cast<u32>(mode), piece.offset, piece.count}, kExtFatPayloadSize);
     const Status status = ioctl_retrieve_extfat_snapshot(mailbox, payload);
-    log_info("%s:Status of ioctl_retrieve_extfat_snapshot = %d\n", __func__, status);
+    log_info("%s:Status of ioctl_retrieve_extfat_snapshot = %d\n", kAction, status);
     if (status != kSuccess) return {fail(VOKA_STATUS_RETRIEVE_EXTFAT_DATA)};
 
     const auto response = ByteView(payload).read_padded<Retrieve::Response>();
-    log_info("%s:num_log_entries = %d\n", __func__, response.num_log_entries.value());
+    log_info("%s:num_log_entries = %d\n", kAction, response.num_log_entries.value());
     return {.count = response.num_log_entries, .data = ByteView(payload).from(sizeof response)};
 }
 
 Status write_log(const std::string& path, ByteView table, const Transfer::Step& next_records) {
     auto file = OutputFile::create(path);
     if (!file) {
-        log_error("%s:Failed to open a file in write mode\n", __func__);
+        log_error("%s:Failed to open a file in write mode\n", kAction);
         return fail(VOKA_STATUS_INVALID_FILE_PATH_NAME);
     }
     const auto write = [&](ByteView bytes) {
@@ -82,13 +84,14 @@ Status retrieve_flash_log(const Mailbox& mailbox, const std::string& path, ByteV
 Status retrieve_snapshot(const Mailbox& mailbox, const std::string& path, ByteView table) {
     EXT_FAT_SNAPSHOT_PARAMS snapshot{};
     const Status status = ioctl_configure_extfat_snapshot(mailbox, snapshot);
-    log_info("%s:Status of ioctl_configure_extfat_snapshot = %d\n", __func__, status);
+    log_info("%s:Status of ioctl_configure_extfat_snapshot = %d\n", kAction, status);
     if (status != kSuccess) return fail(VOKA_STATUS_EXTFAT_CONFIGURE_SNAPSHOT);
-    log_info("%s:total_log_entries = %d\n", __func__, snapshot.total_log_entries.value());
+    log_info("%s:total_log_entries = %d\n", kAction, snapshot.total_log_entries.value());
     if (snapshot.total_log_entries == 0) return fail(VOKA_STATUS_NO_EXTFAT_DATA);
 
     Buffer payload;
     return write_log(path, table, [&](Piece piece) {
+        log_debug("%s:start_offset = %d\n", kAction, piece.offset);
         Delivery delivery = read_records(mailbox, Retrieve::SnapshotMode::snapshot, piece, payload);
         delivery.last = delivery.count >= snapshot.total_log_entries - piece.offset;
         return delivery;

@@ -27,9 +27,10 @@ constexpr std::size_t kLongFunctionMask = 17;
 
 // ---- Showing ----
 
-void show_capabilities(Node& group, const EXT_FAT_CONFIG_PARAMS& capabilities) {
-    log_debug("%s:supported_modes = %d\n", __func__, capabilities.supported_modes.value());
-    log_debug("%s:num_modules = %d\n", __func__, capabilities.num_modules.value());
+/// `shower` is the routine that the log names.
+void show_capabilities(Node& group, const EXT_FAT_CONFIG_PARAMS& capabilities, const char* shower) {
+    log_debug("%s:supported_modes = %d\n", shower, capabilities.supported_modes.value());
+    log_debug("%s:num_modules = %d\n", shower, capabilities.num_modules.value());
     const std::string modes = names_of_bits(kSupportedModes, capabilities.supported_modes);
     set_prop_val(group, "MaxLogEntries", capabilities.max_log_entries);
     set_prop_val(group, "LogEntrySize", capabilities.log_entry_size);
@@ -41,7 +42,6 @@ void show_capabilities(Node& group, const EXT_FAT_CONFIG_PARAMS& capabilities) {
 
 void show_module(Node& module, const EXT_FAT_MODULE& record) {
     const std::string name = text_of(record.module_str);
-    log_debug("%s:module_str = %s and module_id = %d\n", __func__, printable(name).c_str(), record.module_id.value());
     set_prop_val(module, "ModuleString", name);
     set_prop_val(module, "ModuleId", record.module_id);
 }
@@ -53,19 +53,22 @@ void show_settings(Node& mode, const EXT_FAT_MODE& record, const char* mask_pref
 }
 
 void show_mode(Node& mode, const EXT_FAT_MODE& record, const char* mask_prefix) {
-    log_debug("%s:pdebug_mode->mode = %d and j = %d\n", __func__, record.mode, mode.instance());
     if (const char* name = name_of(kModes, record.mode, nullptr)) set_prop_val(mode, "Mode", name);
     show_settings(mode, record, mask_prefix);
 }
 
+constexpr char kStartReader[] = "VOKA_extfat_modules";
+constexpr char kMaskSetter[] = "set_extfat_data";
+
 Status add_modes(Node& module, std::span<const EXT_FAT_MODE> records) {
-    log_debug("%s:mode_count = %d\n", __func__, static_cast<int>(records.size()));
+    log_debug("%s:mode_count = %d\n", kStartReader, static_cast<int>(records.size()));
     for (const EXT_FAT_MODE& record : records.first(std::min(records.size(), kShownModes))) {
         Node* mode = initialize_ExtFATMode(module);
         if (mode == nullptr) {
-            log_error("%s:initialize_ExtFATMode failed\n", __func__);
+            log_error("%s:initialize_ExtFATMode failed\n", kStartReader);
             return kFailed;
         }
+        log_debug("%s:pdebug_mode->mode = %d and j = %d\n", kStartReader, record.mode, mode->instance());
         show_mode(*mode, record, kHexPrefix);
     }
     return kSuccess;
@@ -111,8 +114,8 @@ std::optional<u64> parse_port_mask(Node& property, std::string_view text) {
     const auto mask = parse_mask(text);
     if (!mask) return std::nullopt;
     const int ports = limit_of(property, "MaxLoggingPorts");
-    log_debug("%s:portmask = %d and ports = %d\n", __func__, static_cast<int>(*mask), ports);
-    log_debug("%s:val = %d\n", __func__, (1 << std::clamp(ports, 0, 16)) - 1);
+    log_debug("%s:portmask = %d and ports = %d\n", kMaskSetter, static_cast<int>(*mask), ports);
+    log_debug("%s:val = %d\n", kMaskSetter, (1 << std::clamp(ports, 0, 16)) - 1);
     if (fits(*mask, ports) && *mask <= UINT16_MAX) return mask;
     return invalid("Invalid value. Please check MaxLoggingPorts property for valid PortMask.");
 }
@@ -121,8 +124,8 @@ std::optional<u64> parse_function_mask(Node& property, std::string_view text) {
     const auto mask = parse_mask(text);
     if (!mask) return std::nullopt;
     const int functions = limit_of(property, "MaxLoggingFunctions");
-    log_debug("%s:functions = %d\n", __func__, functions);
-    log_debug("%s:val = %16.0f and func_mask = %lld\n", __func__, std::ldexp(1.0, functions) - 1,
+    log_debug("%s:functions = %d\n", kMaskSetter, functions);
+    log_debug("%s:val = %16.0f and func_mask = %lld\n", kMaskSetter, std::ldexp(1.0, functions) - 1,
               static_cast<long long>(*mask));
     if (text.size() >= kLongFunctionMask || fits(*mask, functions)) return mask;
     return invalid("Invalid value. Please check MaxLoggingFunctions property for valid PCIFunctionMask.");
@@ -202,7 +205,9 @@ Status set_extfat_modes(const Call& call, u32 level) {
     if (const std::string_view modes = chosen_modes(call); !modes.empty()) {
         update_trace_level_for_mode(call.context, modes, configuration, level);
     }
-    return configuration.write(*function);
+    const Status status = configuration.write(*function);
+    if (status != kSuccess) log_error("%s:Failed\n", __func__);
+    return status;
 }
 
 }  // namespace
@@ -214,11 +219,11 @@ Status VOKA_extfat_modules(Node& adapter) {
     if (chip == Chip::undetermined || !function) return kFailed;
 
     TraceConfiguration defaults;
-    if (const Status status = defaults.read(*function, ExtFatParameterType::defaults); status != kSuccess) {
-        return status;
-    }
+    const Status status = defaults.read(*function, ExtFatParameterType::defaults);
+    log_debug("%s:status of ioctl_get_extfat_capabilites = %d\n", __func__, status);
+    if (status != kSuccess) return status;
     Node& group = subgroup(adapter, "ExtFATData");
-    show_capabilities(group, defaults.capabilities());
+    show_capabilities(group, defaults.capabilities(), __func__);
     set_prop_val(group, "NumberOfModules", defaults.capabilities().num_modules);
 
     for (const TraceModule& record : defaults.modules()) {
@@ -227,6 +232,8 @@ Status VOKA_extfat_modules(Node& adapter) {
             log_error("%s:initialize EXTFATModule failed\n", __func__);
             return kFailed;
         }
+        log_debug("%s:module_str = %s and module_id = %d\n", __func__,
+                  printable(text_of(record.header.module_str)).c_str(), record.header.module_id.value());
         show_module(*module, record.header);
         if (record.modes.empty() || record.header.num_modes > kMaxModes) break;
         if (add_modes(*module, record.modes) != kSuccess) return kFailed;
@@ -259,10 +266,11 @@ Status do_SetDefaultLoggingConfiguration(Call& call) {
 
     TraceConfiguration defaults;
     Status status = defaults.read(*function, ExtFatParameterType::defaults);
+    log_info("%s:status of ioctl_get_extfat_capabilites = %d\n", __func__, status);
     if (status == kSuccess) status = defaults.write(*function);
     if (status != kSuccess) return status;
 
-    show_capabilities(call.context, defaults.capabilities());
+    show_capabilities(call.context, defaults.capabilities(), __func__);
     // The groups are made at the start only: those that could not be made then cannot show the defaults now.
     bool all_shown = get_first_instance(call.context, "ExtFATModule") != nullptr;
     for_each_shown(call.context, "ExtFATModule", defaults.modules(), [&](Node& module, const TraceModule& shown) {

@@ -17,6 +17,9 @@
 namespace voka {
 namespace {
 
+/// The routine that the log names for every step of a flash through the driver.
+constexpr char kRoutine[] = "VOKA_firmware_download";
+
 constexpr char kFirmwareDirectory[] = "/lib/firmware/";
 constexpr mode_t kDirectoryMode = 0755;
 
@@ -96,28 +99,31 @@ bool replace_file(const std::string& destination, ByteView image) {
     if (copy && copy->write(image) && copy->finish() && std::rename(temporary.c_str(), destination.c_str()) == 0) {
         return true;
     }
-    log_error("%s:Failed to write %s: %s\n", __func__, destination.c_str(), std::strerror(errno));
+    log_error("%s:Failed to write %s: %s\n", kRoutine, destination.c_str(), std::strerror(errno));
     VOKA_delete_file(temporary);
     return false;
 }
 
+enum class Road { ethtool, sysfs };
+
 /// Puts the image where the driver looks for it, and returns the name to give the driver.
-std::optional<std::string> stage_image(const std::string& path, ByteView image) {
+std::optional<std::string> stage_image(const std::string& path, ByteView image, Road road) {
     // The driver would end the name at a line feed, and load some other file.
     const std::string name = get_flash_name(path);
     if (has_control_character(name)) {
-        log_error("%s:Failed to get the name of the flash file\n", __func__);
+        if (road == Road::ethtool) log_error("%s:Failed to get the name of the flash file\n", kRoutine);
+        if (road == Road::sysfs) log_error("%s: Failed to get the name of the flash file\n", kRoutine);
         return std::nullopt;
     }
     if (access(kFirmwareDirectory, R_OK) != 0) {
-        log_debug("%s:/lib/firmware directory doesn't exist. VOKA creating /lib/firmware directory.\n", __func__);
+        log_debug("%s:/lib/firmware directory doesn't exist. VOKA creating /lib/firmware directory.\n", kRoutine);
         mkdir(kFirmwareDirectory, kDirectoryMode);
     }
 
     const std::string destination = kFirmwareDirectory + name;
     if (is_same_file(path, destination)) return name;
     if (!is_replaceable(destination)) {
-        log_error("%s:%s is not a file.\n", __func__, destination.c_str());
+        log_error("%s:%s is not a file.\n", kRoutine, destination.c_str());
         return std::nullopt;
     }
     return replace_file(destination, image) ? std::optional(name) : std::nullopt;
@@ -132,7 +138,7 @@ bool ethtool_can_flash() {
 
 Status report_refusal(std::string_view errors) {
     const std::string_view line = split(errors, '\n').front();
-    log_debug("%s:buf = %s\n", __func__, printable(line).c_str());
+    log_debug("%s:buf = %s\n", kRoutine, printable(line).c_str());
     for (const auto& refusal : kRefusals) {
         if (contains(line, refusal.text)) return record(refusal.status);
     }
@@ -140,11 +146,11 @@ Status report_refusal(std::string_view errors) {
 }
 
 Status flash_with_ethtool(const Interface& interface, const std::string& path, ByteView image) {
-    const auto name = stage_image(path, image);
+    const auto name = stage_image(path, image, Road::ethtool);
     if (!name) return fail(VOKA_STATUS_FAILED_FLASH);
 
     const ToolResult flash = run_tool({"ethtool", "-f", interface.name(), *name});
-    log_info("%s:status = %d ret_status = %d\n", __func__, flash.ok() ? kSuccess : kFailed, flash.exit_status);
+    log_info("%s:status = %d ret_status = %d\n", kRoutine, flash.ok() ? kSuccess : kFailed, flash.exit_status);
     if (!flash.ok() && flash.exit_status != kDriverRefused) return fail(VOKA_STATUS_FAILED_FLASH);
     interface.restore();
     return flash.ok() ? kSuccess : report_refusal(flash.errors);
@@ -161,7 +167,7 @@ Status flash_with_sysfs(const Interface& interface, const std::string& path, Byt
     const std::string attribute = "/sys/class/net/" + interface.name() + "/flash_fw";
     if (access(attribute.c_str(), F_OK) != 0) return fail(VOKA_STATUS_FAILED_FLASH);
 
-    const auto name = stage_image(path, image);
+    const auto name = stage_image(path, image, Road::sysfs);
     if (!name || start_sysfs_flash(attribute, *name) != kSuccess) return fail(VOKA_STATUS_FAILED_FLASH);
     interface.restore();
     return kSuccess;
@@ -172,7 +178,7 @@ Status flash_with_sysfs(const Interface& interface, const std::string& path, Byt
 Status VOKA_firmware_download(const std::string& interface, const std::string& path, ByteView image) {
     Interface flashing(interface);
     if (!flashing.bring_up()) {
-        log_error("%s: There is no such interface to bring up.\n", __func__);
+        log_error("%s: There is no such interface to bring up.\n", kRoutine);
         return kFailed;
     }
     return ethtool_can_flash() ? flash_with_ethtool(flashing, path, image) : flash_with_sysfs(flashing, path, image);

@@ -63,7 +63,8 @@ bool is_comp_in_tfi(const FLASHDIR_TYPE& directory, u32 img_type) {
                                [&](const FLASHDIR_ENTRY_TYPE& entry) { return entry.entry_type == img_type; });
 }
 
-std::optional<std::vector<Component>> vx3_components(ByteView image_area, const FLASHDIR_TYPE& directory) {
+std::optional<std::vector<Component>> vx3_components(ByteView image_area, const FLASHDIR_TYPE& directory,
+                                                     const char* /*flasher*/) {
     std::vector<Component> components;
     for (const auto& row : flash_comp) {
         if (!is_comp_in_tfi(directory, row.img_type)) continue;
@@ -80,16 +81,19 @@ std::optional<u32> zephrin_op_type(const FLASHDIR_ENTRY_TYPE& entry) {
     return row != std::end(kZephrinOpTypes) ? std::optional(row->op_type) : std::nullopt;
 }
 
-std::optional<std::vector<Component>> zephrin_components(ByteView image_area, const FLASHDIR_TYPE& directory) {
+std::optional<std::vector<Component>> zephrin_components(ByteView image_area, const FLASHDIR_TYPE& directory,
+                                                         const char* flasher) {
     const u32 count = directory.flashdir_header.num_of_images;
-    log_debug("%s:num_of_images = %d\n", __func__, count);
+    if (flasher != nullptr) log_debug("%s:num_of_images = %d\n", flasher, count);
     if (count > kFlashDirectoryEntries) return std::nullopt;
 
     std::vector<Component> components;
     for (u32 i = 0; i < count; ++i) {
         const FLASHDIR_ENTRY_TYPE& entry = directory.flashdir_entry[i];
-        log_debug("i=%d,optype=0x%x,image_type=0x%x,offset=0x%x,max_size=0x%x\n", i, entry.op_type.value(),
-                  entry.entry_type.value(), entry.offset.value(), entry.max_size.value());
+        if (flasher != nullptr) {
+            log_debug("i=%d,optype=0x%x,image_type=0x%x,offset=0x%x,max_size=0x%x\n", i, entry.op_type.value(),
+                      entry.entry_type.value(), entry.offset.value(), entry.max_size.value());
+        }
         const auto op_type = zephrin_op_type(entry);
         if (!op_type) continue;
 
@@ -107,7 +111,7 @@ unsigned vx3_flash_type(unsigned asic_support) {
 }
 
 unsigned zephrin_flash_type(unsigned asic_support) {
-    log_debug("%s:ASIC_Support = 0x%x\n", __func__, asic_support);
+    log_debug("%s:ASIC_Support = 0x%x\n", "VOKA_get_tfi_type", asic_support);
     return asic_support == kRevision16 || asic_support == kRevision17 || asic_support == kRevision32 ? asic_support : 0;
 }
 
@@ -117,27 +121,15 @@ bool has_magic(const PELLION_OBJ_HEADER& header) {
            bits(header.magic, 0, 16) == PELLION_OBJ_HEADER::kMagicLow;
 }
 
-/// What is wrong with an object file, or null.
-const char* object_fault(ByteView file) {
-    auto header = file.read<PELLION_OBJ_HEADER>();
-    if (!header) return "Invalid size";
-    if (!has_magic(*header)) {
-        for (le32* word : {&header->filesize, &header->magic, &header->type_and_id}) {
-            *word = boost::endian::endian_reverse(word->value());
-        }
+/// The first words read little-endian, or big-endian when only that order shows the magic.
+std::optional<PELLION_OBJ_HEADER> object_header(ByteView file) {
+    const auto header = file.read<PELLION_OBJ_HEADER>();
+    if (!header || has_magic(*header)) return header;
+    auto reversed = *header;
+    for (le32* word : {&reversed.filesize, &reversed.magic, &reversed.type_and_id}) {
+        *word = boost::endian::endian_reverse(word->value());
     }
-    if (!has_magic(*header)) return "Invalid Magic Number";
-
-    const u32 filetype = bits(header->type_and_id, 24, 8);
-    log_info("%s: magic number = %04x %04x\n", __func__, bits(header->magic, 0, 16), bits(header->magic, 16, 16));
-    log_info("%s: filesize = %d (0x%x)bytes\n", __func__, header->filesize.value(), header->filesize.value());
-    log_info("%s: type = %d\n", __func__, filetype);
-    log_info("%s: revname = %s\n", __func__, printable(text_of(header->revname)).c_str());
-    log_info("%s: date = %s\n", __func__, printable(text_of(header->date)).c_str());
-    log_info("%s: revision = %-32s\n", __func__, printable(text_of(header->revision)).c_str());
-
-    if (header->filesize != file.size()) return "Invalid FileSize";
-    return filetype != PELLION_OBJ_HEADER::kFirmwareFileType ? "Invalid FileType" : nullptr;
+    return has_magic(reversed) ? reversed : *header;
 }
 
 }  // namespace
@@ -168,7 +160,7 @@ TfiType VOKA_get_tfi_type(ByteView file, Chip adapter) {
     }
 }
 
-std::optional<TfiContents> tfi_contents(ByteView file, Chip chip) {
+std::optional<TfiContents> tfi_contents(ByteView file, Chip chip, const char* flasher) {
     const auto header = file.read<FILE_HEADER_T>();
     if (!header) return std::nullopt;
     const auto images = file.records<IMAGE_HEADER_T>(sizeof(FILE_HEADER_T), header->FH_NumOfImgs);
@@ -181,12 +173,12 @@ std::optional<TfiContents> tfi_contents(ByteView file, Chip chip) {
     const ByteView image_area = file.from(sizeof(FILE_HEADER_T) + images.size() * sizeof(IMAGE_HEADER_T));
     const auto directory = get_flash_dir<FLASHDIR_TYPE>(image_area);
     if (!directory) {
-        log_error("%s:Invalid Cookie. TFI corrupted.\n", __func__);
+        if (flasher != nullptr) log_error("%s:Invalid Cookie. TFI corrupted.\n", flasher);
         return std::nullopt;
     }
-    auto components = (chip == Chip::vx3 ? vx3_components : zephrin_components)(image_area, *directory);
+    auto components = (chip == Chip::vx3 ? vx3_components : zephrin_components)(image_area, *directory, flasher);
     if (!components) {
-        log_error("%s:The flash directory does not fit the file. TFI corrupted.\n", __func__);
+        if (flasher != nullptr) log_error("%s:The flash directory does not fit the file. TFI corrupted.\n", flasher);
         return std::nullopt;
     }
     return TfiContents{flash_images, std::move(*components)};
@@ -208,9 +200,43 @@ std::optional<ByteView> vx2_region(ByteView file, u32 start, u32 size) {
 }
 
 bool process_obj_file(ByteView file) {
-    const char* fault = object_fault(file);
-    if (fault != nullptr) log_error("%s: %s\n", __func__, fault);
-    return fault == nullptr;
+    const auto header = object_header(file);
+    if (!header) {
+        log_error("%s: Invalid size\n", __func__);
+        return false;
+    }
+    if (!has_magic(*header)) {
+        log_error("%s: Invalid Magic Number\n", __func__);
+        return false;
+    }
+    const u32 filetype = bits(header->type_and_id, 24, 8);
+    log_info("%s: magic number = %04x %04x\n", __func__, bits(header->magic, 0, 16), bits(header->magic, 16, 16));
+    log_info("%s: filesize = %d (0x%x)bytes\n", __func__, header->filesize.value(), header->filesize.value());
+    log_info("%s: type = %d\n", __func__, filetype);
+    log_info("%s: revname = %s\n", __func__, printable(text_of(header->revname)).c_str());
+    log_info("%s: date = %s\n", __func__, printable(text_of(header->date)).c_str());
+    log_info("%s: revision = %-32s\n", __func__, printable(text_of(header->revision)).c_str());
+
+    if (header->filesize != file.size()) {
+        log_error("%s: Invalid FileSize\n", __func__);
+        return false;
+    }
+    if (filetype != PELLION_OBJ_HEADER::kFirmwareFileType) {
+        log_error("%s: Invalid FileType\n", __func__);
+        return false;
+    }
+    return true;
+}
+
+bool object_size_matches(ByteView file, const char* routine) {
+    const auto header = object_header(file);
+    if (!header) {
+        log_error("%s: Invalid size\n", routine);
+        return false;
+    }
+    if (header->filesize == file.size()) return true;
+    log_error("%s: Invalid FileSize\n", routine);
+    return false;
 }
 
 }  // namespace voka

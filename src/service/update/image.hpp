@@ -41,7 +41,8 @@ struct TfiContents {
 };
 
 /// What the TFI file of a VX3 or a Zephrin would have written, in that order. Nothing unless all of it is there.
-std::optional<TfiContents> tfi_contents(ByteView file, Chip chip);
+/// A `flasher` is the routine that the log names for the directory's lines; without one nothing is logged.
+std::optional<TfiContents> tfi_contents(ByteView file, Chip chip, const char* flasher = nullptr);
 
 /// Whether the file has the signature and the flash directory of a VX2's TFI file.
 bool ChkForValidTFI(ByteView file);
@@ -54,5 +55,8 @@ std::optional<ByteView> vx2_region(ByteView file, u32 start, u32 size);
 
 /// Whether the file is a whole firmware object for a Pellion.
 bool process_obj_file(ByteView file);
+
+/// Whether the file holds an object header whose size is the file's own; `routine` names the caller in the log.
+bool object_size_matches(ByteView file, const char* routine);
 
 }  // namespace voka

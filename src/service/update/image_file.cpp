@@ -29,19 +29,16 @@ bool make_room(Buffer& contents, off_t size) {
 
 }  // namespace
 
-Status read_image_file(const std::string& path, Buffer& contents) {
+Status read_image_file(const std::string& path, Buffer& contents, const char* reader) {
     // Without O_NONBLOCK, opening a pipe would wait for a writer.
     const auto file = FileDescriptor::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     struct stat facts {};
-    if (!file || fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode)) {
-        log_error("%s:Failed to open %s\n", __func__, printable(path).c_str());
-        return VOKA_STATUS_FILE_NOT_FOUND;
-    }
+    if (!file || fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode)) return VOKA_STATUS_FILE_NOT_FOUND;
+    if (reader != nullptr) log_info("%s: filesize = %d\n", reader, static_cast<int>(facts.st_size));
     if (!make_room(contents, facts.st_size)) {
-        log_error("%s: Cannot allocate memory\n", __func__);
+        if (reader != nullptr) log_error("%s: Cannot allocate memory\n", reader);
         return VOKA_STATUS_INSUFFICIENT_BUFFER;
     }
-    log_info("%s: filesize = %d\n", __func__, static_cast<int>(contents.size()));
 
     for (std::span<u8> rest = contents; !rest.empty();) {
         const ssize_t count = TEMP_FAILURE_RETRY(read(file.get(), rest.data(), rest.size()));
@@ -52,7 +49,8 @@ Status read_image_file(const std::string& path, Buffer& contents) {
 }
 
 Status process_pellion_flash(const std::string& path, Buffer& contents) {
-    if (const Status status = read_image_file(path, contents); status != kSuccess) return fail(status);
+    const Status status = read_image_file(path, contents, __func__);
+    if (status != kSuccess) return fail(status);
     if (process_obj_file(contents)) return kSuccess;
     log_error("%s: Failed to process obj file\n", __func__);
     return fail(VOKA_STATUS_INVALID_IMAGE_FORMAT);

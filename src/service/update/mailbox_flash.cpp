@@ -22,6 +22,9 @@ constexpr u32 kVx2RedbootCrcOffset = 0x3FFFC;
 constexpr char kVx2ImageDirectory[] = "/opt/Quenmar/Tessara/";
 constexpr char kFirmwareObject[] = "/prg";
 
+/// The routine that the log names for the steps of a Zephrin's flash.
+constexpr char kZephrinFlasher[] = "VOKA_flash_zephrin_image";
+
 bool is_unknown_component(int status) {
     return status == kIllegalRequest || status == kIllegalField;
 }
@@ -29,7 +32,8 @@ bool is_unknown_component(int status) {
 enum class Flashed { same, different, unknown_component };
 
 /// Compares a component's CRC with the one at `offset` in the adapter. One that cannot be read counts as different.
-Flashed compare_crc(const Mailbox& mailbox, u32 op_type, u32 offset, ByteView crc) {
+/// A `comparer` is named in the log with both values.
+Flashed compare_crc(const Mailbox& mailbox, u32 op_type, u32 offset, ByteView crc, const char* comparer = nullptr) {
     FLASHROM_DETAILS_PARAMS details{
         .op_code = kFlashOperationReport, .op_type = op_type, .data_buffer_size = kCrcSize, .offset = offset};
     const int status = ioctl_get_flash_component_details(mailbox, details);
@@ -37,7 +41,7 @@ Flashed compare_crc(const Mailbox& mailbox, u32 op_type, u32 offset, ByteView cr
 
     const u32 tfi_crc = crc.read_padded<le32>();
     const u32 flashed_crc = ByteView(details.data_buffer).read_padded<le32>();
-    log_debug("%s:tfi_crc = 0x%x flashed_crc = 0x%x\n", __func__, tfi_crc, flashed_crc);
+    if (comparer != nullptr) log_debug("%s:tfi_crc = 0x%x flashed_crc = 0x%x\n", comparer, tfi_crc, flashed_crc);
     return tfi_crc == flashed_crc ? Flashed::same : Flashed::different;
 }
 
@@ -72,7 +76,7 @@ Status VOKA_flash_vx3_image(Node& adapter, const Mailbox& mailbox, std::span<con
         const int status = ioctl_upgrade_flash(mailbox, component.op_type, 0, component.slot, ChunkOffsets::fixed);
         if (status == kSuccess || (is_phy && is_unknown_component(status))) continue;
         log_error("Flash Failed. Status = %d\n", status);
-        return kFailed;
+        return fail(VOKA_STATUS_FAILED_FLASH);
     }
     return kSuccess;
 }
@@ -82,15 +86,24 @@ Status VOKA_flash_vx3_image(Node& adapter, const Mailbox& mailbox, std::span<con
 /// The firmware of release 10.0 knows its components by operation type alone.
 bool supports_offsets(Node& adapter) {
     const Value active = read_property(adapter, "ActiveFirmwareVersion").value_or("");
-    log_debug("%s:active_fw = %s\n", __func__, active.c_str());
+    log_debug("%s:active_fw = %s\n", kZephrinFlasher, active.c_str());
     if (contains(active, "10.0")) return false;
-    log_debug("%s:Using offset based method.\n", __func__);
+    log_debug("%s:Using offset based method.\n", kZephrinFlasher);
     return true;
+}
+
+/// What is_required_flash answers: 0 unchanged, 1 to be written, 318 unknown to the adapter.
+int result_of(Flashed flashed) {
+    switch (flashed) {
+    case Flashed::same: return 0;
+    case Flashed::different: return 1;
+    default: return VOKA_STATUS_INT_REBOOT_REQ;
+    }
 }
 
 Flashed is_required_flash(const Mailbox& mailbox, u32 op_type, u32 start, ByteView slot) {
     const u32 crc_offset = slot.size() - kCrcSize;
-    return compare_crc(mailbox, op_type, start + crc_offset, slot.from(crc_offset));
+    return compare_crc(mailbox, op_type, start + crc_offset, slot.from(crc_offset), "is_required_flash");
 }
 
 Status result_of_refusal(int status) {
@@ -99,8 +112,13 @@ Status result_of_refusal(int status) {
     case kIllegalField: return VOKA_STATUS_INT_REBOOT_REQ;
     case VOKA_STATUS_INVALID_DIGITAL_SIGNATURE:
     case VOKA_STATUS_DIGITAL_SIGNATURE_MISSING: return status;
-    default: return kFailed;
+    default: return fail(VOKA_STATUS_FAILED_FLASH);
     }
+}
+
+Status dual_reboot_required(Status result) {
+    log_debug("%s:dual_reboot_req = %d\n", kZephrinFlasher, result == VOKA_STATUS_INT_REBOOT_REQ);
+    return result;
 }
 
 /// Firmware that does not know a component has to be replaced first, by the components before it. The result then asks
@@ -113,26 +131,29 @@ Status VOKA_flash_zephrin_image(Node& adapter, const Mailbox& mailbox, std::span
             op_type = kOffsetOpType;
             offsets = ChunkOffsets::advancing;
         }
-        log_debug("%s:offset_supported = %d\n", __func__, offsets == ChunkOffsets::advancing);
         const u32 start = offsets == ChunkOffsets::advancing ? component.offset : 0;
 
         if (component.names_op_type) {
+            log_debug("%s:offset_supported = %d\n", kZephrinFlasher, offsets == ChunkOffsets::advancing);
             const Flashed flashed = is_required_flash(mailbox, op_type, start, component.slot);
-            log_debug("%s:status = %d\n", __func__, static_cast<int>(flashed));
+            log_debug("%s:status = %d\n", kZephrinFlasher, result_of(flashed));
             if (flashed == Flashed::same) continue;
-            if (flashed == Flashed::unknown_component) return VOKA_STATUS_INT_REBOOT_REQ;
+            if (flashed == Flashed::unknown_component) return dual_reboot_required(VOKA_STATUS_INT_REBOOT_REQ);
         }
-        log_debug("%s:flashing optype = 0x%x\n", __func__, op_type);
+        log_debug("%s:flashing optype = 0x%x\n", kZephrinFlasher, op_type);
         const int status = ioctl_upgrade_flash(mailbox, op_type, start, component.slot, offsets);
-        if (status != kSuccess) return result_of_refusal(status);
+        if (status == kSuccess) continue;
+        const Status result = result_of_refusal(status);
+        return result == VOKA_STATUS_INT_REBOOT_REQ ? dual_reboot_required(result) : result;
     }
-    return kSuccess;
+    return dual_reboot_required(kSuccess);
 }
 
 // ---- Pellion ----
 
 Status flash_pellion_image(const Mailbox& mailbox, ByteView image) {
     const char* const self = __func__;
+    if (image.empty()) return kFailed;
     WRITE_OBJECT_PARAMS::Response written{};
     const auto write_piece = [&](Piece piece) -> Delivery {
         const bool eof = piece.offset + piece.count == image.size();
@@ -148,16 +169,16 @@ Status flash_pellion_image(const Mailbox& mailbox, ByteView image) {
 
         if (const Status status = ioctl_common_write_object_v1(mailbox, payload); status != kSuccess) {
             log_error("%s: status of ioctl_common_write_object = %d\n", self, status);
-            return {kFailed};
+            return {fail(VOKA_STATUS_FAILED_FLASH)};
         }
         written = ByteView(payload).read_padded<WRITE_OBJECT_PARAMS::Response>();
         log_info("%s: Change Status = %d\n", self, written.change_status);
         if (written.actual_write_length != 0) return {.count = written.actual_write_length};
         log_error("%s: No data has been written\n", self);
-        return {kFailed};
+        return {fail(VOKA_STATUS_FAILED_FLASH)};
     };
 
-    const Transfer transfer{static_cast<u32>(image.size()), kObjectPieceSize, kFailed};
+    const Transfer transfer{static_cast<u32>(image.size()), kObjectPieceSize, VOKA_STATUS_FAILED_FLASH};
     if (transfer.run(write_piece) != kSuccess) return kFailed;
     return written.change_status != 0 ? VOKA_STATUS_REBOOT_REQUIRED : kSuccess;
 }
@@ -165,15 +186,20 @@ Status flash_pellion_image(const Mailbox& mailbox, ByteView image) {
 }  // namespace
 
 Status download_tfi(Node& adapter, const Mailbox& mailbox, const std::string& path, Chip chip) {
+    constexpr char kRoutine[] = "VOKA_fw_download";
     Buffer file;
-    if (const Status status = read_image_file(path, file); status != kSuccess) return fail(status);
+    if (const Status status = read_image_file(path, file); status != kSuccess) {
+        if (status == VOKA_STATUS_FILE_NOT_FOUND)
+            log_error("%s:Failed to open %s\n", kRoutine, printable(path).c_str());
+        return fail(status);
+    }
     if (!has_tfi_signature(file)) {
-        log_error("%s:Invalid signature in TFI Header.\n", __func__);
+        log_error("%s:Invalid signature in TFI Header.\n", kRoutine);
         return fail(VOKA_STATUS_INVALID_FILE_FORMAT);
     }
     if (chip != Chip::vx3 && chip != Chip::zephrin) return kSuccess;
     if (VOKA_get_tfi_type(file, chip).chip != chip) return fail(VOKA_STATUS_INVALID_FLASH);
-    const auto contents = tfi_contents(file, chip);
+    const auto contents = tfi_contents(file, chip, chip == Chip::vx3 ? "VOKA_flash_vx3_image" : kZephrinFlasher);
     if (!contents) return fail(VOKA_STATUS_INVALID_FILE_FORMAT);
 
     const auto flash_image = chip == Chip::vx3 ? VOKA_flash_vx3_image : VOKA_flash_zephrin_image;
@@ -181,17 +207,20 @@ Status download_tfi(Node& adapter, const Mailbox& mailbox, const std::string& pa
     for (std::size_t i = 0; i < contents->flash_images && status == kSuccess; ++i) {
         status = flash_image(adapter, mailbox, contents->components);
     }
-    log_debug("%s:dual_reboot_req = %d\n", __func__, status == VOKA_STATUS_INT_REBOOT_REQ);
     return status;
 }
 
+/// The header is not checked on this road, but a file that is not the size its header gives is cut short or padded,
+/// and is not written into flash.
 Status download_object(const Mailbox& mailbox, const std::string& path) {
+    constexpr char kRoutine[] = "VOKA_pellion_fw_download";
     Buffer file;
-    if (process_pellion_flash(path, file) != kSuccess) return kFailed;
+    if (const Status status = read_image_file(path, file, kRoutine); status != kSuccess) return fail(status);
+    if (!file.empty() && !object_size_matches(file, kRoutine)) return fail(VOKA_STATUS_INVALID_FILE_FORMAT);
 
     const Status status = flash_pellion_image(mailbox, file);
-    if (status == kSuccess) log_info("%s: EXIT\n", __func__);
-    if (status == kFailed) log_error("%s: Failed to flash obj file\n", __func__);
+    if (status == kSuccess) log_info("%s: EXIT\n", kRoutine);
+    if (status == kFailed) log_error("%s: Failed to flash obj file\n", kRoutine);
     return status;
 }
 

@@ -9,14 +9,18 @@
 namespace voka {
 namespace {
 
+/// The action that the log names for every check of the file.
+constexpr char kRoutine[] = "do_UpgradeFlashROM";
+
 Status check_revision(const Function& function, const TfiType& type) {
     VX_FW_CFG config{};
     if (ioctl_get_fw_config(function, config) != kSuccess) {
-        log_error("%s:fw_config command failed.\n", __func__);
+        log_error("%s:fw_config command failed.\n", kRoutine);
         return kFailed;
     }
     if (type.serves_revision(bits(config.asic_revision, 0, 8))) return kSuccess;
-    log_error("%s:Given %s TFI is not supported on this Adapter.\n", __func__, type.chip == Chip::vx3 ? "VX3" : "ZPR");
+    if (type.chip == Chip::vx3) log_error("%s:Given VX3 TFI is not supported on this Adapter.\n", kRoutine);
+    if (type.chip == Chip::zephrin) log_error("%s:Given ZPR TFI is not supported on this Adapter.\n", kRoutine);
     return fail(VOKA_STATUS_INVALID_FLASH);
 }
 
@@ -25,7 +29,7 @@ Status load_tfi(const Function& function, Chip chip, const std::string& path, Bu
 
     const TfiType type = VOKA_get_tfi_type(image, chip);
     if (type.chip == Chip::unrecognised || type.chip != chip) {
-        log_error("%s:Given TFI Type and Adapter Type Mismatched.\n", __func__);
+        log_error("%s:Given TFI Type and Adapter Type Mismatched.\n", kRoutine);
         return fail(VOKA_STATUS_INVALID_FLASH);
     }
     if (check_revision(function, type) != kSuccess) return kFailed;
@@ -37,7 +41,7 @@ Status load_tfi(const Function& function, Chip chip, const std::string& path, Bu
 
 Status load_object(const std::string& path, Buffer& image) {
     if (process_pellion_flash(path, image) == kSuccess) return kSuccess;
-    log_error("%s:Failed to update Pellion firmware.\n", __func__);
+    log_error("%s:Failed to update Pellion firmware.\n", kRoutine);
     return kFailed;
 }
 
