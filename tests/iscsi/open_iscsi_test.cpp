@@ -140,6 +140,42 @@ TEST_F(OpenIscsi, ThereIsNoLoginWithoutTheChapThatWasAskedFor) {
     EXPECT_THAT(daemon().sessions, IsEmpty());
 }
 
+TEST_F(OpenIscsi, ChapGoesToTheRecordOfTheFirstPortalAndFailsWithoutIt) {
+    start("open-iscsi");
+    add_target();
+    storage().find(kDisk0)->portals.push_back({"2001:db8::10"});
+    ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "2001:db8::10"}}), succeeded());
+    clear_history();
+    ASSERT_EQ(tree.run(kAuthentication + "ConfigureCHAP", kMutualChap), succeeded());
+    const auto updates = tool_runs("iscsiadm -m node -I * -T * -o update ...");
+    EXPECT_THAT(updates, SizeIs(5));
+    EXPECT_THAT(updates, testing::Each(HasSubstr(" -I " + interface() + ".ipv4.0 ")));
+
+    // Without the record of the first portal nothing has been written, whatever the other portal's record holds.
+    daemon().nodes.pop_front();
+    const std::pair<const char*, TreeClient::Parameters> actions[] = {{"ConfigureCHAP", kMutualChap},
+                                                                      {"DeleteCHAP", {}}};
+    for (const auto& [action, parameters] : actions) {
+        EXPECT_EQ(tree.run(kAuthentication + action, parameters).result, 1) << action;
+        EXPECT_EQ(tree.get(kAuthentication + "AuthenticationMethod"), "Mutual CHAP") << action;
+    }
+}
+
+TEST_F(OpenIscsi, ALoginLooksForASessionOnlyOnTheFirstPortalListedForTheTarget) {
+    start("open-iscsi");
+    add_and_log_in();
+    storage().find(kDisk0)->portals.push_back({"192.0.2.11"});
+    ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}), succeeded());
+    daemon().log_in(record(kDisk0, {"192.0.2.11"}));  // listed first, as the newest
+
+    EXPECT_EQ(log_in("192.0.2.11"), failed(296));
+    clear_history();
+    const Outcome again = log_in();
+    EXPECT_EQ(again.result, 1);
+    EXPECT_NE(again.status, 296);
+    EXPECT_THAT(tool_runs("iscsiadm -m node * * * * * * -l"), SizeIs(1));
+}
+
 TEST_F(OpenIscsi, WhatIscsiadmRefusesStopsTheAction) {
     start("open-iscsi");
     const std::string discovery = kInitiator + "Discovery/";

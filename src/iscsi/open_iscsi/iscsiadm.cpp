@@ -32,6 +32,13 @@ bool iface_exists(std::string_view iface) {
            std::ranges::any_of(lines(listing.output), [&](std::string_view line) { return first_word(line) == iface; });
 }
 
+/// A boot session runs over the plain interface, any other over the iface of its address family.
+bool runs_over_function(const ListedSession& session, Node& target, SessionOrigin origin) {
+    const u8 ip_type = session.persistent_portal.portal().ip_type();
+    if (iequals(session.iface, VOKA_get_iscsi_iface(target, ip_type))) return true;
+    return origin == SessionOrigin::firmware && iequals(session.iface, interface_name(target));
+}
+
 }  // namespace
 
 int run_iscsiadm(Arguments arguments) {
@@ -85,9 +92,17 @@ const ListedSession* SessionSnapshot::find(Node& target, const Portal& portal, S
     const auto [first, end] = by_target_.equal_range(to_lower(name_of_target(target)));
     for (auto entry = first; entry != end; ++entry) {
         const ListedSession& session = entry->second;
-        if (session.persistent_portal.portal() != portal) continue;
-        if (iequals(session.iface, VOKA_get_iscsi_iface(target, portal.ip_type()))) return &session;
-        if (origin == SessionOrigin::firmware && iequals(session.iface, interface_name(target))) return &session;
+        if (session.persistent_portal.portal() == portal && runs_over_function(session, target, origin))
+            return &session;
+    }
+    return nullptr;
+}
+
+const ListedSession* SessionSnapshot::find_on_first_portal(Node& target, const Portal& portal,
+                                                           SessionOrigin origin) const {
+    const auto [first, end] = by_target_.equal_range(to_lower(name_of_target(target)));
+    for (auto entry = first; entry != end && entry->second.persistent_portal.portal() == portal; ++entry) {
+        if (runs_over_function(entry->second, target, origin)) return &entry->second;
     }
     return nullptr;
 }

@@ -55,6 +55,8 @@ public:
     bool is_complete() const { return complete_; }
     /// The function's session with a portal of a Target, or null.
     const ListedSession* find(Node& target, const Portal& portal, SessionOrigin origin) const;
+    /// The same, looking only at the portal that is listed first for the target.
+    const ListedSession* find_on_first_portal(Node& target, const Portal& portal, SessionOrigin origin) const;
     /// What a Session group stands for, or null.
     const ListedSession* find(Node& session) const;
 

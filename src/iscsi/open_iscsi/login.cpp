@@ -47,12 +47,12 @@ Status write_chap(Node& owner, const ChapSettings& settings) {
                                              "discovery.sendtargets.auth.", settings));
     }
 
-    const auto ifaces = ifaces_of_target(owner);
-    for (const std::string& iface : ifaces) {
-        // A boot target may be the firmware's alone. Should it get a record, its login writes CHAP there.
-        if (!is_done_or_empty(write_target_chap(owner, iface, settings))) return kFailed;
-    }
-    return ifaces.empty() ? kFailed : kSuccess;
+    if (owner.name() != "Target") return kSuccess;
+    // The record that a login uses is the one of the iface of the target's first portal.
+    Node* first_portal = get_first_instance(owner, "TargetPortal");
+    if (first_portal == nullptr) return kFailed;
+    const std::string iface = VOKA_get_iscsi_iface(owner, Portal::of(*first_portal).ip_type());
+    return status_of_exit(write_target_chap(owner, iface, settings));
 }
 
 /// The node record of one portal of a target. Each operation gives the exit status of iscsiadm.
@@ -102,7 +102,7 @@ Status VOKA_op_delete_chap(Node& owner) {
 }
 
 bool VOKA_op_iscsi_check_session(Node& target, const Portal& portal) {
-    return SessionSnapshot().find(target, portal, SessionOrigin::library) != nullptr;
+    return SessionSnapshot().find_on_first_portal(target, portal, SessionOrigin::library) != nullptr;
 }
 
 Status VOKA_op_iscsi_login(Node& target, const Portal& portal) {
