@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
+#include "iscsi/open_iscsi/open_iscsi.hpp"
 #include "sim/channel/message.hpp"
 #include "sim/firmware/initiator.hpp"
 #include "support/simulated_host.hpp"
+#include "tree/lookup.hpp"
 
 namespace voka::test {
 namespace {
@@ -308,6 +310,18 @@ TEST_F(OpenIscsi, EachLunShowsItsOwnDisk) {
     EXPECT_EQ(tree.get(kTarget + "LUN1/DeviceVendorName"), "NEAR");
 }
 
+TEST_F(OpenIscsi, OnTheSysfsKernelADiskWithoutADeviceLinkHasNoIdentity) {
+    start("open-iscsi");
+    storage().find(kDisk0)->luns = {{.number = 0, .blocks = 8}};
+    add_and_log_in();
+    sim::write_file(sim::kKernelReleaseFile, "2.6.39-400.206.0.el6");
+    const std::string disk = tree.get(kTarget + "LUN0/LUNName");
+    Node& lun = *internal_get_node_path("ROOT/" + kTarget + "LUN0", Kind::group);
+    EXPECT_EQ(VOKA_op_get_lun_props(lun), 0);
+    sim::remove_path("/sys/block/" + disk + "/device");
+    EXPECT_EQ(VOKA_op_get_lun_props(lun), 1);
+}
+
 TEST_F(OpenIscsi, ABootSessionIsTakenOverAndOutlastsOpenIscsis) {
     sim::Session& boot_session = boot("open-iscsi").adapter().iscsi().state<sim::Initiator>().add_session(kDisk0);
     boot_session.status = sim::Session::kOpen;
@@ -323,6 +337,67 @@ TEST_F(OpenIscsi, ABootSessionIsTakenOverAndOutlastsOpenIscsis) {
     fail_tool("iscsiadm -m fw -l");
     refresh(kTarget);
     EXPECT_THAT(tree.instances(kTarget + "Session"), ElementsAre(0));
+}
+
+TEST_F(OpenIscsi, ARefreshOfAllTargetsEndsAtATargetWithoutPortals) {
+    start("open-iscsi");
+    const std::string kDisk1 = "iqn.2000-01.test:disk1";
+    add_target();
+    add_target(kDisk1);
+    ASSERT_EQ(tree.run(kTarget + "DeleteTargetPortal", {{"InstanceNumber", "0"}}), succeeded());
+    daemon().log_in(record(kDisk1, {"192.0.2.10"}));
+
+    // Only between a delete of a target's last portal and the next refresh of the targets.
+    EXPECT_EQ(VOKA_list_op_sessions_luns(
+                  *internal_get_node_path("ROOT/" + kInitiator.substr(0, kInitiator.size() - 1), Kind::group)),
+              1);
+    EXPECT_THAT(tree.instances(kInitiator + "Target1/Session"), IsEmpty());
+}
+
+TEST_F(OpenIscsi, ABootSessionWhoseMarkCannotBeReadGoesWhenOpenIscsiDoesNotRunIt) {
+    sim::Session& boot_session = boot("open-iscsi").adapter().iscsi().state<sim::Initiator>().add_session(kDisk0);
+    boot_session.status = sim::Session::kOpen;
+    boot_session.flags |= sim::Session::kBoot;
+    start();
+    daemon().log_out(1);
+    fail(6, 14, 1);
+    refresh(kTarget);
+    EXPECT_THAT(tree.instances(kTarget + "Session"), IsEmpty());
+}
+
+TEST_F(OpenIscsi, TheSourceAddressComesFromTheFirst128ScsiHostsUpToOneWithoutPort) {
+    start("open-iscsi");
+    const std::string initiator = "Tarvex0/iSCSIPhysicalHBA1/LogicalHBA0/";
+    const std::string source = initiator + "Target0/Session0/Connection0/SourceIPAddress";
+    ASSERT_EQ(tree.run(initiator + "AddTarget", {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}}), succeeded());
+    ASSERT_EQ(tree.run(initiator + "Target0/Login", {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}}),
+              succeeded());
+    const std::string shown = tree.get(source);
+    ASSERT_TRUE(sim::file_exists("/sys/class/iscsi_iface/ipv4-iface-1-0/ipaddress"));
+
+    const std::string hosts = "/sys/class/scsi_host/";
+    const std::string own = hosts + "host1";
+    const std::string far = hosts + "host200";
+    sim::write_file(far + "/vxiscsi_phys_port", sim::read_file(own + "/vxiscsi_phys_port"));
+    sim::write_file(far + "/device/iscsi_host/host200/hwaddress",
+                    sim::read_file(own + "/device/iscsi_host/host1/hwaddress"));
+    sim::write_file("/sys/class/iscsi_iface/ipv4-iface-200-0/ipaddress", "198.51.100.8\n");
+    sim::write_file("/sys/class/iscsi_iface/ipv4-iface-1-0/ipaddress", "198.51.100.7\n");
+    const std::string first = hosts + "host0/vxiscsi_phys_port";
+    const std::string first_port = sim::read_file(first);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a host before the function's lists no port", [&] { sim::write_file(first, "Port Identifier 0\n"); }},
+        {"the function's host is numbered beyond those searched",
+         [&] {
+             sim::write_file(first, first_port);
+             sim::remove_path(own + "/vxiscsi_phys_port");
+         }},
+    };
+    for (const auto& [name, change] : cases) {
+        change();
+        refresh(initiator + "Target0/Session0/");
+        EXPECT_EQ(tree.get(source), shown) << name;
+    }
 }
 
 TEST_F(OpenIscsi, AnOlderDistributionMayHaveOnlyThePlainIface) {

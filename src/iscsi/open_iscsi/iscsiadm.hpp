@@ -53,6 +53,8 @@ public:
 
     /// False when iscsiadm failed, and so listed none.
     bool is_complete() const { return complete_; }
+    /// True also when iscsiadm failed.
+    bool lists_none() const { return by_target_.empty(); }
     /// The function's session with a portal of a Target, or null.
     const ListedSession* find(Node& target, const Portal& portal, SessionOrigin origin) const;
     /// The same, looking only at the portal that is listed first for the target.

@@ -20,10 +20,12 @@ bool disks_come_from_sysfs() {
     return find_os_distribution() == kDistribution;
 }
 
-/// "3:0:0:1"; empty for a name that is no SCSI disk's.
-std::string sysfs_address_of(const std::string& disk) {
-    std::error_code ignored;
-    return std::filesystem::read_symlink("/sys/block/" + disk + "/device", ignored).filename();
+/// "3:0:0:1"; nothing for a name that is no SCSI disk's.
+std::optional<std::string> sysfs_address_of(const std::string& disk) {
+    std::error_code error;
+    const auto link = std::filesystem::read_symlink("/sys/block/" + disk + "/device", error);
+    if (error || link.filename().empty()) return std::nullopt;
+    return link.filename();
 }
 
 void add_lun(Node& target, const std::string& disk, std::optional<unsigned> number) {
@@ -37,7 +39,8 @@ void add_lun(Node& target, const std::string& disk, std::optional<unsigned> numb
 void add_luns_from_sysfs(Node& target, const std::vector<AttachedDevice>& devices) {
     std::map<std::string, std::string> disks_by_address;
     for (const std::string& disk : list_directory("/sys/block")) {
-        if (disk.starts_with("sd")) disks_by_address[sysfs_address_of(disk)] = disk;
+        const auto address = disk.starts_with("sd") ? sysfs_address_of(disk) : std::nullopt;
+        if (address) disks_by_address[*address] = disk;
     }
     for (const AttachedDevice& device : devices) {
         const auto found = disks_by_address.find(device.address.text());

@@ -89,21 +89,37 @@ std::optional<std::string> connection_id(const std::string& sid) {
     return std::nullopt;
 }
 
-/// Whether a SCSI host, such as "host3", has the physical port and the MAC address of a node's function.
-bool is_host_of(Node& node, const std::string& host) {
-    const std::string folder = "/sys/class/scsi_host/" + host;
-    const std::string line = read_attribute(folder + "/vxiscsi_phys_port").value_or("");
-    const auto fields = split(line, ':');
-    return fields.size() > 1 && parse_number(first_word(fields[1])) == iscsi_function(node).port &&
-           read_attribute(folder + "/device/iscsi_host/" + host + "/hwaddress") == VOKA_convert_mac(node);
+/// The driver numbers the SCSI hosts of its functions below this.
+constexpr unsigned kScsiHostsSearched = 128;
+/// As much of the port attribute's first line as is read.
+constexpr std::size_t kPortLineLength = 34;
+
+/// What the driver writes after the ":" of "Port Identifier : 1"; nothing for a line that holds none.
+std::optional<std::string> physical_port_in(std::string_view line) {
+    line = line.substr(0, kPortLineLength);
+    const auto colon = line.find(':');
+    if (colon == line.npos) return std::nullopt;
+    const std::string_view word = first_word(line.substr(colon + 1));
+    if (word.empty()) return std::nullopt;
+    return std::string(word);
 }
 
+/// The address of the function's SCSI host, which has the physical port and the MAC address of the session's
+/// function. Nothing when no host is the function's, or a port attribute cannot be read as one.
 std::optional<std::string> source_address(Node& session, const Portal& portal) {
-    constexpr std::string_view kHostPrefix = "host";
-    for (const std::string& host : list_directory("/sys/class/scsi_host")) {
-        if (!host.starts_with(kHostPrefix) || !is_host_of(session, host)) continue;
-        return read_attribute(format("/sys/class/iscsi_iface/ipv%d-iface-%s-0/ipaddress", portal.is_ipv6() ? 6 : 4,
-                                     host.substr(kHostPrefix.size()).c_str()));
+    for (unsigned host = 0; host < kScsiHostsSearched; ++host) {
+        const std::string folder = format("/sys/class/scsi_host/host%u", host);
+        const auto line = read_attribute(folder + "/vxiscsi_phys_port");
+        if (!line) continue;
+        const auto port = physical_port_in(*line);
+        if (!port) return std::nullopt;
+        if (parse_number(*port) != iscsi_function(session).port) continue;
+        if (read_attribute(format("%s/device/iscsi_host/host%u/hwaddress", folder.c_str(), host)) !=
+            VOKA_convert_mac(session)) {
+            continue;
+        }
+        return read_attribute(
+            format("/sys/class/iscsi_iface/ipv%d-iface-%u-0/ipaddress", portal.is_ipv6() ? 6 : 4, host));
     }
     return std::nullopt;
 }
