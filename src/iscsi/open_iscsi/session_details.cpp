@@ -50,9 +50,14 @@ void cache_listed(Node& group, std::span<const Shown> table, const Settings& set
 /// Nothing when the settings do not tell.
 const char* authentication_method(const Settings& options) {
     const auto has = [&](std::string_view name) { return !is_one_of(setting(options, name), {"", "<empty>"}); };
-    if (iequals(setting(options, "authmethod"), kNone)) return kNone;
-    if (!has("username")) return nullptr;
-    return has("username_in") ? kMutualChap : kOneWayChap;
+    const bool without_chap = iequals(setting(options, "authmethod"), kNone);
+    const bool target_credential = !without_chap && has("username");
+    const bool initiator_credential = !without_chap && has("username_in");
+    log_debug(" flag_chap = %d, flag_tgt = %d and flag_ini = %d\n", without_chap, target_credential,
+              initiator_credential);
+    if (without_chap) return kNone;
+    if (!target_credential) return nullptr;
+    return initiator_credential ? kMutualChap : kOneWayChap;
 }
 
 void VOKA_op_set_session_connection_login_options(Node& session, Node& connection, const Settings& options) {
@@ -70,9 +75,9 @@ void VOKA_op_set_session_connection_login_options(Node& session, Node& connectio
 }
 
 /// A session that the firmware opened has no node record, and its listing lacks two options that never vary there.
-Settings options_of(const ListedSession& listed, SessionOrigin origin) {
+Settings options_of(const char* routine, const ListedSession& listed, SessionOrigin origin) {
     if (origin == SessionOrigin::library) {
-        return parse_node_record(query_iscsiadm({"-m", "session", "-r", listed.sid()}).output);
+        return parse_node_record(query_iscsiadm(routine, {"-m", "session", "-r", listed.sid()}).output);
     }
     Settings options = listed.settings;
     options["MaxConnections"] = "1";
@@ -124,7 +129,49 @@ std::optional<std::string> source_address(Node& session, const Portal& portal) {
     return std::nullopt;
 }
 
-void VOKA_op_get_session_attribs(Node& session, Node& connection, const ListedSession& listed) {
+/// The attributes of the listing that the session and its connection show, in the order in which they are sought.
+constexpr std::string_view kAttributes[] = {"iSCSI Session State", "iSCSI Connection State", "SID",
+                                            "Iface Initiatorname", "Current Portal",         "Persistent Portal"};
+
+/// The text between the first ":" of a line and the next one, as "Persistent Portal: 192.0.2.10:3260,1" gives
+/// " 192.0.2.10"; the third word of the initiator's name line.
+std::string attribute_value(std::string_view name, std::string_view line) {
+    if (name == "Iface Initiatorname") {
+        const auto fields = words(line);
+        return fields.size() > 2 ? std::string(fields[2]) : "";
+    }
+    const auto fields = split(line, ':');
+    return fields.size() > 1 ? std::string(fields[1]) : "";
+}
+
+/// What the listing's lines give the session's attributes, line by line.
+void log_attributes(const std::string& text, const Portal& portal, Node& connection) {
+    constexpr char kRoutine[] = "VOKA_op_get_session_attribs";
+    for (const std::string_view line : lines(text)) {
+        const auto* name =
+            std::ranges::find_if(kAttributes, [&](std::string_view sought) { return contains(line, sought); });
+        if (name == std::end(kAttributes)) continue;
+        const std::string value = attribute_value(*name, line);
+        log_debug("buffer = %s\n", printable(line).c_str());
+        log_debug("%s = %s\n", std::string(*name).c_str(), printable(value).c_str());
+        if (!name->ends_with("Portal")) continue;
+
+        const bool persistent = *name == "Persistent Portal";
+        const std::string rest(line.substr(line.find(':') + 1));
+        log_debug("%s:temp = %s\n", kRoutine, printable(value).c_str());
+        log_debug("%s:ptr = %s and session_attribs = %s\n", kRoutine, printable(rest).c_str(),
+                  std::string(*name).c_str());
+        const std::string shown =
+            cached(connection, persistent ? "DestinationIPAddress" : "RedirectedDestinationIPAddress");
+        log_debug("%s:tgt_ip = %s,dest_ip = %s\n", kRoutine, portal.address().c_str(), printable(shown).c_str());
+        log_debug(
+            "%s:tgt_port = %s\n", kRoutine,
+            printable(cached(connection, persistent ? "DestinationPortNumber" : "RedirectedDestinationPort")).c_str());
+    }
+}
+
+void VOKA_op_get_session_attribs(Node& session, Node& connection, const WholeSession& whole, const Portal& portal) {
+    const ListedSession& listed = whole.session;
     const std::string sid = listed.sid();
     const bool open = setting(listed.settings, "iSCSI Session State") == "LOGGED_IN";
     set_prop_val(session, "SessionStatus", open ? "Open" : "Close");
@@ -136,6 +183,7 @@ void VOKA_op_get_session_attribs(Node& session, Node& connection, const ListedSe
     set_prop_val(connection, "Status", logged_in ? "Logged-in" : "Connection closed");
     set_prop_val(connection, "RedirectedDestinationIPAddress", listed.current_portal.address);
     set_prop_val(connection, "RedirectedDestinationPort", listed.current_portal.port);
+    log_attributes(whole.text, portal, connection);
 
     const auto id = connection_id(sid);
     if (!id) return;
@@ -146,9 +194,8 @@ void VOKA_op_get_session_attribs(Node& session, Node& connection, const ListedSe
     }
 }
 
-}  // namespace
-
-Status VOKA_op_update_session_details(Node& session, const Portal& portal, const SessionSnapshot& snapshot) {
+/// The details of a session, which `routine` reads on the way that its snapshot was taken.
+Status read_session_details(const char* routine, Node& session, const Portal& portal, const SessionSnapshot& snapshot) {
     Node* connection = get_first_instance(session, "Connection");
     if (connection == nullptr) return kFailed;
     set_prop_val(session, "SessionTSIH", kNotAvailable);
@@ -157,24 +204,33 @@ Status VOKA_op_update_session_details(Node& session, const Portal& portal, const
     set_prop_val(*connection, "DestinationPortNumber", portal.port());
 
     const ListedSession* running = snapshot.find(session);
-    if (const auto listed = running != nullptr ? read_whole_session(*running) : std::nullopt) {
-        VOKA_op_get_session_attribs(session, *connection, *listed);
-        VOKA_op_set_session_connection_login_options(session, *connection, options_of(*listed, origin_of(session)));
+    if (const auto whole = running != nullptr ? read_whole_session(routine, *running) : std::nullopt) {
+        VOKA_op_get_session_attribs(session, *connection, *whole, portal);
+        VOKA_op_set_session_connection_login_options(session, *connection,
+                                                     options_of(routine, whole->session, origin_of(session)));
     }
     return kSuccess;
 }
 
+}  // namespace
+
+Status VOKA_op_update_session_details(Node& session, const Portal& portal, const SessionSnapshot& snapshot) {
+    return read_session_details(__func__, session, portal, snapshot);
+}
+
 Status VOKA_op_get_session_details(Node& session, const Portal& portal) {
-    return VOKA_op_update_session_details(session, portal, SessionSnapshot());
+    return read_session_details(__func__, session, portal, SessionSnapshot(__func__));
 }
 
 Status read_op_session_statistics(Node& session) {
-    const SessionSnapshot snapshot;
+    constexpr char kRoutine[] = "get_ssnAttr_Params";
+    const SessionSnapshot snapshot(kRoutine);
     const ListedSession* running = snapshot.find(session);
     if (running == nullptr) return kFailed;
 
     // The report covers every session of the target, on whatever portal and function.
-    const ToolResult report = query_iscsiadm({"-m", "node", "-T", name_of_target(session.parent()), "--stats"});
+    const ToolResult report = query_iscsiadm({kRoutine, LogLevel::information},
+                                             {"-m", "node", "-T", name_of_target(session.parent()), "--stats"});
     const auto counters = parse_session_counters(report.output, running->sid());
     if (!report.ok() || !counters) return kFailed;
 

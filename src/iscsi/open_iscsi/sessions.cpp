@@ -65,7 +65,7 @@ Status VOKA_list_op_sessions_luns(Node& lhba) {
     const Instances targets = instances(lhba, "Target");
     if (targets.empty()) return kFailed;
 
-    const SessionSnapshot snapshot;
+    const SessionSnapshot snapshot(__func__);
     Status status = kSuccess;
     for (Node& target : targets) {
         const auto updated = update_target(target, snapshot);
@@ -76,11 +76,11 @@ Status VOKA_list_op_sessions_luns(Node& lhba) {
 }
 
 Status VOKA_per_target_session_update(Node& target) {
-    return update_target(target, SessionSnapshot()).value_or(kFailed);
+    return update_target(target, SessionSnapshot(__func__)).value_or(kFailed);
 }
 
 Status VOKA_op_refresh_session_attribs(Node& session) {
-    const SessionSnapshot snapshot;
+    const SessionSnapshot snapshot(__func__);
     const auto portal = destination_of(session);
     if (!portal || !snapshot.is_complete()) return kFailed;
 
