@@ -182,6 +182,13 @@ TEST_F(OpenIscsi, ALoginLooksForASessionOnlyOnTheFirstPortalListedForTheTarget) 
     EXPECT_THAT(tool_runs("iscsiadm -m node * * * * * * -l"), SizeIs(1));
 }
 
+TEST_F(OpenIscsi, ALoginFailsWhenItsSessionCannotBeListed) {
+    start("open-iscsi");
+    add_target();
+    fail_tool("iscsiadm -m session -P1").nth(2);  // after the look for a present session
+    EXPECT_EQ(log_in().result, 1);
+}
+
 TEST_F(OpenIscsi, WhatIscsiadmRefusesStopsTheAction) {
     start("open-iscsi");
     const std::string discovery = kInitiator + "Discovery/";

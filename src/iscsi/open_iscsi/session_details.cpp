@@ -197,7 +197,8 @@ void VOKA_op_get_session_attribs(Node& session, Node& connection, const WholeSes
 /// The details of a session, which `routine` reads on the way that its snapshot was taken.
 Status read_session_details(const char* routine, Node& session, const Portal& portal, const SessionSnapshot& snapshot) {
     Node* connection = get_first_instance(session, "Connection");
-    if (connection == nullptr) return kFailed;
+    // Without a session list nothing can be told, not even that the session has ended.
+    if (connection == nullptr || snapshot.exit_status() != 0) return kFailed;
     set_prop_val(session, "SessionTSIH", kNotAvailable);
     set_prop_val(session, "Persistent", "True");
     set_prop_val(*connection, "DestinationIPAddress", portal.address());
