@@ -38,30 +38,46 @@ std::optional<std::string> read_discovery_listing(const char* routine, Node& nod
     return std::move(listing.output);
 }
 
-/// The lines of the listing from `next` that a pass over it reads, each logged, up to the one that opens the `end`
-/// section, which the pass reads last. Those that open the `skipped` section are passed over unread.
+/// A reading of the discovery listing: the sections it takes its targets from and the type it gives them.
+struct Passing {
+    Section skipped;  ///< the section whose opening line it passes over
+    Section end;      ///< the section whose opening line it reads last
+    TargetType type;
+};
+
+// Send targets finds targets; whatever follows, iSNS among it, names them.
+constexpr Passing kPasses[] = {{Section::send_targets, Section::isns, TargetType::discovered},
+                               {Section::manual, Section::firmware, TargetType::configured}};
+
+/// Reads the listing's lines for one passing, from where the one before stopped, logging each.
 class Pass {
 public:
-    Pass(const char* routine, const std::vector<std::string_view>& lines, std::size_t& next)
-        : routine_(routine), lines_(lines), next_(next) {}
+    Pass(const char* routine, const Passing& passing, const std::vector<std::string_view>& lines, std::size_t& next)
+        : routine_(routine), passing_(passing), lines_(lines), next_(next) {
+        log_debug("%s:flag = %d f_delimiter = %s l_delimiter = %s\n", routine, type_code(passing.type),
+                  marker_of(passing.skipped), marker_of(passing.end));
+    }
 
     /// The number of the next line read, or nothing at the end of the pass.
-    std::optional<std::size_t> read(Section skipped, Section end) {
+    std::optional<std::size_t> read() {
         if (ended_) return std::nullopt;
         while (next_ < lines_.size()) {
             const std::size_t number = next_++;
             const std::string_view line = lines_[number];
             const auto opened = section_opened_by(line);
-            if (line.empty() || opened == skipped) continue;
+            if (line.empty() || opened == passing_.skipped) continue;
             log_debug("%s:buffer = %s\n", routine_, printable(line).c_str());
-            ended_ = opened == end;
+            ended_ = opened == passing_.end;
             return number;
         }
         return std::nullopt;
     }
 
 private:
+    static int type_code(TargetType type) { return type == TargetType::discovered ? 1 : 0; }
+
     const char* routine_;
+    const Passing& passing_;
     const std::vector<std::string_view>& lines_;
     std::size_t& next_;
     bool ended_ = false;
@@ -215,22 +231,10 @@ Status VOKA_list_op_iscsi_targets(Node& lhba, TargetListing wanted) {
     const SavedPortals saved = saved_portals(lhba);
     auto record = listing.records.begin();
     std::size_t next = 0;
-
-    // Send targets finds targets; whatever follows, iSNS among it, names them.
-    struct Passing {
-        Section skipped;
-        Section end;
-        TargetType type;
-    };
-    constexpr Passing kSendTargetsPass{Section::send_targets, Section::isns, TargetType::discovered};
-    constexpr Passing kOthersPass{Section::manual, Section::firmware, TargetType::configured};
-    const std::vector<Passing> passes =
-        wanted == TargetListing::all ? std::vector{kSendTargetsPass, kOthersPass} : std::vector{kSendTargetsPass};
-    for (const Passing& passing : passes) {
-        log_debug("%s:flag = %d f_delimiter = %s l_delimiter = %s\n", __func__,
-                  passing.type == TargetType::discovered ? 1 : 0, marker_of(passing.skipped), marker_of(passing.end));
-        Pass pass(__func__, all, next);
-        while (const auto number = pass.read(passing.skipped, passing.end)) {
+    const std::size_t pass_count = wanted == TargetListing::all ? 2 : 1;
+    for (const Passing& passing : std::span(kPasses).first(pass_count)) {
+        Pass pass(__func__, passing, all, next);
+        while (const auto number = pass.read()) {
             while (record != listing.records.end() && record->line < *number) ++record;
             if (record == listing.records.end() || record->line != *number) continue;
 
