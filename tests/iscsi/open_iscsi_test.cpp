@@ -3,13 +3,19 @@
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
+#include <functional>
+#include <sstream>
+
+#include "iscsi/open_iscsi/open_iscsi.hpp"
 #include "sim/channel/message.hpp"
 #include "sim/firmware/initiator.hpp"
 #include "support/simulated_host.hpp"
+#include "tree/lookup.hpp"
 
 namespace voka::test {
 namespace {
 
+using testing::AnyOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -138,6 +144,49 @@ TEST_F(OpenIscsi, ThereIsNoLoginWithoutTheChapThatWasAskedFor) {
     fail_tool("iscsiadm -m node -I * -T * -o update -n node.session.auth.password_in ...", 6);
     EXPECT_EQ(log_in().result, 1);
     EXPECT_THAT(daemon().sessions, IsEmpty());
+}
+
+TEST_F(OpenIscsi, ChapGoesToTheRecordOfTheFirstPortalAndFailsWithoutIt) {
+    start("open-iscsi");
+    add_target();
+    storage().find(kDisk0)->portals.push_back({"2001:db8::10"});
+    ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "2001:db8::10"}}), succeeded());
+    clear_history();
+    ASSERT_EQ(tree.run(kAuthentication + "ConfigureCHAP", kMutualChap), succeeded());
+    const auto updates = tool_runs("iscsiadm -m node -I * -T * -o update ...");
+    EXPECT_THAT(updates, SizeIs(5));
+    EXPECT_THAT(updates, testing::Each(HasSubstr(" -I " + interface() + ".ipv4.0 ")));
+
+    // Without the record of the first portal nothing has been written, whatever the other portal's record holds.
+    daemon().nodes.pop_front();
+    const std::pair<const char*, TreeClient::Parameters> actions[] = {{"ConfigureCHAP", kMutualChap},
+                                                                      {"DeleteCHAP", {}}};
+    for (const auto& [action, parameters] : actions) {
+        EXPECT_EQ(tree.run(kAuthentication + action, parameters).result, 1) << action;
+        EXPECT_EQ(tree.get(kAuthentication + "AuthenticationMethod"), "Mutual CHAP") << action;
+    }
+}
+
+TEST_F(OpenIscsi, ALoginLooksForASessionOnlyOnTheFirstPortalListedForTheTarget) {
+    start("open-iscsi");
+    add_and_log_in();
+    storage().find(kDisk0)->portals.push_back({"192.0.2.11"});
+    ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}), succeeded());
+    daemon().log_in(record(kDisk0, {"192.0.2.11"}));  // listed first, as the newest
+
+    EXPECT_EQ(log_in("192.0.2.11"), failed(296));
+    clear_history();
+    const Outcome again = log_in();
+    EXPECT_EQ(again.result, 1);
+    EXPECT_NE(again.status, 296);
+    EXPECT_THAT(tool_runs("iscsiadm -m node * * * * * * -l"), SizeIs(1));
+}
+
+TEST_F(OpenIscsi, ALoginFailsWhenItsSessionCannotBeListed) {
+    start("open-iscsi");
+    add_target();
+    fail_tool("iscsiadm -m session -P1").nth(2);  // after the look for a present session
+    EXPECT_EQ(log_in().result, 1);
 }
 
 TEST_F(OpenIscsi, WhatIscsiadmRefusesStopsTheAction) {
@@ -272,6 +321,18 @@ TEST_F(OpenIscsi, EachLunShowsItsOwnDisk) {
     EXPECT_EQ(tree.get(kTarget + "LUN1/DeviceVendorName"), "NEAR");
 }
 
+TEST_F(OpenIscsi, OnTheSysfsKernelADiskWithoutADeviceLinkHasNoIdentity) {
+    start("open-iscsi");
+    storage().find(kDisk0)->luns = {{.number = 0, .blocks = 8}};
+    add_and_log_in();
+    sim::write_file(sim::kKernelReleaseFile, "2.6.39-400.206.0.el6");
+    const std::string disk = tree.get(kTarget + "LUN0/LUNName");
+    Node& lun = *internal_get_node_path("ROOT/" + kTarget + "LUN0", Kind::group);
+    EXPECT_EQ(VOKA_op_get_lun_props(lun), 0);
+    sim::remove_path("/sys/block/" + disk + "/device");
+    EXPECT_EQ(VOKA_op_get_lun_props(lun), 1);
+}
+
 TEST_F(OpenIscsi, ABootSessionIsTakenOverAndOutlastsOpenIscsis) {
     sim::Session& boot_session = boot("open-iscsi").adapter().iscsi().state<sim::Initiator>().add_session(kDisk0);
     boot_session.status = sim::Session::kOpen;
@@ -287,6 +348,67 @@ TEST_F(OpenIscsi, ABootSessionIsTakenOverAndOutlastsOpenIscsis) {
     fail_tool("iscsiadm -m fw -l");
     refresh(kTarget);
     EXPECT_THAT(tree.instances(kTarget + "Session"), ElementsAre(0));
+}
+
+TEST_F(OpenIscsi, ARefreshOfAllTargetsEndsAtATargetWithoutPortals) {
+    start("open-iscsi");
+    const std::string kDisk1 = "iqn.2000-01.test:disk1";
+    add_target();
+    add_target(kDisk1);
+    ASSERT_EQ(tree.run(kTarget + "DeleteTargetPortal", {{"InstanceNumber", "0"}}), succeeded());
+    daemon().log_in(record(kDisk1, {"192.0.2.10"}));
+
+    // Only between a delete of a target's last portal and the next refresh of the targets.
+    EXPECT_EQ(VOKA_list_op_sessions_luns(
+                  *internal_get_node_path("ROOT/" + kInitiator.substr(0, kInitiator.size() - 1), Kind::group)),
+              1);
+    EXPECT_THAT(tree.instances(kInitiator + "Target1/Session"), IsEmpty());
+}
+
+TEST_F(OpenIscsi, ABootSessionWhoseMarkCannotBeReadGoesWhenOpenIscsiDoesNotRunIt) {
+    sim::Session& boot_session = boot("open-iscsi").adapter().iscsi().state<sim::Initiator>().add_session(kDisk0);
+    boot_session.status = sim::Session::kOpen;
+    boot_session.flags |= sim::Session::kBoot;
+    start();
+    daemon().log_out(1);
+    fail(6, 14, 1);
+    refresh(kTarget);
+    EXPECT_THAT(tree.instances(kTarget + "Session"), IsEmpty());
+}
+
+TEST_F(OpenIscsi, TheSourceAddressComesFromTheFirst128ScsiHostsUpToOneWithoutPort) {
+    start("open-iscsi");
+    const std::string initiator = "Tarvex0/iSCSIPhysicalHBA1/LogicalHBA0/";
+    const std::string source = initiator + "Target0/Session0/Connection0/SourceIPAddress";
+    ASSERT_EQ(tree.run(initiator + "AddTarget", {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}}), succeeded());
+    ASSERT_EQ(tree.run(initiator + "Target0/Login", {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}}),
+              succeeded());
+    const std::string shown = tree.get(source);
+    ASSERT_TRUE(sim::file_exists("/sys/class/iscsi_iface/ipv4-iface-1-0/ipaddress"));
+
+    const std::string hosts = "/sys/class/scsi_host/";
+    const std::string own = hosts + "host1";
+    const std::string far = hosts + "host200";
+    sim::write_file(far + "/vxiscsi_phys_port", sim::read_file(own + "/vxiscsi_phys_port"));
+    sim::write_file(far + "/device/iscsi_host/host200/hwaddress",
+                    sim::read_file(own + "/device/iscsi_host/host1/hwaddress"));
+    sim::write_file("/sys/class/iscsi_iface/ipv4-iface-200-0/ipaddress", "198.51.100.8\n");
+    sim::write_file("/sys/class/iscsi_iface/ipv4-iface-1-0/ipaddress", "198.51.100.7\n");
+    const std::string first = hosts + "host0/vxiscsi_phys_port";
+    const std::string first_port = sim::read_file(first);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a host before the function's lists no port", [&] { sim::write_file(first, "Port Identifier 0\n"); }},
+        {"the function's host is numbered beyond those searched",
+         [&] {
+             sim::write_file(first, first_port);
+             sim::remove_path(own + "/vxiscsi_phys_port");
+         }},
+    };
+    for (const auto& [name, change] : cases) {
+        change();
+        refresh(initiator + "Target0/Session0/");
+        EXPECT_EQ(tree.get(source), shown) << name;
+    }
 }
 
 TEST_F(OpenIscsi, AnOlderDistributionMayHaveOnlyThePlainIface) {
@@ -319,6 +441,127 @@ TEST_F(OpenIscsi, IsnsServersAreOpenIscsisRecords) {
     daemon().discoveries.clear();
     refresh(isns);
     EXPECT_THAT(tree.instances(isns + "iSNSServer"), IsEmpty());
+}
+
+/// The lines of the library's log from an offset on, each without its time and process, its level shown by its tag.
+std::vector<std::string> lines_logged(const std::string& log, std::size_t from) {
+    std::vector<std::string> written;
+    std::istringstream text(log.substr(from));
+    for (std::string line; std::getline(text, line);) {
+        const std::size_t start = line.find(",   ");
+        if (start != std::string::npos) written.push_back(line.substr(start + 4));
+    }
+    return written;
+}
+
+TEST_F(OpenIscsi, EachStepLogsItsOwnLinesUnderItsOwnName) {
+    start("open-iscsi");
+    tree.set("VOKADebugLevel", "6");
+    const std::string iface = interface() + ".ipv4.0";
+    const std::string record = " -I " + iface + " -T " + kDisk0 + " -o update -n node.session.auth.";
+    const std::string file = "VOKA_op_set_intr_name: str = ";
+    const std::string listing = "VOKA_list_op_iscsi_targets:";
+    const TreeClient::Parameters portal = {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}};
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        std::vector<std::string> lines;  ///< in this order, among others
+    };
+    const Case cases[] = {
+        {"a target is added",
+         [&] { add_target(); },
+         {"VOKA_get_iscsi_iface:mac_address = " + tree.get(kFunction + "Network/NICConfiguration/MACAddress"),
+          "VOKA_get_iscsi_iface:iface = " + iface,
+          "VOKA_add_open_iscsi_target:cmd = iscsiadm -m node -T " + kDisk0 + " -p 192.0.2.10:3260,0 -I " + iface +
+              " -o new"}},
+        {"it is logged in",
+         [&] { log_in(); },
+         {"VOKA_op_iscsi_check_session:cmd = iscsiadm -m session -P1", "VOKA_op_iscsi_login:status = 0",
+          "VOKA_op_iscsi_login:cmd = iscsiadm -m node -I " + iface + " -T " + kDisk0 + " -p 192.0.2.10:3260 -l",
+          "VOKA_op_get_session_details:cmd = iscsiadm -m session -r 1 -P3",
+          "buffer = .Persistent Portal: 192.0.2.10:3260,0", "Persistent Portal =  192.0.2.10",
+          "VOKA_op_get_session_attribs:tgt_ip = 192.0.2.10,dest_ip = 192.0.2.10",
+          "VOKA_op_get_session_attribs:tgt_port = 3260", "SID =  1", " flag_chap = 1, flag_tgt = 0 and flag_ini = 0",
+          "VOKA_op_initialize_luns:isid = 1", "VOKA_op_get_all_luns:status = 0"}},
+        {"CHAP is configured, its names and secrets unlogged",
+         [&] { tree.run(kAuthentication + "ConfigureCHAP", kMutualChap); },
+         {"VOKA_op_configure_chap:cmd = iscsiadm -m node" + record + "authmethod -v CHAP"}},
+        {"CHAP is deleted",
+         [&] { tree.run(kAuthentication + "DeleteCHAP"); },
+         {"VOKA_op_delete_chap:cmd = iscsiadm -m node" + record + "authmethod -v None",
+          "VOKA_op_delete_chap:cmd = iscsiadm -m node" + record + "password_in -v  "}},
+        {"the session is refreshed",
+         [&] { refresh(kSession); },
+         {"VOKA_op_refresh_session_attribs:cmd = iscsiadm -m session -P1",
+          "VOKA_op_update_session_details:cmd = iscsiadm -m session -r 1 -P3"}},
+        {"statistics and a rescan",
+         [&] {
+             tree.get(kSession + "iSCSISessionStatistics/CmdPdus");
+             tree.run(kTarget + "ReScanLUNS");
+         },
+         {"INFO:get_ssnAttr_Params:cmd = iscsiadm -m node -T " + kDisk0 + " --stats",
+          "do_ReScanLUNS:cmd = iscsiadm -m node -T " + kDisk0 + " --rescan"}},
+        {"a disk's files are gone",
+         [&] {
+             sim::remove_path("/sys/block/" + tree.get(kTarget + "LUN1/LUNName"));
+             tree.try_get(kTarget + "LUN1/LUNSize");
+             tree.try_get(kTarget + "LUN1/BlockSize");
+         },
+         {"INFO:VOKA_get_LUNSize:Failed to open file.", "INFO:VOKA_get_BlockSize:Failed to open file."}},
+        {"targets are discovered",
+         [&] {
+             tree.run(kInitiator + "Discovery/AddSendTargetPortal", portal);
+             tree.run(kInitiator + "Discovery/SendTargetPortal0/DiscoverTargets");
+         },
+         {"VOKA_op_add_sendtaregtportal:cmd = iscsiadm -m discoverydb -t st -p 192.0.2.10:3260 -I " + iface + " -o new",
+          "VOKA_discover_op_targets:cmd = iscsiadm -m discoverydb -t st -p 192.0.2.10:3260 -I " + iface +
+              " --discover -o new",
+          listing + "cmd = iscsiadm -m discovery -I " + iface + " -P3", listing + "target_type = 0",
+          listing + "flag = 1 f_delimiter = SENDTARGETS: l_delimiter = iSNS:",
+          listing + "buffer = DiscoveryAddress: 192.0.2.10,3260", listing + "buffer = Target: iqn.2000-01.test:disk1",
+          listing + "Iface Name = " + iface + " and iface = " + iface, "INFO:" + listing + "iface matched",
+          listing + "Adding Target with target_name = iqn.2000-01.test:disk1",
+          listing + "Adding TargetPortal with target_ip = 192.0.2.10, port = 3260 and tag = 1",
+          listing + "buffer = iSNS:"}},
+        {"iSNS servers are listed",
+         [&] { refresh(kFunction + "iSNS/"); },
+         {"VOKA_get_all_op_isns:flag = 0 f_delimiter = iSNS: l_delimiter = STATIC:",
+          "VOKA_get_all_op_isns:buffer = No targets found."}},
+        {"the initiator is renamed",
+         [&] {
+             sim::write_file(kNameFile, "# InitiatorName= names it\nInitiatorName=iqn.a\n");
+             tree.set(kInitiator + "InitiatoriSCSIName/InitiatoriSCSIName", "iqn.b");
+         },
+         {file + "# InitiatorName= names it.", file + "InitiatorName=iqn.a."}},
+    };
+    for (const Case& each : cases) {
+        const std::size_t from = log_text().size();
+        each.step();
+        const std::vector<std::string> written = lines_logged(log_text(), from);
+        auto next = written.begin();
+        for (const std::string& line : each.lines) {
+            next = std::find(next, written.end(), line);
+            EXPECT_NE(next, written.end()) << each.what << ": " << line;
+        }
+        for (const std::string& line : written) {
+            EXPECT_THAT(line, Not(AnyOf(HasSubstr("the-host"), HasSubstr("the-array"), HasSubstr("-secret-"))))
+                << each.what;
+        }
+    }
+}
+
+TEST_F(OpenIscsi, ABootSessionsLunsLogWhatFails) {
+    sim::Session& boot_session = boot("open-iscsi").adapter().iscsi().state<sim::Initiator>().add_session(kDisk0);
+    boot_session.status = sim::Session::kOpen;
+    boot_session.flags |= sim::Session::kBoot;
+    fail_tool("iscsiadm -m fw -l", 3);
+    fail_tool("iscsiadm -m session -P1", 21);
+    start();
+    const std::vector<std::string> written = lines_logged(log_text(), 0);
+    EXPECT_THAT(written, testing::IsSupersetOf(
+                             {"ERROR:VOKA_op_initialize_luns: sys_status = 3. Failed to login to the fw targets from "
+                              "iscsiadm.",
+                              "ERROR:VOKA_op_initialize_luns:iscsiadm cmd failed with status = 21"}));
 }
 
 TEST_F(OpenIscsi, TheInitiatorsNameChangesOnlyItsOwnLine) {

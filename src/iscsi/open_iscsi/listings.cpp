@@ -69,11 +69,12 @@ DiscoveryListing parse_discovery_listing(std::string_view text) {
     Section section = Section::send_targets;
     std::string target_name;
     std::optional<ListedPortal> portal;
-    for (const std::string_view line : lines(text)) {
+    const auto all = lines(text);
+    for (std::size_t number = 0; number < all.size(); ++number) {
+        const std::string_view line = all[number];
         const auto [label, value] = cut(line, ':');
-        const auto* opened = std::ranges::find(kSections, label, &std::pair<std::string_view, Section>::first);
-        if (opened != std::end(kSections)) {
-            section = opened->second;
+        if (const auto opened = section_opened_by(line)) {
+            section = *opened;
             target_name.clear();
         } else if (label == "Target") {
             target_name = target_name_in(value);
@@ -81,13 +82,20 @@ DiscoveryListing parse_discovery_listing(std::string_view text) {
         } else if (label == "Portal") {
             portal = ListedPortal::parse(value);
         } else if (label == "Iface Name" && !target_name.empty() && portal) {
-            listing.records.push_back({section, target_name, *portal, std::string(value)});
+            listing.records.push_back({section, target_name, *portal, std::string(value), number});
         } else if (label == "DiscoveryAddress" && section == Section::isns) {
             const auto [address, port] = cut(value, ',');
             if (!address.empty() && !port.empty()) listing.isns_servers.emplace_back(address, port);
         }
     }
     return listing;
+}
+
+std::optional<Section> section_opened_by(std::string_view line) {
+    const std::string_view label = cut(line, ':').before;
+    const auto* opened = std::ranges::find(kSections, label, &std::pair<std::string_view, Section>::first);
+    if (opened == std::end(kSections)) return std::nullopt;
+    return opened->second;
 }
 
 std::optional<ScsiAddress> ScsiAddress::parse(std::string_view line) {

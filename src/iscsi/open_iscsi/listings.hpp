@@ -36,6 +36,7 @@ struct DiscoveryListing {
         std::string target_name;
         ListedPortal portal;
         std::string iface;
+        std::size_t line;  ///< of the iface, counted from 0
     };
 
     std::vector<Record> records;
@@ -43,6 +44,8 @@ struct DiscoveryListing {
 };
 
 DiscoveryListing parse_discovery_listing(std::string_view text);
+/// The section that a line such as "iSNS:" opens.
+std::optional<DiscoveryListing::Section> section_opened_by(std::string_view line);
 
 // ---- iscsiadm -m session -P1 or -P3 ----
 

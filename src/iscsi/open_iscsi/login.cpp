@@ -25,59 +25,75 @@ ChapSettings chap_settings(const LoginOptions& options) {
     return settings;
 }
 
+/// Only the method and the blanks of a deletion may show in the log; a name or a secret never does.
+bool carries_credential(const std::string& key, const std::string& value) {
+    return key != "authmethod" && value != kBlank;
+}
+
 /// `record` holds the arguments that select one. Gives the exit status of the first command that fails.
-int write_settings(const Arguments& record, const std::string& key_prefix, const ChapSettings& settings) {
+int write_settings(const char* routine, const Arguments& record, const std::string& key_prefix,
+                   const ChapSettings& settings) {
     for (const auto& [key, value] : settings) {
         Arguments arguments = record;
         arguments.insert(arguments.end(), {"-o", "update", "-n", key_prefix + key, "-v", value});
-        if (const int status = run_iscsiadm_unlogged(arguments); status != 0) return status;
+        const int status =
+            carries_credential(key, value) ? run_iscsiadm_unlogged(arguments) : run_iscsiadm(routine, arguments);
+        if (status != 0) return status;
     }
     return 0;
 }
 
-int write_target_chap(Node& target, const std::string& iface, const ChapSettings& settings) {
-    return write_settings({"-m", "node", "-I", iface, "-T", name_of_target(target)}, "node.session.auth.", settings);
+int write_target_chap(const char* routine, Node& target, const std::string& iface, const ChapSettings& settings) {
+    return write_settings(routine, {"-m", "node", "-I", iface, "-T", name_of_target(target)}, "node.session.auth.",
+                          settings);
 }
 
-Status write_chap(Node& owner, const ChapSettings& settings) {
+Status write_chap(const char* routine, Node& owner, const ChapSettings& settings) {
     if (owner.name() == "SendTargetPortal") {
         const Portal portal = Portal::of(owner);
         const std::string iface = VOKA_get_iscsi_iface(owner, portal.ip_type());
-        return status_of_exit(write_settings({"-m", "discoverydb", "-I", iface, "-p", portal.text(), "-t", "st"},
+        return status_of_exit(write_settings(routine,
+                                             {"-m", "discoverydb", "-I", iface, "-p", portal.text(), "-t", "st"},
                                              "discovery.sendtargets.auth.", settings));
     }
 
-    const auto ifaces = ifaces_of_target(owner);
-    for (const std::string& iface : ifaces) {
-        // A boot target may be the firmware's alone. Should it get a record, its login writes CHAP there.
-        if (!is_done_or_empty(write_target_chap(owner, iface, settings))) return kFailed;
-    }
-    return ifaces.empty() ? kFailed : kSuccess;
+    if (owner.name() != "Target") return kSuccess;
+    // The record that a login uses is the one of the iface of the target's first portal.
+    Node* first_portal = get_first_instance(owner, "TargetPortal");
+    if (first_portal == nullptr) return kFailed;
+    const std::string iface = VOKA_get_iscsi_iface(owner, Portal::of(*first_portal).ip_type());
+    return status_of_exit(write_target_chap(routine, owner, iface, settings));
 }
 
 /// The node record of one portal of a target. Each operation gives the exit status of iscsiadm.
 class NodeRecord {
 public:
-    NodeRecord(Node& target, const Portal& portal)
-        : name_(name_of_target(target)),
+    NodeRecord(const char* routine, Node& target, const Portal& portal)
+        : routine_(routine),
+          name_(name_of_target(target)),
           portal_(portal.text()),
           iface_(VOKA_get_iscsi_iface(target, portal.ip_type())) {}
 
     const std::string& iface() const { return iface_; }
 
     int set_digest(const std::string& kind, std::string_view digest) const {
-        return run_iscsiadm({"-m", "node", "-T", name_, "-p", portal_, "-I", iface_, "-o", "update", "-n",
-                             "node.conn[0].iscsi." + kind, "-v", iequals(digest, kNone) ? kNone : kCrc32c});
+        return run_iscsiadm(routine_, {"-m", "node", "-T", name_, "-p", portal_, "-I", iface_, "-o", "update", "-n",
+                                       "node.conn[0].iscsi." + kind, "-v", iequals(digest, kNone) ? kNone : kCrc32c});
     }
     /// Says whether open-iscsi logs in to the target when it starts.
     int set_startup(const char* mode) const {
         return run_iscsiadm(
-            {"-m", "node", "-T", name_, "-I", iface_, "-o", "update", "-n", "node.startup", "-v", mode});
+            routine_, {"-m", "node", "-T", name_, "-I", iface_, "-o", "update", "-n", "node.startup", "-v", mode});
     }
-    int log_in() const { return run_iscsiadm({"-m", "node", "-I", iface_, "-T", name_, "-p", portal_, "-l"}); }
-    int log_out() const { return run_iscsiadm({"-m", "node", "-I", iface_, "-T", name_, "-p", portal_, "-u"}); }
+    int log_in() const {
+        return run_iscsiadm(routine_, {"-m", "node", "-I", iface_, "-T", name_, "-p", portal_, "-l"});
+    }
+    int log_out() const {
+        return run_iscsiadm(routine_, {"-m", "node", "-I", iface_, "-T", name_, "-p", portal_, "-u"});
+    }
 
 private:
+    const char* routine_;
     std::string name_;
     std::string portal_;
     std::string iface_;
@@ -86,23 +102,25 @@ private:
 }  // namespace
 
 Status VOKA_op_configure_chap(Node& owner, const Params& chap) {
-    return write_chap(owner, chap_settings({.method = chap[0],
-                                            .initiator_chap_name = chap[1],
-                                            .initiator_secret = chap[2],
-                                            .target_chap_name = chap[3],
-                                            .target_secret = chap[4]}));
+    return write_chap(__func__, owner,
+                      chap_settings({.method = chap[0],
+                                     .initiator_chap_name = chap[1],
+                                     .initiator_secret = chap[2],
+                                     .target_chap_name = chap[3],
+                                     .target_secret = chap[4]}));
 }
 
 Status VOKA_op_delete_chap(Node& owner) {
-    return write_chap(owner, {{"authmethod", kNone},
-                              {"username", kBlank},
-                              {"password", kBlank},
-                              {"username_in", kBlank},
-                              {"password_in", kBlank}});
+    return write_chap(__func__, owner,
+                      {{"authmethod", kNone},
+                       {"username", kBlank},
+                       {"password", kBlank},
+                       {"username_in", kBlank},
+                       {"password_in", kBlank}});
 }
 
 bool VOKA_op_iscsi_check_session(Node& target, const Portal& portal) {
-    return SessionSnapshot().find(target, portal, SessionOrigin::library) != nullptr;
+    return SessionSnapshot(__func__).find_on_first_portal(target, portal, SessionOrigin::library) != nullptr;
 }
 
 Status VOKA_op_iscsi_login(Node& target, const Portal& portal) {
@@ -110,8 +128,9 @@ Status VOKA_op_iscsi_login(Node& target, const Portal& portal) {
     const auto options = read_login_options(subgroup(target, "TargetLoginOptions"));
     if (!options) return kFailed;
 
-    const NodeRecord node(target, portal);
-    if (options->uses_chap() && write_target_chap(target, node.iface(), chap_settings(*options)) != 0) {
+    const NodeRecord node(__func__, target, portal);
+    if (options->uses_chap() &&
+        write_target_chap("VOKA_op_configure_chap", target, node.iface(), chap_settings(*options)) != 0) {
         return kFailed;
     }
     if (node.set_digest("HeaderDigest", options->header_digest) != 0) return kFailed;
@@ -126,7 +145,7 @@ Status VOKA_op_iscsi_login(Node& target, const Portal& portal) {
 Status VOKA_op_iscsi_logout(Node& session) {
     const auto portal = destination_of(session);
     if (!portal) return kFailed;
-    const NodeRecord node(session.parent(), *portal);
+    const NodeRecord node(__func__, session.parent(), *portal);
     return node.set_startup("manual") == 0 ? status_of_exit(node.log_out()) : kFailed;
 }
 

@@ -48,7 +48,8 @@ Status VOKA_list_op_iscsi_targets(Node& lhba, TargetListing wanted);
 // ---- Login and CHAP ----
 
 /// Writes CHAP into the record of a Target or SendTargetPortal. `chap` holds the parameters of ConfigureCHAP: the
-/// method, the initiator's name and secret, the target's name and secret. A Target without a record is a success.
+/// method, the initiator's name and secret, the target's name and secret. A Target's record is the one of its first
+/// portal's iface; a Target without one fails.
 Status VOKA_op_configure_chap(Node& owner, const Params& chap);
 Status VOKA_op_delete_chap(Node& owner);
 
@@ -56,7 +57,8 @@ Status VOKA_op_delete_chap(Node& owner);
 Status VOKA_op_iscsi_login(Node& target, const Portal& portal);
 /// The Session instance stays.
 Status VOKA_op_iscsi_logout(Node& session);
-/// Whether open-iscsi runs a session with that portal of a Target, over the function's iface.
+/// Whether open-iscsi runs a session with that portal of a Target, over the function's iface, on the first portal
+/// that it lists for the target.
 bool VOKA_op_iscsi_check_session(Node& target, const Portal& portal);
 
 // ---- Sessions ----

@@ -9,10 +9,10 @@
 namespace voka {
 namespace {
 
-/// A boot session is the firmware's, and stays when open-iscsi does not run it.
+/// A boot session is the firmware's, and stays when open-iscsi does not run it. One whose mark cannot be read goes.
 bool has_ended(Node& session, const SessionSnapshot& snapshot) {
     if (snapshot.find(session) != nullptr) return false;
-    return !iequals(read_property(session, "iSCSIBoot").value_or(cached(session, "iSCSIBoot")), "True");
+    return !iequals(read_property(session, "iSCSIBoot").value_or(""), "True");
 }
 
 Status show_luns_of(Node& session, const SessionSnapshot& snapshot) {
@@ -20,27 +20,33 @@ Status show_luns_of(Node& session, const SessionSnapshot& snapshot) {
     return VOKA_op_initialize_luns(session, snapshot);
 }
 
+/// The result of the target's last portal. A target without portals ends a walk over the targets: nothing.
 /// The target is left with the LUNs of the session on its last portal.
-Status update_target(Node& target, const SessionSnapshot& snapshot) {
+std::optional<Status> update_target(Node& target, const SessionSnapshot& snapshot) {
     for (Node& session : instances(target, "Session")) {
         if (!has_ended(session, snapshot)) continue;
         purge_nodes_within(target, "LUN");
         delete_node(session);
     }
+    if (snapshot.lists_none()) return kSuccess;
 
     const Instances portals = instances(target, "TargetPortal");
-    Node* last = nullptr;
+    if (portals.empty()) return std::nullopt;
+    Status status = kSuccess;
     for (Node& group : portals) {
         const Portal portal = Portal::of(group);
         Node* session = find_session(target, portal);
         const SessionOrigin origin = session != nullptr ? origin_of(*session) : SessionOrigin::library;
+        status = kSuccess;
         if (snapshot.find(target, portal, origin) == nullptr) continue;
 
-        last = session != nullptr ? session : VOKA_op_setup_session(target);
-        if (last == nullptr || VOKA_op_update_session_details(*last, portal, snapshot) != kSuccess) return kFailed;
+        if (session == nullptr) session = VOKA_op_setup_session(target);
+        if (session == nullptr || VOKA_op_update_session_details(*session, portal, snapshot) != kSuccess ||
+            show_luns_of(*session, snapshot) != kSuccess) {
+            status = kFailed;
+        }
     }
-    if (last != nullptr) return show_luns_of(*last, snapshot);
-    return portals.empty() ? kFailed : kSuccess;
+    return status;
 }
 
 }  // namespace
@@ -59,20 +65,22 @@ Status VOKA_list_op_sessions_luns(Node& lhba) {
     const Instances targets = instances(lhba, "Target");
     if (targets.empty()) return kFailed;
 
-    const SessionSnapshot snapshot;
+    const SessionSnapshot snapshot(__func__);
     Status status = kSuccess;
     for (Node& target : targets) {
-        if (update_target(target, snapshot) != kSuccess) status = kFailed;
+        const auto updated = update_target(target, snapshot);
+        if (!updated) return kFailed;
+        status = *updated;
     }
     return status;
 }
 
 Status VOKA_per_target_session_update(Node& target) {
-    return update_target(target, SessionSnapshot());
+    return update_target(target, SessionSnapshot(__func__)).value_or(kFailed);
 }
 
 Status VOKA_op_refresh_session_attribs(Node& session) {
-    const SessionSnapshot snapshot;
+    const SessionSnapshot snapshot(__func__);
     const auto portal = destination_of(session);
     if (!portal || !snapshot.is_complete()) return kFailed;
 

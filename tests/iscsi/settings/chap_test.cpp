@@ -116,15 +116,14 @@ TEST_F(ChapSettings, OpenIscsisRefusalIsAFailure) {
     EXPECT_EQ(one_way_chap(kInitiatorOptions, "other", "twelve-chars"), succeeded());
 }
 
-TEST_F(ChapSettings, ABootTargetNeedsNoRecordInOpenIscsi) {
+TEST_F(ChapSettings, ABootTargetWithoutARecordInOpenIscsiKeepsItsChap) {
     boot("open-iscsi");
     initiator().add_session(kDisk0).flags |= sim::Session::kBoot;
     start();
     ASSERT_EQ(tree.get(kTarget + "Session0/SessionStatus"), "Closed");
-    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded());
-    EXPECT_EQ(requests(6, 27).size(), 1U);
-    EXPECT_EQ(tree.run(kTargetOptions + "Authentication/DeleteCHAP"), succeeded());
-    EXPECT_EQ(requests(6, 27).size(), 2U);
+    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars").result, 1);
+    EXPECT_EQ(tree.run(kTargetOptions + "Authentication/DeleteCHAP").result, 1);
+    EXPECT_THAT(requests(6, 27), testing::IsEmpty());
 }
 
 class Secrets : public ChapSettings, public testing::WithParamInterface<const char*> {
