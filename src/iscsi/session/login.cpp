@@ -160,8 +160,11 @@ Status finish_login(const Call& call, const Login& login, const LOGIN_TARGET_PAR
     Node* session = eto ? show_session(call, login, opened) : nullptr;
     if (session == nullptr) return kFailed;
 
-    get_session_attribs(*session);
-    if (!OPEN_ISCSI_DRIVER_LOADED) bring_into_service(*session, opened.session_handle, *eto);
+    // open-iscsi reads the session's state itself, once it is its own.
+    if (!OPEN_ISCSI_DRIVER_LOADED) {
+        get_session_attribs(*session);
+        bring_into_service(*session, opened.session_handle, *eto);
+    }
     if (keep_boot_target(login, *session) != kSuccess) return kFailed;
     return OPEN_ISCSI_DRIVER_LOADED ? show_software_session(*session, login.key.portal) : kSuccess;
 }
