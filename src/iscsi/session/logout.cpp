@@ -54,7 +54,7 @@ Status log_out_of_firmware(Node& session) {
         voka_set_last_status(VOKA_STATUS_PASS_THRU_FAILED,
                              "Logout succeeded but could not get LUN info for some sessions.");
     }
-    return iequals(*persistent, "True") ? forget_login(target, *key) : kSuccess;
+    return iequals(*persistent, "True") ? forget_login(target, *key, "do_Logout") : kSuccess;
 }
 
 }  // namespace
@@ -68,9 +68,9 @@ Status send_logout(Node& session) {
     return status;
 }
 
-Status forget_login(Node& target, const SessionKey& key) {
+Status forget_login(Node& target, const SessionKey& key, const char* routine) {
     if (delete_persistent(target, key.portal, key.qualifier, key.initiator_name) == kSuccess) return kSuccess;
-    log_error("%s:delete_persistent failed\n", __func__);
+    log_error("%s:delete_persistent failed\n", routine);
     return kFailed;
 }
 
@@ -95,7 +95,7 @@ Status do_Logout(Call& call) {
         if (purge_nodes_within(call.context, "LUN") != kSuccess) return kFailed;
         if (!boots) return delete_node(*session);
     }
-    if (!has_handle(*session) || (boots && clear_boot_mark(*session) != kSuccess)) return kFailed;
+    if (!has_handle(*session) || (boots && clear_boot_mark(*session, "do_Logout") != kSuccess)) return kFailed;
     return log_out_of_firmware(*session);
 }
 

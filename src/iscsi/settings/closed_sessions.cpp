@@ -12,6 +12,8 @@
 namespace voka {
 namespace {
 
+constexpr char kUpdateAuthentication[] = "VOKA_update_session_authentication";
+
 /// A session whose status cannot be read may well be logged in.
 bool reads_closed(Node& session) {
     return is_closed(read_property(session, "SessionStatus").value_or(""));
@@ -25,7 +27,7 @@ bool reads_boot(Node& session) {
 Status remove_session(Node& session) {
     const auto key = key_of(session);
     const bool may_boot = reads_boot(session) || boot_entry_is_stale(session);
-    if (!key || (may_boot && clear_boot_mark(session) != kSuccess)) return kFailed;
+    if (!key || (may_boot && clear_boot_mark(session, "VOKA_check_session_status") != kSuccess)) return kFailed;
     if (delete_persistent(session.parent(), key->portal, key->qualifier, key->initiator_name) != kSuccess) {
         return kFailed;
     }
@@ -36,16 +38,26 @@ Status persist_anew(Node& session, u32 eto) {
     Node& target = session.parent();
     const bool boot = reads_boot(session);
     const auto key = key_of(session);
-    if (!key || ((boot || boot_entry_is_stale(session)) && clear_boot_mark(session) != kSuccess)) return kFailed;
+    if (!key || ((boot || boot_entry_is_stale(session)) && clear_boot_mark(session, kUpdateAuthentication) != kSuccess))
+        return kFailed;
 
     delete_persistent(target, key->portal, key->qualifier, key->initiator_name);
     delete_node(session);
     return make_session_persistent(target, {.key = *key, .boot = boot, .eto = eto}) == kSuccess ? kSuccess : kFailed;
 }
 
+void log_no_session() {
+    log_info("%s:There are no session to update the authentication details.\n", kUpdateAuthentication);
+}
+
 Status restore_boot_entries(Node& target) {
     if (get_vx_type(target) != Chip::zephrin) return kSuccess;
-    for (Node& session : instances(target, "Session")) {
+    const Instances sessions = instances(target, "Session");
+    if (sessions.empty()) {
+        log_no_session();
+        return kFailed;
+    }
+    for (Node& session : sessions) {
         if (reads_closed(session) && reads_boot(session) && write_boot_entry(session) != kSuccess) return kFailed;
     }
     return kSuccess;
@@ -83,12 +95,12 @@ Status remove_closed_sessions(Node& target, const std::optional<Portal>& only_po
 
 Status VOKA_update_session_authentication(Node& target) {
     if (get_vx_type(target) == Chip::undetermined) {
-        log_error("%s: Failed to get vx_type\n", __func__);
+        log_error("%s: Failed to get vx_type\n", kUpdateAuthentication);
         return kFailed;
     }
     Instances sessions = instances(target, "Session");
     if (sessions.empty()) {
-        log_info("%s:There are no session to update the authentication details.\n", __func__);
+        log_no_session();
         return kFailed;
     }
     // On the software route, only a boot session has a persistent login in the firmware.
