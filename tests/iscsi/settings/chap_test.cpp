@@ -113,7 +113,17 @@ TEST_F(ChapSettings, OpenIscsisRefusalIsAFailure) {
     EXPECT_EQ(one_way_chap(kTargetOptions, "other", "twelve-chars"), failed());
     EXPECT_EQ(tree.run(kTargetOptions + "Authentication/DeleteCHAP"), failed());
     EXPECT_THAT(sim::read_file(kTargetFile), HasSubstr("One-Way CHAP,,,you,"));
+    EXPECT_EQ(tree.get(kTargetOptions + "Authentication/TargetCHAPName"), "you");
     EXPECT_EQ(one_way_chap(kInitiatorOptions, "other", "twelve-chars"), succeeded());
+
+    // A saved file that cannot be written keeps open-iscsi's record as it is too.
+    behave();
+    block("temp_tgt.txt");
+    clear_history();
+    EXPECT_EQ(one_way_chap(kTargetOptions, "other", "twelve-chars"), failed());
+    EXPECT_EQ(tree.run(kTargetOptions + "Authentication/DeleteCHAP"), failed());
+    EXPECT_THAT(tool_runs(), testing::IsEmpty());
+    EXPECT_EQ(tree.get(kTargetOptions + "Authentication/TargetCHAPName"), "you");
 }
 
 TEST_F(ChapSettings, ABootTargetNeedsNoRecordInOpenIscsi) {
