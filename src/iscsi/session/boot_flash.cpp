@@ -30,6 +30,7 @@ std::optional<Region> VOKA_read_iscsi_region(const Function& function, unsigned 
     const bool eof = (read.flags & kObjectEof) != 0;
     log_debug("%s: actual_read_length = %d and eof = %d\n", __func__, static_cast<int>(read.actual_read_length.value()),
               eof);
+    if (read.actual_read_length == 0) return std::nullopt;
     if (!eof) {
         log_error("%s: eof not reached\n", __func__);
         return std::nullopt;

@@ -118,8 +118,9 @@ Node* show_session(const Call& call, const Login& login, const LOGIN_TARGET_PARA
     }
     const Call origin = replay_of(call, login.key.portal, login.key.initiator_name);
     Node* session = setup_session(login.target, opened.session_handle, negotiated.session, login.portal, &origin);
-    if (session == nullptr) return nullptr;
-    setup_connection(*session, opened.connection_handle, negotiated.connection);
+    if (session == nullptr || setup_connection(*session, opened.connection_handle, negotiated.connection) == nullptr) {
+        return nullptr;
+    }
     set_prop_val(*session, "iSCSIBoot", true_false(login.boot));
     return session;
 }

@@ -211,6 +211,7 @@ TEST_F(BootSession, LogsEachStepThatFailsUnderTheRoutineThatItServes) {
         const char* what;
         std::function<void()> provoke;
         std::vector<std::string> lines;
+        std::vector<std::string> absent = {};
     } cases[] = {
         {"a logout whose persistent login stays",
          [&] {
@@ -238,6 +239,23 @@ TEST_F(BootSession, LogsEachStepThatFailsUnderTheRoutineThatItServes) {
          },
          {"ERROR:VOKA_add_boottarget_tlv: The Length from iSCSI Region header is zero, means there are no TLV's "
           "present."}},
+        {"a region that reads as nothing",
+         [&] {
+             patch(1, kReadObject, [](sim::Request& request) {
+                 request.answer.put_u32(0, 0);
+                 request.answer.put_u32(4, 0);
+             });
+             EXPECT_EQ(log_in(kAsBootTarget), failed(306));
+         },
+         {"VOKA_read_iscsi_region: actual_read_length = 0 and eof = 0",
+          "ERROR:VOKA_add_boottarget_tlv: Could not read iscsi region"},
+         {"ERROR:VOKA_read_iscsi_region: eof not reached"}},
+        {"a region read that ends early",
+         [&] {
+             patch(1, kReadObject, [](sim::Request& request) { request.answer.put_u32(4, 0); });
+             EXPECT_EQ(log_in(kAsBootTarget), failed(306));
+         },
+         {"ERROR:VOKA_read_iscsi_region: eof not reached"}},
         {"a closed boot session that keeps its mark",
          [&] {
              for (sim::Session& each : initiator().sessions) each.status = sim::Session::kClosed;
@@ -249,7 +267,9 @@ TEST_F(BootSession, LogsEachStepThatFailsUnderTheRoutineThatItServes) {
     for (const auto& each : cases) {
         const std::size_t offset = log_text().size();
         each.provoke();
-        EXPECT_THAT(log_lines_since(offset), testing::IsSupersetOf(each.lines)) << each.what;
+        const std::vector<std::string> written = log_lines_since(offset);
+        EXPECT_THAT(written, testing::IsSupersetOf(each.lines)) << each.what;
+        for (const std::string& line : each.absent) EXPECT_THAT(written, Not(testing::Contains(line))) << each.what;
         behave();
     }
 }
