@@ -213,6 +213,9 @@ TEST_F(BootSession, LogsEachStepThatFailsUnderTheRoutineThatItServes) {
         std::vector<std::string> lines;
         std::vector<std::string> absent = {};
     } cases[] = {
+        {"a change of address, which a boot session would refuse",
+         [&] { tree.run(kFunction + "Network/TCPIPConfiguration/DHCPDisable"); },
+         {"INFO:iscsi_boot = False"}},
         {"a logout whose persistent login stays",
          [&] {
              fail(kIscsi, kDeletePersistent, 1).once();
