@@ -90,7 +90,7 @@ Status store_chap(Node& authentication, const LoginOptions& chap, const std::fun
         }
         return kFailed;
     }
-    if (owner.name() == "Target") VOKA_update_session_authentication(owner);
+    if (owner.name() == "Target") VOKA_update_session_authentication(owner, &before);
     return kSuccess;
 }
 

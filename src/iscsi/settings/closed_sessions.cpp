@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/handler.hpp"
+#include "iscsi/login_options.hpp"
 #include "iscsi/saved_settings.hpp"
 #include "iscsi/session/boot.hpp"
 #include "iscsi/session/persistent.hpp"
@@ -34,7 +35,7 @@ Status remove_session(Node& session) {
     return delete_node(session);
 }
 
-Status persist_anew(Node& session, u32 eto) {
+Status persist_anew(Node& session, u32 eto, const LoginOptions* previous) {
     Node& target = session.parent();
     const bool boot = reads_boot(session);
     const auto key = key_of(session);
@@ -43,7 +44,19 @@ Status persist_anew(Node& session, u32 eto) {
 
     delete_persistent(target, key->portal, key->qualifier, key->initiator_name);
     delete_node(session);
-    return make_session_persistent(target, {.key = *key, .boot = boot, .eto = eto}) == kSuccess ? kSuccess : kFailed;
+    const PersistentLogin login{.key = *key, .boot = boot, .eto = eto};
+    if (make_session_persistent(target, login) == kSuccess) return kSuccess;
+
+    // The firmware would lose the login altogether, so it gets back the options that it was made with.
+    if (previous != nullptr) {
+        const MGMT_LOGIN_OPTIONS record = login_record(*previous);
+        PersistentLogin as_before = login;
+        as_before.options = &record;
+        if (make_session_persistent(target, as_before) != kSuccess) {
+            log_error("%s: Failed to restore the persistent login\n", kUpdateAuthentication);
+        }
+    }
+    return kFailed;
 }
 
 void log_no_session() {
@@ -93,7 +106,7 @@ Status remove_closed_sessions(Node& target, const std::optional<Portal>& only_po
     return kSuccess;
 }
 
-Status VOKA_update_session_authentication(Node& target) {
+Status VOKA_update_session_authentication(Node& target, const LoginOptions* previous) {
     if (get_vx_type(target) == Chip::undetermined) {
         log_error("%s: Failed to get vx_type\n", kUpdateAuthentication);
         return kFailed;
@@ -110,11 +123,15 @@ Status VOKA_update_session_authentication(Node& target) {
     if (sessions.empty()) return kSuccess;
 
     const auto eto = static_cast<u32>(leading_int(read_property(target, "ETO").value_or("")));
+    Status status = kSuccess;
     for (Node& session : sessions) {
-        if (persist_anew(session, eto) != kSuccess) return kFailed;
+        status = persist_anew(session, eto, previous);
+        if (status != kSuccess) break;
     }
+    // Also after a failure: the sessions come back from the firmware, and a boot session's entry goes back to flash.
     get_all_sessions(target.parent(), &target);
-    return restore_boot_entries(target);
+    const Status restored = restore_boot_entries(target);
+    return status != kSuccess ? status : restored;
 }
 
 }  // namespace voka

@@ -85,6 +85,23 @@ TEST_F(ChapSettings, ClosedSessionsArePersistedAnewAndOpenOnesLeftAlone) {
     EXPECT_EQ(tree.get(kTarget + "Session1/SessionStatus"), "Closed");
 }
 
+TEST_F(ChapSettings, AClosedSessionKeepsItsPersistentLoginWhenTheFirmwareRefusesTheNewOne) {
+    start("zephrin");
+    add_target();
+    ASSERT_EQ(tree.run(kTarget + "Login"), succeeded());
+    ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}), succeeded());
+    ASSERT_EQ(initiator().sessions.size(), 2U);
+    clear_history();
+
+    fail(6, 27, 1).once();
+    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded());
+    ASSERT_EQ(requests(6, 27).size(), 2U);
+    EXPECT_EQ(last_request(6, 27).payload.text(528 + 576, 16), "") << "the options that it was made with";
+    ASSERT_EQ(initiator().sessions.size(), 2U);
+    EXPECT_TRUE(initiator().sessions.back().is_persistent());
+    EXPECT_EQ(tree.get(kTarget + "Session1/SessionStatus"), "Closed");
+}
+
 TEST_F(ChapSettings, ABootEntryInFlashGetsTheNewSecret) {
     start("zephrin");
     ASSERT_EQ(
