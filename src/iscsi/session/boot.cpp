@@ -74,7 +74,7 @@ Status VOKA_remove_boot_session(Node& session, const MGMT_SESSION_INFO& info) {
         log_error("%s: VOKA_op_iscsi_logout failed\n", __func__);
     }
     if (send_logout(session) != kSuccess || VOKA_cleanup_sessions(session) != kSuccess) return kFailed;
-    return is_persistent(info) ? forget_login(target, key) : kSuccess;
+    return is_persistent(info) ? forget_login(target, key, "VOKA_remove_boot_session") : kSuccess;
 }
 
 Status hand_to_open_iscsi(Node& session, const MGMT_SESSION_INFO& info) {
@@ -128,14 +128,18 @@ Status set_boot_mark(Node& session) {
                                                                              : fail(VOKA_STATUS_SET_BOOT_TARGET);
 }
 
-Status clear_boot_mark(Node& session) {
-    const auto info = record_of(session);
+Status clear_boot_mark(Node& session, const char* routine) {
+    if (!has_handle(session)) {
+        log_info("%s:Failed: Invalid session handle.\n", routine);
+        return kFailed;
+    }
+    const auto info = VOKA_get_session_params(iscsi_function(session), session.handle().session_handle);
     if (!info) {
-        log_error("%s:pGetASessionParams is NULL.\n", __func__);
+        log_error("%s:pGetASessionParams is NULL.\n", routine);
         return kFailed;
     }
     if (VOKA_configure_boot_target(session, *info, Mark::cleared) != kSuccess) {
-        log_error("%s:Failed to set iSCSIBoot property to False.\n", __func__);
+        log_error("%s:Failed to set iSCSIBoot property to False.\n", routine);
         return kFailed;
     }
     return erase_boot_entry(session, *info);
@@ -144,20 +148,19 @@ Status clear_boot_mark(Node& session) {
 Status write_boot_entry(Node& session) {
     const Function function = iscsi_function(session);
     if (function.chip() != Chip::zephrin) return kSuccess;
-    const auto info = record_of(session);
-    if (!info) log_error("%s: could not get session info\n", __func__);
-    const Status status = info ? VOKA_add_boottarget_tlv(function, *info) : kFailed;
+    const Status status = VOKA_add_boottarget_tlv(session);
     session.handle().boot_entry_is_stale = status != kSuccess;
-    if (status == kSuccess) return kSuccess;
-    log_error("%s: Login succeeded but adding tlv to iSCSI region has failed with status = %d\n", __func__, status);
-    return fail(VOKA_STATUS_ADD_BOOT_TLV_FAILED);
+    return status == kSuccess ? kSuccess : fail(VOKA_STATUS_ADD_BOOT_TLV_FAILED);
 }
 
 Status check_for_boot_session(Node& iscsi_phba) {
     for (Node& lhba : instances(iscsi_phba, "LogicalHBA")) {
         for (Node& target : instances(lhba, "Target")) {
             for (Node& session : instances(target, "Session")) {
-                if (is_boot_session(session)) return fail(VOKA_STATUS_BOOT_SESSION_PRESENT);
+                const auto mark = read_property(session, "iSCSIBoot");
+                if (!mark) continue;
+                log_info("iscsi_boot = %s\n", mark->c_str());
+                if (iequals(*mark, "True")) return fail(VOKA_STATUS_BOOT_SESSION_PRESENT);
             }
         }
     }

@@ -12,8 +12,8 @@ bool is_boot_session(Node& session);
 Status set_boot_mark(Node& session);
 
 /// Takes the mark off a boot session, and its entry, even a stale one, out of flash. Returns 0, or 1 (with the last
-/// status 307 for flash).
-Status clear_boot_mark(Node& session);
+/// status 307 for flash). Its log lines name `routine`, on whose behalf it runs.
+Status clear_boot_mark(Node& session, const char* routine);
 
 /// On a Zephrin, makes the session the one boot target in flash. Returns 0, or 1 with the last status 306.
 Status write_boot_entry(Node& session);

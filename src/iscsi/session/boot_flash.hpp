@@ -5,11 +5,13 @@
 
 #include "firmware/wire/session.hpp"
 #include "frame/function.hpp"
+#include "tree/node.hpp"
 
 namespace voka {
 
-/// Makes the session the one boot target; with mutual CHAP, the initiator's credentials are replaced as well.
-Status VOKA_add_boottarget_tlv(const Function& function, const MGMT_SESSION_INFO& info);
+/// Makes the session the one boot target, as the firmware's record of it says; with mutual CHAP, the initiator's
+/// credentials are replaced as well. A record that cannot be read leaves its last status.
+Status VOKA_add_boottarget_tlv(Node& session);
 
 /// Removes the entries that the session's boot marks stand for; with mutual CHAP, the initiator's credentials as well.
 Status VOKA_delete_boottarget_tlv(const Function& function, const MGMT_SESSION_INFO& info);

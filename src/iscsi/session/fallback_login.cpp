@@ -66,7 +66,7 @@ Status log_in_for_discovery(const FallbackLogin& login, const Attempts& attempts
 /// The persistent login of a refused attempt goes; one that was there before stays unless CHAP may change.
 void withdraw(const FallbackLogin& login, const SessionKey& key, std::string_view chap, Status refusal) {
     const bool is_absent = refusal == VOKA_STATUS_LOGIN_NOT_FOUND || refusal == VOKA_STATUS_DEST_HOST_UNREACHABLE;
-    if (is_absent) log_debug("%s:Login failed for invalid Target..\n", __func__);
+    if (is_absent) log_debug("%s:Login failed for invalid Target..\n", "VOKA_esx_login");
     if (!login.session_found || (is_one_of(chap, {"Preferred", "Discouraged"}) && !is_absent)) {
         delete_persistent(login.settings.parent(), key.portal, key.qualifier, key.initiator_name);
     }

@@ -28,7 +28,7 @@ struct Login {
 /// The portal that the call names, or else all. None, with the last status recorded, when there is no such portal.
 Instances portals_to_try(const Call& call) {
     Instances portals = instances(call.context, "TargetPortal");
-    log_debug("%s:Total target portal count = %zu\n", __func__, portals.size());
+    log_debug("%s:Total target portal count = %d\n", "do_Login", static_cast<int>(portals.size()));
     if (call.given("IPAddress") || call.given("PortNumber")) {
         const auto port = call.integer_or("PortNumber", 0);
         if (!port) return {};
@@ -118,8 +118,9 @@ Node* show_session(const Call& call, const Login& login, const LOGIN_TARGET_PARA
     }
     const Call origin = replay_of(call, login.key.portal, login.key.initiator_name);
     Node* session = setup_session(login.target, opened.session_handle, negotiated.session, login.portal, &origin);
-    if (session == nullptr) return nullptr;
-    setup_connection(*session, opened.connection_handle, negotiated.connection);
+    if (session == nullptr || setup_connection(*session, opened.connection_handle, negotiated.connection) == nullptr) {
+        return nullptr;
+    }
     set_prop_val(*session, "iSCSIBoot", true_false(login.boot));
     return session;
 }
@@ -142,7 +143,9 @@ Status keep_boot_target(const Login& login, Node& session) {
     // A reused session has the persistent login that it had, which need not be a boot target's.
     if (login.reused != nullptr && login.boot && set_boot_mark(session) != kSuccess) return kFailed;
     const bool boots = login.boot || (login.reused != nullptr && is_boot_session(session));
-    return boots ? write_boot_entry(session) : kSuccess;
+    if (!boots || write_boot_entry(session) == kSuccess) return kSuccess;
+    log_error("%s: Login succeeded but adding tlv to iSCSI region has failed with status = %d\n", "do_Login", kFailed);
+    return kFailed;
 }
 
 Status show_software_session(Node& session, const Portal& portal) {
@@ -153,15 +156,18 @@ Status show_software_session(Node& session, const Portal& portal) {
 
 Status finish_login(const Call& call, const Login& login, const LOGIN_TARGET_PARAMS_OUT& opened) {
     if ((opened.session_status & kSessionLoginFailed) != 0) {
-        log_info("%s:Session status open failed.\n", __func__);
+        log_info("%s:Session status open failed.\n", "do_Login");
         return kFailed;
     }
     const auto eto = read_property(login.target, "ETO");
     Node* session = eto ? show_session(call, login, opened) : nullptr;
     if (session == nullptr) return kFailed;
 
-    get_session_attribs(*session);
-    if (!OPEN_ISCSI_DRIVER_LOADED) bring_into_service(*session, opened.session_handle, *eto);
+    // open-iscsi reads the session's state itself, once it is its own.
+    if (!OPEN_ISCSI_DRIVER_LOADED) {
+        get_session_attribs(*session);
+        bring_into_service(*session, opened.session_handle, *eto);
+    }
     if (keep_boot_target(login, *session) != kSuccess) return kFailed;
     return OPEN_ISCSI_DRIVER_LOADED ? show_software_session(*session, login.key.portal) : kSuccess;
 }

@@ -1,6 +1,7 @@
 #include "iscsi/session/logout.hpp"
 
 #include "frame/handler.hpp"
+#include "host/device_removal.hpp"
 #include "iscsi/action_parameters.hpp"
 #include "iscsi/handlers.hpp"
 #include "iscsi/lun/luns.hpp"
@@ -23,11 +24,29 @@ Node* session_to_end(const Call& call) {
     return first;
 }
 
+/// Lets the host release the target's devices. A LUN that does not answer its INQUIRY is passed over, and leaves
+/// no status behind: the logout goes on.
+void prepare_devices_for_removal(Node& target) {
+    const Status kept = last_status_code();
+    const std::string message(last_status_message());
+    for (Node& lun : instances(target, "LUN")) {
+        // One INQUIRY answers both names.
+        const auto vendor = read_property(lun, "DeviceVendorName");
+        if (!vendor) continue;
+        const std::string& model = cached(lun, "DeviceModelNumber");
+        if (os_prepare_device_for_removal(*vendor, model) == 0) continue;
+        log_error("%s: could not safely remove device for vendor:%s model:%s\n", "do_Logout", vendor->c_str(),
+                  model.c_str());
+    }
+    voka_set_last_status(kept, message);
+}
+
 Status log_out_of_firmware(Node& session) {
     Node& target = session.parent();
     const auto persistent = read_property(session, "Persistent");
     const auto key = key_of(session);
     if (!persistent || !key) return kFailed;
+    prepare_devices_for_removal(target);
     if (const Status status = send_logout(session); status != kSuccess) return status;
 
     delete_node(session);
@@ -35,7 +54,7 @@ Status log_out_of_firmware(Node& session) {
         voka_set_last_status(VOKA_STATUS_PASS_THRU_FAILED,
                              "Logout succeeded but could not get LUN info for some sessions.");
     }
-    return iequals(*persistent, "True") ? forget_login(target, *key) : kSuccess;
+    return iequals(*persistent, "True") ? forget_login(target, *key, "do_Logout") : kSuccess;
 }
 
 }  // namespace
@@ -49,9 +68,9 @@ Status send_logout(Node& session) {
     return status;
 }
 
-Status forget_login(Node& target, const SessionKey& key) {
+Status forget_login(Node& target, const SessionKey& key, const char* routine) {
     if (delete_persistent(target, key.portal, key.qualifier, key.initiator_name) == kSuccess) return kSuccess;
-    log_error("%s:delete_persistent failed\n", __func__);
+    log_error("%s:delete_persistent failed\n", routine);
     return kFailed;
 }
 
@@ -76,7 +95,7 @@ Status do_Logout(Call& call) {
         if (purge_nodes_within(call.context, "LUN") != kSuccess) return kFailed;
         if (!boots) return delete_node(*session);
     }
-    if (!has_handle(*session) || (boots && clear_boot_mark(*session) != kSuccess)) return kFailed;
+    if (!has_handle(*session) || (boots && clear_boot_mark(*session, "do_Logout") != kSuccess)) return kFailed;
     return log_out_of_firmware(*session);
 }
 

@@ -1,5 +1,6 @@
 // CHAP for the initiator, a target or a send-target portal. The context is an Authentication group.
 #include <algorithm>
+#include <functional>
 
 #include "frame/handler.hpp"
 #include "iscsi/handlers.hpp"
@@ -72,11 +73,24 @@ bool has_open_iscsi_record(const Node& owner) {
     return OPEN_ISCSI_DRIVER_LOADED && owner.name() != "LogicalHBA";
 }
 
-Status store_chap(Node& authentication, const LoginOptions& chap) {
-    const auto take_chap = [&](LoginOptions& options) { options.set_chap(chap); };
-    if (change_login_options(authentication.parent(), take_chap) != kSuccess) return kFailed;
+/// The saved line takes the values first and open-iscsi's record second. When open-iscsi refuses them, the line takes
+/// back the values that the record still holds, so that a login finds the same in both.
+Status store_chap(Node& authentication, const LoginOptions& chap, const std::function<Status(Node&)>& record) {
+    Node& options = authentication.parent();
+    const LoginOptions before = current_login_options(options);
+    const auto take = [](const LoginOptions& values) {
+        return [&values](LoginOptions& saved) { saved.set_chap(values); };
+    };
+    if (change_login_options(options, take(chap)) != kSuccess) return kFailed;
 
-    if (Node& owner = owner_of(authentication); owner.name() == "Target") VOKA_update_session_authentication(owner);
+    Node& owner = owner_of(authentication);
+    if (has_open_iscsi_record(owner) && record(owner) != kSuccess) {
+        if (change_login_options(options, take(before)) != kSuccess) {
+            log_error("%s: Failed to restore the saved CHAP values\n", __func__);
+        }
+        return kFailed;
+    }
+    if (owner.name() == "Target") VOKA_update_session_authentication(owner, &before);
     return kSuccess;
 }
 
@@ -85,16 +99,11 @@ Status store_chap(Node& authentication, const LoginOptions& chap) {
 Status do_ConfigureCHAP(Call& call) {
     const LoginOptions chap = chap_of(call);
     if (check_chap(call, chap) != kSuccess) return kFailed;
-
-    Node& owner = owner_of(call.context);
-    if (has_open_iscsi_record(owner) && VOKA_op_configure_chap(owner, call.params) != kSuccess) return kFailed;
-    return store_chap(call.context, chap);
+    return store_chap(call.context, chap, [&](Node& owner) { return VOKA_op_configure_chap(owner, call.params); });
 }
 
 Status do_DeleteCHAP(Call& call) {
-    Node& owner = owner_of(call.context);
-    if (has_open_iscsi_record(owner) && VOKA_op_delete_chap(owner) != kSuccess) return kFailed;
-    return store_chap(call.context, LoginOptions{});
+    return store_chap(call.context, LoginOptions{}, VOKA_op_delete_chap);
 }
 
 }  // namespace voka

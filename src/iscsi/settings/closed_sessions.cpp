@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/handler.hpp"
+#include "iscsi/login_options.hpp"
 #include "iscsi/saved_settings.hpp"
 #include "iscsi/session/boot.hpp"
 #include "iscsi/session/persistent.hpp"
@@ -11,6 +12,8 @@
 
 namespace voka {
 namespace {
+
+constexpr char kUpdateAuthentication[] = "VOKA_update_session_authentication";
 
 /// A session whose status cannot be read may well be logged in.
 bool reads_closed(Node& session) {
@@ -25,27 +28,49 @@ bool reads_boot(Node& session) {
 Status remove_session(Node& session) {
     const auto key = key_of(session);
     const bool may_boot = reads_boot(session) || boot_entry_is_stale(session);
-    if (!key || (may_boot && clear_boot_mark(session) != kSuccess)) return kFailed;
+    if (!key || (may_boot && clear_boot_mark(session, "VOKA_check_session_status") != kSuccess)) return kFailed;
     if (delete_persistent(session.parent(), key->portal, key->qualifier, key->initiator_name) != kSuccess) {
         return kFailed;
     }
     return delete_node(session);
 }
 
-Status persist_anew(Node& session, u32 eto) {
+Status persist_anew(Node& session, u32 eto, const LoginOptions* previous) {
     Node& target = session.parent();
     const bool boot = reads_boot(session);
     const auto key = key_of(session);
-    if (!key || ((boot || boot_entry_is_stale(session)) && clear_boot_mark(session) != kSuccess)) return kFailed;
+    if (!key || ((boot || boot_entry_is_stale(session)) && clear_boot_mark(session, kUpdateAuthentication) != kSuccess))
+        return kFailed;
 
     delete_persistent(target, key->portal, key->qualifier, key->initiator_name);
     delete_node(session);
-    return make_session_persistent(target, {.key = *key, .boot = boot, .eto = eto}) == kSuccess ? kSuccess : kFailed;
+    const PersistentLogin login{.key = *key, .boot = boot, .eto = eto};
+    if (make_session_persistent(target, login) == kSuccess) return kSuccess;
+
+    // The firmware would lose the login altogether, so it gets back the options that it was made with.
+    if (previous != nullptr) {
+        const MGMT_LOGIN_OPTIONS record = login_record(*previous);
+        PersistentLogin as_before = login;
+        as_before.options = &record;
+        if (make_session_persistent(target, as_before) != kSuccess) {
+            log_error("%s: Failed to restore the persistent login\n", kUpdateAuthentication);
+        }
+    }
+    return kFailed;
+}
+
+void log_no_session() {
+    log_info("%s:There are no session to update the authentication details.\n", kUpdateAuthentication);
 }
 
 Status restore_boot_entries(Node& target) {
     if (get_vx_type(target) != Chip::zephrin) return kSuccess;
-    for (Node& session : instances(target, "Session")) {
+    const Instances sessions = instances(target, "Session");
+    if (sessions.empty()) {
+        log_no_session();
+        return kFailed;
+    }
+    for (Node& session : sessions) {
         if (reads_closed(session) && reads_boot(session) && write_boot_entry(session) != kSuccess) return kFailed;
     }
     return kSuccess;
@@ -81,14 +106,14 @@ Status remove_closed_sessions(Node& target, const std::optional<Portal>& only_po
     return kSuccess;
 }
 
-Status VOKA_update_session_authentication(Node& target) {
+Status VOKA_update_session_authentication(Node& target, const LoginOptions* previous) {
     if (get_vx_type(target) == Chip::undetermined) {
-        log_error("%s: Failed to get vx_type\n", __func__);
+        log_error("%s: Failed to get vx_type\n", kUpdateAuthentication);
         return kFailed;
     }
     Instances sessions = instances(target, "Session");
     if (sessions.empty()) {
-        log_info("%s:There are no session to update the authentication details.\n", __func__);
+        log_no_session();
         return kFailed;
     }
     // On the software route, only a boot session has a persistent login in the firmware.
@@ -98,11 +123,15 @@ Status VOKA_update_session_authentication(Node& target) {
     if (sessions.empty()) return kSuccess;
 
     const auto eto = static_cast<u32>(leading_int(read_property(target, "ETO").value_or("")));
+    Status status = kSuccess;
     for (Node& session : sessions) {
-        if (persist_anew(session, eto) != kSuccess) return kFailed;
+        status = persist_anew(session, eto, previous);
+        if (status != kSuccess) break;
     }
+    // Also after a failure: the sessions come back from the firmware, and a boot session's entry goes back to flash.
     get_all_sessions(target.parent(), &target);
-    return restore_boot_entries(target);
+    const Status restored = restore_boot_entries(target);
+    return status != kSuccess ? status : restored;
 }
 
 }  // namespace voka

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "iscsi/login_options.hpp"
 #include "iscsi/portal.hpp"
 
 namespace voka {
@@ -17,6 +18,8 @@ Status delete_persistent(Node& target, const Portal& portal, u16 qualifier, std:
 Status remove_closed_sessions(Node& target, const std::optional<Portal>& only_portal = std::nullopt);
 
 /// Makes the persistent logins of a Target's closed sessions again, so that they carry its current login options.
-Status VOKA_update_session_authentication(Node& target);
+/// A login that the firmware refuses to make anew is made again with `previous`, the options from before the change,
+/// when they are given: a session never loses its persistent login.
+Status VOKA_update_session_authentication(Node& target, const LoginOptions* previous = nullptr);
 
 }  // namespace voka

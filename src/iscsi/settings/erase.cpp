@@ -1,4 +1,8 @@
 // Returning an iSCSI function to its unconfigured state: in flash, in the saved files and in the tree.
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "firmware/wire/flash.hpp"
 #include "frame/handler.hpp"
 #include "iscsi/handlers.hpp"
@@ -30,6 +34,61 @@ Status delete_open_iscsi_records(Node& lhba) {
     return kSuccess;
 }
 
+/// The initiator's saved lines as they were before the erase took them out, to be put back should the firmware refuse
+/// the erase: the files and flash then still agree.
+class SavedLines {
+public:
+    /// Takes the initiator's targets and send-target portals out of their files and its login options back to the
+    /// defaults. Nothing, with every file as it was, when one of them cannot be read or written.
+    static std::optional<SavedLines> take_out(Node& lhba) {
+        SavedLines saved{saved_key(lhba)};
+        for (const SavedTable* table : {&kTargetTable, &kSendTargetPortalTable, &kInitiatorTable}) {
+            if (saved.take_from(*table) == kSuccess) continue;
+            saved.put_back();
+            return std::nullopt;
+        }
+        return saved;
+    }
+
+    void put_back() const {
+        for (const auto& [table, lines] : taken_) {
+            if (restore(*table, lines) != kSuccess) log_error("%s: Failed to restore %s\n", __func__, table->file.path);
+        }
+    }
+
+private:
+    explicit SavedLines(Fields key) : key_(std::move(key)) {}
+
+    bool is_options(const SavedTable& table) const { return &table == &kInitiatorTable; }
+
+    Status take_from(const SavedTable& table) {
+        if (!table.exists()) return kSuccess;
+        auto lines = table.find(key_);
+        if (!lines) return kFailed;
+        const Status status = is_options(table)
+                                  ? table.rewrite(key_, [&](Fields& line) { table.put_options(line, {}); })
+                                  : table.remove(key_);
+        if (status != kSuccess) return status;
+        taken_.emplace_back(&table, std::move(*lines));
+        return kSuccess;
+    }
+
+    Status restore(const SavedTable& table, const std::vector<Fields>& lines) const {
+        if (is_options(table)) {
+            if (lines.empty()) return kSuccess;
+            const LoginOptions options = table.options_in(lines.back());
+            return table.rewrite(key_, [&](Fields& line) { table.put_options(line, options); });
+        }
+        for (const Fields& line : lines) {
+            if (table.add(line, line) != kSuccess) return kFailed;
+        }
+        return kSuccess;
+    }
+
+    Fields key_;
+    std::vector<std::pair<const SavedTable*, std::vector<Fields>>> taken_;
+};
+
 Status forget_settings(Node& lhba) {
     if (OPEN_ISCSI_DRIVER_LOADED && delete_open_iscsi_records(lhba) != kSuccess) return kFailed;
 
@@ -47,6 +106,7 @@ Status forget_settings(Node& lhba) {
 
 Status do_EraseConfiguration(Call& call) {
     if (vm_flag) return fail(VOKA_STATUS_OPERATION_NOT_SUPPORTED_ON_VM);
+    VOKA_delete_available_routes(call.context);
 
     Node* lhba = get_first_instance(call.context, "LogicalHBA");
     if (lhba == nullptr) {
@@ -56,15 +116,20 @@ Status do_EraseConfiguration(Call& call) {
     Node& tcpip = subgroup(call.context, "Network/TCPIPConfiguration");
     if (check_logged_out(*lhba) != kSuccess || !has_interface(tcpip)) return kFailed;
 
-    VOKA_delete_available_routes(call.context);
     Node& isns = subgroup(call.context, "iSNS");
     if (internal_set_property(isns, "iSNSEnabled", "No") != kSuccess) return kFailed;
     purge_nodes_within(isns, "iSNSServer");
 
+    // The saved files go first: a restore at the next start must not bring back what flash no longer holds.
+    const auto saved = SavedLines::take_out(*lhba);
+    if (!saved) return kFailed;
     const Function function = iscsi_function(call.context);
     const FLASHROM_PARAMS erase{.op_code = kFlashOperationErase, .op_type = kIscsiConfigurationRegion};
     const Status erased = ioctl_erase_ROM.send(function, erase);
-    if (erased != kSuccess && erased != VOKA_STATUS_REBOOT_REQUIRED) return erased;
+    if (erased != kSuccess && erased != VOKA_STATUS_REBOOT_REQUIRED) {
+        saved->put_back();
+        return erased;
+    }
 
     get_if_info_params(function, tcpip);
     run_action(tcpip, "DeleteDefaultGateway");

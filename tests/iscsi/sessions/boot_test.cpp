@@ -1,4 +1,7 @@
 // Boot sessions, and the regions of flash that follow them.
+#include <functional>
+#include <sstream>
+
 #include "iscsi/session/region.hpp"
 #include "iscsi/sessions/fixture.hpp"
 #include "sim/tools/open_iscsi.hpp"
@@ -188,6 +191,90 @@ TEST_F(BootSession, WhatIsMalformedIsNeverWritten) {
     options.put_u16(598, 17);
     expect_refusal("a secret longer than its field");
     EXPECT_THAT(requests(1, kWriteObject), IsEmpty());
+}
+
+/// The log's lines since `offset`, each with its level's tag but without its time and process.
+std::vector<std::string> log_lines_since(std::size_t offset) {
+    std::vector<std::string> lines;
+    std::istringstream text(SimulatedMachine::log_text().substr(offset));
+    for (std::string line; std::getline(text, line);) {
+        const std::size_t start = line.find(",   ");
+        if (start != std::string::npos) lines.push_back(line.substr(start + 4));
+    }
+    return lines;
+}
+
+TEST_F(BootSession, LogsEachStepThatFailsUnderTheRoutineThatItServes) {
+    start_logged_in();
+    ASSERT_EQ(tree.set("VOKADebugLevel", "6"), succeeded());
+    const struct {
+        const char* what;
+        std::function<void()> provoke;
+        std::vector<std::string> lines;
+        std::vector<std::string> absent = {};
+    } cases[] = {
+        {"a change of address, which a boot session would refuse",
+         [&] { tree.run(kFunction + "Network/TCPIPConfiguration/DHCPDisable"); },
+         {"INFO:iscsi_boot = False"}},
+        {"a logout whose persistent login stays",
+         [&] {
+             fail(kIscsi, kDeletePersistent, 1).once();
+             EXPECT_EQ(log_out(), failed(127));
+         },
+         {"ERROR:do_Logout:delete_persistent failed"}},
+        {"new credentials for a target without sessions",
+         [&] { EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded()); },
+         {"INFO:VOKA_update_session_authentication:There are no session to update the authentication details."}},
+        {"a boot login that flash refuses",
+         [&] {
+             regions()[3] = region_with({3, 1, 0, 0});
+             fail(1, kWriteObject, 1).once();
+             EXPECT_EQ(log_in(kAsBootTarget), failed(306));
+         },
+         {"do_Login:Total target portal count = 1", "VOKA_read_iscsi_region: actual_read_length = 20 and eof = 1",
+          "VOKA_remove_boot_tlv:boot tlv detected continuing to next tlv and boot_length = 4",
+          "ERROR:VOKA_add_boottarget_tlv: Could not write iscsi region",
+          "ERROR:do_Login: Login succeeded but adding tlv to iSCSI region has failed with status = 1"}},
+        {"a boot login to an empty region",
+         [&] {
+             regions()[3] = region_with({});
+             EXPECT_EQ(log_in(kAsBootTarget), failed(306));
+         },
+         {"ERROR:VOKA_add_boottarget_tlv: The Length from iSCSI Region header is zero, means there are no TLV's "
+          "present."}},
+        {"a region that reads as nothing",
+         [&] {
+             patch(1, kReadObject, [](sim::Request& request) {
+                 request.answer.put_u32(0, 0);
+                 request.answer.put_u32(4, 0);
+             });
+             EXPECT_EQ(log_in(kAsBootTarget), failed(306));
+         },
+         {"VOKA_read_iscsi_region: actual_read_length = 0 and eof = 0",
+          "ERROR:VOKA_add_boottarget_tlv: Could not read iscsi region"},
+         {"ERROR:VOKA_read_iscsi_region: eof not reached"}},
+        {"a region read that ends early",
+         [&] {
+             patch(1, kReadObject, [](sim::Request& request) { request.answer.put_u32(4, 0); });
+             EXPECT_EQ(log_in(kAsBootTarget), failed(306));
+         },
+         {"ERROR:VOKA_read_iscsi_region: eof not reached"}},
+        {"a closed boot session that keeps its mark",
+         [&] {
+             for (sim::Session& each : initiator().sessions) each.status = sim::Session::kClosed;
+             fail(kIscsi, kSetBootTarget, 1).once();
+             EXPECT_EQ(log_out(), failed());
+         },
+         {"ERROR:do_Logout:Failed to set iSCSIBoot property to False."}},
+    };
+    for (const auto& each : cases) {
+        const std::size_t offset = log_text().size();
+        each.provoke();
+        const std::vector<std::string> written = log_lines_since(offset);
+        EXPECT_THAT(written, testing::IsSupersetOf(each.lines)) << each.what;
+        for (const std::string& line : each.absent) EXPECT_THAT(written, Not(testing::Contains(line))) << each.what;
+        behave();
+    }
 }
 
 class SoftwareBootSession : public BootSession {

@@ -133,6 +133,14 @@ TEST_F(Login, OpenIscsiGoesThroughThePortalsButStaysWithANamedOne) {
     EXPECT_EQ(sent(kLogin) + sent(kLogout), 0U);
 }
 
+TEST_F(Login, OpenIscsiAsksTheFirmwareForABootSessionOnlyForItsFlashEntry) {
+    start("open-iscsi");
+    ASSERT_EQ(add_target(), succeeded());
+    EXPECT_EQ(log_in({{"BootTarget", "True"}}), succeeded());
+    EXPECT_EQ(sent(kGetSession), 1U);
+    EXPECT_EQ(tree.get(kSession + "SessionTSIH"), "N/A");
+}
+
 using Logout = InitiatorSessions;
 
 TEST_F(Logout, TriesThreeTimesAndTakesBackOnlyAPersistentLogin) {
@@ -158,6 +166,23 @@ TEST_F(Logout, ReportsWhatItCouldNotClearUp) {
     EXPECT_THAT(sessions(), ElementsAre(1));
     fail(kIscsi, kDeletePersistent, 1);
     EXPECT_EQ(log_out(), failed(127));
+}
+
+TEST_F(Logout, AsksEveryLunForItsNamesFirstAndPassesOverOneThatDoesNotAnswer) {
+    start_logged_in();
+    disk0().luns[1].check_condition = true;
+    EXPECT_EQ(log_out(), succeeded());
+
+    std::vector<std::pair<unsigned, unsigned>> asked;  // LUN, then the opcode of its CDB
+    for (const sim::Request& request : requests()) {
+        if (request.subsystem != kIscsi) continue;
+        if (request.opcode == kLogout) break;
+        if (request.opcode == kPassThrough) asked.emplace_back(request.payload.u8(5), request.payload.u8(16));
+    }
+    // The second LUN refuses its INQUIRY, so it is asked twice, as a LUN that reports a reset is.
+    EXPECT_THAT(asked,
+                ElementsAre(std::pair{0U, 0x12U}, std::pair{0U, 0x12U}, std::pair{1U, 0x12U}, std::pair{1U, 0x12U}));
+    EXPECT_THAT(sessions(), IsEmpty());
 }
 
 using ExtendedTimeout = InitiatorSessions;

@@ -85,6 +85,23 @@ TEST_F(ChapSettings, ClosedSessionsArePersistedAnewAndOpenOnesLeftAlone) {
     EXPECT_EQ(tree.get(kTarget + "Session1/SessionStatus"), "Closed");
 }
 
+TEST_F(ChapSettings, AClosedSessionKeepsItsPersistentLoginWhenTheFirmwareRefusesTheNewOne) {
+    start("zephrin");
+    add_target();
+    ASSERT_EQ(tree.run(kTarget + "Login"), succeeded());
+    ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}), succeeded());
+    ASSERT_EQ(initiator().sessions.size(), 2U);
+    clear_history();
+
+    fail(6, 27, 1).once();
+    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded());
+    ASSERT_EQ(requests(6, 27).size(), 2U);
+    EXPECT_EQ(last_request(6, 27).payload.text(528 + 576, 16), "") << "the options that it was made with";
+    ASSERT_EQ(initiator().sessions.size(), 2U);
+    EXPECT_TRUE(initiator().sessions.back().is_persistent());
+    EXPECT_EQ(tree.get(kTarget + "Session1/SessionStatus"), "Closed");
+}
+
 TEST_F(ChapSettings, ABootEntryInFlashGetsTheNewSecret) {
     start("zephrin");
     ASSERT_EQ(
@@ -113,7 +130,17 @@ TEST_F(ChapSettings, OpenIscsisRefusalIsAFailure) {
     EXPECT_EQ(one_way_chap(kTargetOptions, "other", "twelve-chars"), failed());
     EXPECT_EQ(tree.run(kTargetOptions + "Authentication/DeleteCHAP"), failed());
     EXPECT_THAT(sim::read_file(kTargetFile), HasSubstr("One-Way CHAP,,,you,"));
+    EXPECT_EQ(tree.get(kTargetOptions + "Authentication/TargetCHAPName"), "you");
     EXPECT_EQ(one_way_chap(kInitiatorOptions, "other", "twelve-chars"), succeeded());
+
+    // A saved file that cannot be written keeps open-iscsi's record as it is too.
+    behave();
+    block("temp_tgt.txt");
+    clear_history();
+    EXPECT_EQ(one_way_chap(kTargetOptions, "other", "twelve-chars"), failed());
+    EXPECT_EQ(tree.run(kTargetOptions + "Authentication/DeleteCHAP"), failed());
+    EXPECT_THAT(tool_runs(), testing::IsEmpty());
+    EXPECT_EQ(tree.get(kTargetOptions + "Authentication/TargetCHAPName"), "you");
 }
 
 TEST_F(ChapSettings, ABootTargetWithoutARecordInOpenIscsiKeepsItsChap) {

@@ -1,10 +1,12 @@
 #include "iscsi/settings/fixture.hpp"
+#include "sim/firmware/network.hpp"
 
 namespace voka::test {
 namespace {
 
 using testing::IsEmpty;
 using testing::Not;
+using testing::SizeIs;
 
 class FunctionErase : public InitiatorSettings {
 protected:
@@ -19,6 +21,7 @@ protected:
         clear_history();
     }
     Outcome erase() const { return tree.run(kFunction + "EraseConfiguration"); }
+    static sim::Network& network() { return adapter().iscsi().state<sim::Network>(); }
 
     void expect_erased() const {
         EXPECT_THAT(tree.instances(kLhba + "Target"), IsEmpty());
@@ -45,20 +48,38 @@ TEST_F(FunctionErase, ClearsOpenIscsisRecordsToo) {
     expect_erased();
 }
 
-TEST_F(FunctionErase, AnOpenSessionIsRefusedBeforeAnythingIsSent) {
+TEST_F(FunctionErase, AnOpenSessionIsRefusedOnceTheRoutesAreGone) {
     start_configured("zephrin");
     ASSERT_EQ(tree.run(kLhba + "Target1/Login"), succeeded());
+    ASSERT_THAT(network().routes, Not(IsEmpty()));
     clear_history();
     EXPECT_EQ(erase(), failed(41));
-    for (const sim::Request& request : requests()) EXPECT_EQ(request.subsystem, 6U) << request.opcode;
+    EXPECT_THAT(network().routes, IsEmpty());
+    EXPECT_THAT(requests(1, 7), IsEmpty());
+    EXPECT_EQ(tree.instances(kLhba + "Target").size(), 2U);
 }
 
-TEST_F(FunctionErase, TheFirmwaresRefusalLeavesTargetsAndPortals) {
+TEST_F(FunctionErase, WhatFlashStillHoldsStaysInTheSavedFiles) {
     start_configured("zephrin");
+    const std::string files = sim::read_file(kTargetFile) + sim::read_file(kPortalFile) + sim::read_file(kOptionsFile);
+    const auto expect_kept = [&](const char* what) {
+        EXPECT_EQ(tree.instances(kLhba + "Target").size(), 2U) << what;
+        EXPECT_THAT(tree.instances(kDiscovery + "SendTargetPortal"), SizeIs(1)) << what;
+        EXPECT_EQ(sim::read_file(kTargetFile) + sim::read_file(kPortalFile) + sim::read_file(kOptionsFile), files)
+            << what;
+        EXPECT_EQ(tree.get(kInitiatorOptions + "DataDigest"), "CRC32C") << what;
+    };
+
     fail(1, 7, 1);
     EXPECT_NE(erase().result, 0);
-    EXPECT_EQ(tree.instances(kLhba + "Target").size(), 2U);
-    EXPECT_THAT(sim::read_file(kPortalFile), Not(IsEmpty()));
+    expect_kept("flash refuses the erase");
+    behave();
+
+    block("temp_logopts.txt");
+    clear_history();
+    EXPECT_EQ(erase().result, 1);
+    EXPECT_THAT(requests(1, 7), IsEmpty());
+    expect_kept("a saved file cannot be written");
 }
 
 }  // namespace
