@@ -68,6 +68,21 @@ TEST_F(Identity, APellionIsAskedEveryTime) {
     EXPECT_EQ(tree.try_get("Tarvex0/UEFINICVersion"), failed());
 }
 
+TEST_F(Identity, APellionWithoutIscsiAsksTheNicDriverForItsFirmwareAlone) {
+    for (sim::Function* iscsi : boot("pellion").adapter().functions_of(sim::Protocol::iscsi)) iscsi->present = false;
+    publish();
+    start();
+    const std::string bios = tree.get("Tarvex0/BIOSVersion");
+    adapter().flash_version = "13.0.1.0";
+    fail(1, 32, sim::kFailed);
+    EXPECT_EQ(tree.get("Tarvex0/FirmwareVersionOnFlash"), "13.0.1.0");
+    for (const char* name : {"BIOSVersion", "BootCodeVersion", "FirmwareStatus"}) {
+        EXPECT_EQ(tree.try_get("Tarvex0/"s + name), succeeded()) << name;
+    }
+    EXPECT_EQ(tree.get("Tarvex0/BIOSVersion"), bios);
+    EXPECT_THAT(requests(1, 32), IsEmpty());
+}
+
 TEST_F(Identity, EachBootCodeShowsItsOwnVersion) {
     start("zephrin");
     const std::pair<const char*, const char*> versions[] = {

@@ -65,6 +65,7 @@ Status Channel::set_bandwidth(int min, int max) const {
 }
 
 Status Channel::set_logical_link(std::string_view state) const {
+    if (!read_bandwidths()) return kFailed;
     auto change = begin_link_change();
     if (!change || keep_lpvid(*change) != kSuccess) return kFailed;
     put_link_state(*change, state);
@@ -72,17 +73,24 @@ Status Channel::set_logical_link(std::string_view state) const {
 }
 
 Status Channel::set_lpvid(int vlan_id) const {
-    const auto min = read_property(*group_, "MinBandWidth");
-    const auto max = min ? read_property(*group_, "MaxBandWidth") : std::nullopt;
-    if (!max) return kFailed;
+    const auto bandwidths = read_bandwidths();
+    if (!bandwidths) return kFailed;
     if (!is_nic()) return fail(VOKA_STATUS_CONF_LPVID_NOT_SUPPORTTED);
 
     auto change = begin_link_change();
     if (!change) return kFailed;
     put_vlan(*change, vlan_id);
     // The link state travels with the VLAN: up, unless the channel has no bandwidth.
-    put_link_state(*change, enabled_disabled(*min != "0" || *max != "0"));
+    put_link_state(*change, enabled_disabled(bandwidths->first != "0" || bandwidths->second != "0"));
     return send(*change) == kSuccess ? set_prop_val(*group_, "LPVID", vlan_id) : kFailed;
+}
+
+/// Both bandwidths as their handlers read them from the firmware now, before a link change goes out.
+std::optional<std::pair<std::string, std::string>> Channel::read_bandwidths() const {
+    auto min = read_property(*group_, "MinBandWidth");
+    auto max = min ? read_property(*group_, "MaxBandWidth") : std::nullopt;
+    if (!max) return std::nullopt;
+    return std::pair{std::move(*min), std::move(*max)};
 }
 
 std::optional<ResourceDescriptor> Channel::begin_change(const ProfileQuery& query) const {

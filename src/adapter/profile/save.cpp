@@ -121,8 +121,10 @@ Status do_SaveProfile(Call& call) {
 
     for (ResourceDescriptor& pcie : *descriptors) configure(pcie, *layout);
     if (write_profile(*function, static_cast<u8>(layout->profile_id), *descriptors, layout->mc_types) != kSuccess) {
+        // The edits are dropped for what the firmware holds; a rebuild that fails says why over the refusal.
+        fail(VOKA_STATUS_SAVE_PROFILE_FAILED);
         rebuild_configured_profile(adapter);
-        return fail(VOKA_STATUS_SAVE_PROFILE_FAILED);
+        return kFailed;
     }
 
     const auto reboot = reset_needed(*function);
