@@ -76,19 +76,19 @@ Status VOKA_set_adapter_personality(const Function& first, u32 pf_type) {
     if (functions.empty()) return fail(VOKA_STATUS_PERSONALITY_NOT_SUPPORTED);
 
     Descriptors changes;
+    std::vector<unsigned> numbers;
     for (const ResourceDescriptor& function : counted(functions)) {
         ResourceDescriptor& pcie = changes.emplace_back(RESC_DESC_PCIE);
         pcie.set(any_desc::no_save, 1);
         pcie.set(any_desc::pf_number, function.pf_number());
         pcie.set(pcie_desc::pf_state, 1);
         pcie.set(pcie_desc::pf_type, pf_type);
+        numbers.push_back(function.pf_number());
     }
-    const Status status = write_descriptors(first, changes);
-    if (status != kSuccess) return refuse_change(status, VOKA_STATUS_SET_PROFILE_CONFIG_FAILED);
-    for (const ResourceDescriptor& pcie : changes) {
-        mirror_protocol(*first.adapter, pcie.pf_number(), name_of(kPersonalities, pf_type));
-    }
-    return kSuccess;
+    return mirror_protocol(*first.adapter, numbers, name_of(kPersonalities, pf_type), [&] {
+        const Status status = write_descriptors(first, changes);
+        return status == kSuccess ? status : refuse_change(status, VOKA_STATUS_SET_PROFILE_CONFIG_FAILED);
+    });
 }
 
 // ---- Through the older commands ----

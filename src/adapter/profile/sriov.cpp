@@ -131,11 +131,10 @@ Status VOKA_set_hli_sriov_state(const Function& nic, unsigned number, u8 state) 
 
     McTypes mc_types{};
     std::fill_n(mc_types.begin(), std::min(mc_types.size(), saved->of_type(RESC_DESC_PORT).size()), kMcTypeNone);
-    if (write_profile(nic, static_cast<u8>(leading_int(*id)), functions, mc_types) != kSuccess) {
-        return fail(VOKA_STATUS_SAVE_PROFILE_FAILED);
-    }
-    VOKA_conf_sriov_state(*nic.adapter, number, name_of(kSriovStates, state));
-    return kSuccess;
+    return VOKA_conf_sriov_state(*nic.adapter, number, name_of(kSriovStates, state), [&] {
+        const Status status = write_profile(nic, static_cast<u8>(leading_int(*id)), functions, mc_types);
+        return status == kSuccess ? status : fail(VOKA_STATUS_SAVE_PROFILE_FAILED);
+    });
 }
 
 // ---- A NIC function's property, by chip ----
