@@ -135,7 +135,8 @@ const char* vx_personality_of(GET_VX_CONFIGURATION_AND_RESOURCES_PARAMS_V1& list
 const char* pellion_personality_of(GET_COMMON_PROFILE_CONFIG_PARAMS& list) {
     if (list.overflows()) return kNotAvailable;
     if (const auto agreed = agreed_personality(list)) return *agreed;
-    log_info("%s: The function type for physical function number 2 and 3 are not same.\n", __func__);
+    log_info("%s: The function type for physical function number 2 and 3 are not same.\n",
+             "VOKA_get_legacy_adapter_current_personality");
     return "Unknown";
 }
 
@@ -194,8 +195,10 @@ Status VOKA_update_available_personalities(Node& adapter) {
         IOCTL_COMMON_GET_OEM_ATTRIBUTES_PARAMS oem{};
         if (ioctl_get_oem_params(*function, oem) != kSuccess) return fail(VOKA_STATUS_OEM_PARAMS);
         log_info("%s: personality_value = 0x%x\n", __func__, oem.oem_current_personality);
-        return set_prop_val(group, "AvailablePersonalities",
-                            names_of_bits(kOemPersonalities, oem.oem_current_personality, "/"));
+        const Status stored = set_prop_val(group, "AvailablePersonalities",
+                                           names_of_bits(kOemPersonalities, oem.oem_current_personality, "/"));
+        if (stored != kSuccess) log_error("%s: failed to update the properties with status %d\n", __func__, stored);
+        return stored;
     }
     return chip == Chip::undetermined ? kFailed : kSuccess;
 }

@@ -26,15 +26,22 @@ VX_RESOURCES_V1* find_vx_nic(VxResources& list, unsigned number) {
         const bool is_nic = entry.pf_type == kVxNic && entry.pf_state == kVxFunctionOn;
         if (entry.resource_type == kVxPcieResource && entry.pf_num == number && is_nic) return &entry;
     }
-    log_info("SRIOV State is not supported for given pf.\n");
     return nullptr;
+}
+
+/// What the older commands answer for a function that they do not list, or on a chip that has none of them.
+Status show_unsupported(Node& property) {
+    log_info("SRIOV State is not supported for given pf.\n");
+    property.set_value(kNotAvailable);
+    return kSuccess;
 }
 
 Status read_vx_state(const Mailbox& mailbox, unsigned number, Node& property) {
     VxResources list{};
     if (ioctl_get_vx_conf_V1(mailbox, list) != kSuccess) return fail(VOKA_STATUS_GET_SRIOV_STATE);
     const VX_RESOURCES_V1* entry = find_vx_nic(list, number);
-    if (entry == nullptr || entry->sriov_state == kVxNotApplicable) {
+    if (entry == nullptr) return show_unsupported(property);
+    if (entry->sriov_state == kVxNotApplicable) {
         property.set_value(kNotAvailable);
     } else {
         show_state(property, entry->sriov_state);
@@ -63,9 +70,12 @@ Status read_pellion_state(const Mailbox& mailbox, unsigned number, Node& propert
         return entry.descriptor_type == kCommonPcieDescriptor && entry.pf_number() == number &&
                entry.pf_type == PF_TYPE_NIC && entry.pf_state == 1;
     });
-    const bool found = nic != entries.end() && profile.resource_descriptor_count <= kMaxCommonDescriptors;
-    if (!found) log_info("SRIOV State is not supported for given pf.\n");
-    property.set_value(found ? name_of(kSriovStates, nic->sriov_state) : kNotAvailable);
+    if (profile.resource_descriptor_count > kMaxCommonDescriptors) {
+        property.set_value(kNotAvailable);
+        return kSuccess;
+    }
+    if (nic == entries.end()) return show_unsupported(property);
+    property.set_value(name_of(kSriovStates, nic->sriov_state));
     return kSuccess;
 }
 
@@ -144,7 +154,7 @@ Status read_state(const Function& nic, Chip chip, unsigned number, Node& propert
     if (chip != Chip::vx2 && !is_restricted(nic)) {
         const Status status = VOKA_get_SRIOVState(nic, number, kSavedProfile, property);
         if (status != VOKA_STATUS_INVALID_OPCODE) return status;
-        if (chip == Chip::vx3) return read_vx_state(nic, number, property);
+        return chip == Chip::vx3 ? read_vx_state(nic, number, property) : show_unsupported(property);
     }
     property.set_value(kNotAvailable);
     return kSuccess;
