@@ -19,7 +19,8 @@ TEST_F(AdapterLog, FailuresWriteTheirLines) {
         std::string path;
         const char* line;
     } cases[] = {
-        {without_profiles, "Tarvex0/NICPhysicalHBA1/SRIOVState", "   INFO:SRIOV State is not supported for given pf.\n"},
+        {without_profiles, "Tarvex0/NICPhysicalHBA1/SRIOVState",
+         "   INFO:SRIOV State is not supported for given pf.\n"},
         {[&] {
              without_profiles();
              patch(1, 81, [](sim::Request& request) { request.answer.put_u32(0, 0); });
@@ -30,10 +31,14 @@ TEST_F(AdapterLog, FailuresWriteTheirLines) {
          },
          "Tarvex1/EraseAllConfiguration",
          "   ERROR:do_EraseAllConfiguration:Erasing Port Configuration Failed for PortDiscoveryAndConfiguration1.\n"},
-        {[] { fail(1, 7, sim::kFailed).where([](const sim::Request& request) { return request.payload.u32(4) == 14; }); },
+        {[] {
+             fail(1, 7, sim::kFailed).where([](const sim::Request& request) { return request.payload.u32(4) == 14; });
+         },
          "Tarvex1/EraseAllConfiguration",
          "   ERROR:do_EraseAllConfiguration:Erasing NIC Configuration Failed for NICPhysicalHBA0.\n"},
-        {[] { fail(1, 7, sim::kFailed).where([](const sim::Request& request) { return request.payload.u32(4) == 6; }); },
+        {[] {
+             fail(1, 7, sim::kFailed).where([](const sim::Request& request) { return request.payload.u32(4) == 6; });
+         },
          "Tarvex1/EraseAllConfiguration",
          "   ERROR:do_EraseAllConfiguration:Erasing iSCSI Configuration Failed for iSCSIPhysicalHBA0.\n"},
     };

@@ -178,7 +178,9 @@ TEST_F(Personality, TheFirmwareAndTheFileChangeTogetherOrNotAtAll) {
     EXPECT_EQ(tree.set(kState, "Disabled"), failed(319));
     EXPECT_EQ(tree.set(kConfigured + "Port0/Function0/Protocol", "NIC+RoCE"), failed(319));
     EXPECT_EQ(tree.run(kProfiles + "SaveProfile"), failed(319));
+    EXPECT_EQ(tree.run(kProfiles + "SetProfileId", {{"ProfileId", "16"}}), failed(319));
     EXPECT_TRUE(requests(1, kSetProfile).empty());
+    EXPECT_TRUE(requests(1, 168).empty());
     EXPECT_EQ(sim::read_file(kProfileFile), lines);
     EXPECT_EQ(tree.get(kConfigured + "Port0/Function1/Protocol"), "iSCSI");
     EXPECT_EQ(tree.get(kConfigured + "Port0/Function0/Protocol"), "NIC");

@@ -32,6 +32,11 @@ struct Identity {
     std::string bus;
 
     bool owns(const ProfileLine& line) const {
+        // clang-format off
+        log_debug("%s:serial_num = %s,cprofile_props[0] = %s,fun_num = %s,cprofile_props[4] = %s,bus_num = %s,cprofile_props[1] = %s\n",
+                  "VOKA_compare_cprofile_data", serial.c_str(), line[CPROF_FIELD_SERIAL].c_str(), "(null)",
+                  line[CPROF_FIELD_FUNCTION].c_str(), bus.c_str(), line[CPROF_FIELD_BUS].c_str());
+        // clang-format on
         return iequals(line[CPROF_FIELD_SERIAL], serial) && iequals(line[CPROF_FIELD_BUS], bus);
     }
 };
@@ -131,6 +136,12 @@ std::optional<ProfileLines> change_profile_lines(Node& adapter, const std::funct
         return std::nullopt;
     }
     return before;
+}
+
+Status require_writable_profile_file() {
+    if (kConfiguredProfiles.rewrite() == kSuccess) return kSuccess;
+    log_error("%s:Failed to write %s\n", __func__, kConfiguredProfiles.path);
+    return fail(VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
 }
 
 Status restore_profile_lines(Node& adapter, const ProfileLines& before) {

@@ -36,6 +36,10 @@ Status replace_profile_lines(Node& adapter, ProfileLines lines);
 /// Nothing, with the last status 319, when the file cannot take the change.
 std::optional<ProfileLines> change_profile_lines(Node& adapter, const std::function<void(ProfileLine&)>& change);
 
+/// 1, with the last status 319, when the file could not take a rewrite now: a change of the saved profile that the
+/// configured one must follow is not sent then.
+Status require_writable_profile_file();
+
 /// Gives the adapter's lines back what change_profile_lines() found.
 Status restore_profile_lines(Node& adapter, const ProfileLines& before);
 

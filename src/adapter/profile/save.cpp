@@ -8,7 +8,6 @@
 #include "frame/handler.hpp"
 #include "frame/port_channels.hpp"
 #include "frame/profile.hpp"
-#include "frame/saved_files.hpp"
 
 namespace voka {
 namespace {
@@ -120,12 +119,8 @@ Status do_SaveProfile(Call& call) {
     const auto layout = descriptors ? read_layout(subgroup(call.context, "ConfiguredProfile")) : std::nullopt;
     if (!layout) return kFailed;
 
-    // The rebuild rewrites the adapter's lines from what the firmware then holds: a file that cannot take that must
-    // stop the save before the firmware has it.
-    if (kConfiguredProfiles.rewrite() != kSuccess) {
-        log_error("%s:Failed to write %s\n", __func__, kConfiguredProfiles.path);
-        return fail(VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
-    }
+    // The rebuild rewrites the adapter's lines from what the firmware then holds.
+    if (require_writable_profile_file() != kSuccess) return kFailed;
     for (ResourceDescriptor& pcie : *descriptors) configure(pcie, *layout);
     if (write_profile(*function, static_cast<u8>(layout->profile_id), *descriptors, layout->mc_types) != kSuccess) {
         // The edits are dropped for what the firmware holds; a rebuild that fails says why over the refusal.
