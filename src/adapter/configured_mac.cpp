@@ -45,7 +45,7 @@ Status VOKA_set_legacy_last_configured_mac(const Function& function, unsigned pf
     if (ioctl_get_vx_conf(function, configuration) != kSuccess) return fail(VOKA_STATUS_GET_LAST_MAC);
     const std::span<u8> field = mac_field(configuration, function, pf_number);
     if (field.empty()) {
-        log_error("%s:Cannot get a resource with required pf_num\n", __func__);
+        log_error("Cannot get a resource with required pf_num\n");
         return kFailed;
     }
     store(field, 0, mac);

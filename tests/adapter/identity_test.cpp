@@ -206,7 +206,7 @@ TEST_F(Identity, TheFruEepromIsReadInTwoBlocks) {
     EXPECT_THAT(requests(19, 3), SizeIs(2));
 
     fail(19, 3, sim::kFailed).nth(2);
-    EXPECT_EQ(tree.try_get("Tarvex0/FRUVPD/FRUVPDData0"), failed());
+    EXPECT_EQ(tree.try_get("Tarvex0/FRUVPD/FRUVPDData0"), failed(116));
     EXPECT_THAT(log_text(), testing::HasSubstr("Reading Block One Data Failed."));
 }
 

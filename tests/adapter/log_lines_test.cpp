@@ -10,48 +10,63 @@ namespace {
 
 using AdapterLog = SimulatedHost;
 
+SimulatedMachine::CommandRule& fail_erase_of(unsigned region) {
+    return SimulatedMachine::fail(1, 7, sim::kFailed).where([region](const sim::Request& request) {
+        return request.payload.u32(4) == region;
+    });
+}
+
 TEST_F(AdapterLog, FailuresWriteTheirLines) {
     start("full");
     ASSERT_EQ(tree.set("VOKADebugLevel", "6"), succeeded());
     const auto without_profiles = [] { fail(1, 164, sim::kFailed, sim::kInvalidOpcode); };
     const struct {
         std::function<void()> provoke;
-        std::string path;
         const char* line;
     } cases[] = {
-        {without_profiles, "Tarvex0/NICPhysicalHBA1/SRIOVState",
+        {[&] {
+             without_profiles();
+             tree.get("Tarvex0/NICPhysicalHBA1/SRIOVState");
+         },
          "   INFO:SRIOV State is not supported for given pf.\n"},
         {[&] {
              without_profiles();
              patch(1, 81, [](sim::Request& request) { request.answer.put_u32(0, 0); });
+             tree.get("Tarvex1/NICPhysicalHBA0/SRIOVState");
          },
-         "Tarvex1/NICPhysicalHBA0/SRIOVState", "   INFO:SRIOV State is not supported for given pf.\n"},
-        {[] {
-             fail(1, 7, sim::kFailed).where([](const sim::Request& request) { return request.payload.u32(4) == 15; });
+         "   INFO:SRIOV State is not supported for given pf.\n"},
+        {[&] {
+             fail_erase_of(15);
+             tree.run("Tarvex1/EraseAllConfiguration");
          },
-         "Tarvex1/EraseAllConfiguration",
          "   ERROR:do_EraseAllConfiguration:Erasing Port Configuration Failed for PortDiscoveryAndConfiguration1.\n"},
-        {[] {
-             fail(1, 7, sim::kFailed).where([](const sim::Request& request) { return request.payload.u32(4) == 14; });
+        {[&] {
+             fail_erase_of(14);
+             tree.run("Tarvex1/EraseAllConfiguration");
          },
-         "Tarvex1/EraseAllConfiguration",
          "   ERROR:do_EraseAllConfiguration:Erasing NIC Configuration Failed for NICPhysicalHBA0.\n"},
-        {[] {
-             fail(1, 7, sim::kFailed).where([](const sim::Request& request) { return request.payload.u32(4) == 6; });
+        {[&] {
+             fail_erase_of(6);
+             tree.run("Tarvex1/EraseAllConfiguration");
          },
-         "Tarvex1/EraseAllConfiguration",
          "   ERROR:do_EraseAllConfiguration:Erasing iSCSI Configuration Failed for iSCSIPhysicalHBA0.\n"},
+        {[&] {
+             fail(1, 165, sim::kFailed);
+             tree.run("Tarvex0/PortDiscoveryAndConfiguration1/ChannelManagement/Channel0/ConfigureQoS",
+                      {{"MinBandwidth", "10"}, {"MaxBandwidth", "20"}});
+         },
+         "   ERROR:do_ConfigureQoS:status of ioctl_set_profile_config = 116\n"},
+        {[&] {
+             fail(19, 3, sim::kFailed);
+             EXPECT_EQ(tree.try_get("Tarvex0/FRUVPD/FRUVPDData0"), failed(116));
+         },
+         "   ERROR:Reading Block Zero Data Failed.\n"},
     };
     for (const auto& one : cases) {
         behave();
         const std::size_t before = log_text().size();
         one.provoke();
-        if (one.path.ends_with("Configuration")) {
-            tree.run(one.path);
-        } else {
-            tree.get(one.path);
-        }
-        EXPECT_THAT(log_text().substr(before), testing::HasSubstr(one.line)) << one.path;
+        EXPECT_THAT(log_text().substr(before), testing::HasSubstr(one.line));
     }
 }
 

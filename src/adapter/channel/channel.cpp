@@ -59,7 +59,10 @@ Status Channel::set_bandwidth(int min, int max) const {
     change->set(protocol_desc::qos_units, 0);
     change->set(change->fields().bw_min, min);
     change->set(change->fields().bw_max, max);
-    if (send(*change) != kSuccess) return kFailed;
+    if (const Status status = send(*change); status != kSuccess) {
+        log_error("%s:status of ioctl_set_profile_config = %d\n", "do_ConfigureQoS", status);
+        return kFailed;
+    }
     set_prop_val(*group_, "MinBandWidth", min);
     return set_prop_val(*group_, "MaxBandWidth", max);
 }
@@ -130,8 +133,8 @@ Status Channel::send(const ResourceDescriptor& change) const {
     if (!function) return kFailed;
     const Status status = write_descriptor(function->about_port(port_number()), change);
     if (status == kSuccess) return kSuccess;
-    log_error("%s:status of ioctl_set_profile_config = %d\n", __func__, status);
-    return fail(VOKA_STATUS_SET_PROFILE_CONFIG_FAILED);
+    fail(VOKA_STATUS_SET_PROFILE_CONFIG_FAILED);
+    return status;
 }
 
 }  // namespace voka
