@@ -104,7 +104,7 @@ Status handle_vx_controller_additional_properties(Node& property, Value& value, 
     if (chip == Chip::undetermined) return kFailed;
     if (chip == Chip::pellion && VOKA_update_cntr_additional_attribs(property.parent()) != kSuccess) {
         log_error("%s:Failed to get the additional controller attributes.\n", __func__);
-        return kFailed;
+        return fail(VOKA_STATUS_CNTR_ADDITIONAL_ATTRIBS_FAILED);
     }
     return answer_cached(property, value);
 }

@@ -65,7 +65,7 @@ TEST_F(Identity, APellionIsAskedEveryTime) {
     EXPECT_EQ(tree.get("Tarvex0/ControllerStatus"), "N/A");
 
     fail(1, 121, sim::kFailed);
-    EXPECT_EQ(tree.try_get("Tarvex0/UEFINICVersion"), failed());
+    EXPECT_EQ(tree.try_get("Tarvex0/UEFINICVersion"), failed(192));
 }
 
 TEST_F(Identity, APellionWithoutIscsiAsksTheNicDriverForItsFirmwareAlone) {
