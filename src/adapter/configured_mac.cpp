@@ -55,7 +55,7 @@ Status VOKA_set_legacy_last_configured_mac(const Function& function, unsigned pf
 // ---- Any chip ----
 
 Status VOKA_set_last_configured_mac(const Function& function, const Mac& mac) {
-    const auto pf_number = function_number_of(subgroup(*function.group, "PCI"));
+    const auto pf_number = read_function_number(subgroup(*function.group, "PCI"));
     if (!pf_number) return kFailed;
     if (function.chip() == Chip::vx2) return VOKA_set_legacy_last_configured_mac(function, *pf_number, mac);
 
@@ -73,7 +73,7 @@ Status VOKA_set_last_configured_mac(const Function& function, const Mac& mac) {
 }  // namespace
 
 Status VOKA_get_last_configured_mac(const Function& function, DriverType kind, Node& parent) {
-    const auto pf_number = function_number_of(subgroup(*function.group, "PCI"));
+    const auto pf_number = read_function_number(subgroup(*function.group, "PCI"));
     if (!pf_number) return kFailed;
     if (function.chip() == Chip::vx2) return VOKA_get_legacy_last_configured_mac(function, *pf_number, parent);
 

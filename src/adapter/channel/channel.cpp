@@ -41,7 +41,7 @@ unsigned Channel::port_number() const {
 }
 
 const ResourceDescriptor* Channel::descriptor_in(const Profile& profile) const {
-    const auto number = function_number_of(*group_);
+    const auto number = read_function_number(*group_);
     return number ? profile.find_own(descriptor_type(), *number) : nullptr;
 }
 

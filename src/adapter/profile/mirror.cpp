@@ -17,7 +17,7 @@ Instances configured_ports(Node& adapter) {
 Node* configured_function(Node& adapter, unsigned pf_number) {
     for (Node& port : configured_ports(adapter)) {
         for (Node& function : instances(port, "Function")) {
-            if (function_number_of(function) == pf_number) return &function;
+            if (read_function_number(function) == pf_number) return &function;
         }
     }
     return nullptr;

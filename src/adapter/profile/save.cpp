@@ -44,7 +44,7 @@ std::optional<Descriptors> read_functions(const Mailbox& mailbox) {
 
 ConfiguredFunction read_function(const ProfileLines& lines, Node& function) {
     const std::string& protocol = VOKA_get_config_prof_prop(lines, function, CPROF_FIELD_PROTOCOL);
-    return {function_number_of(function), code_of(kPfTypeNames, iequals(protocol, "NIC+RoCE") ? "RoCE" : protocol),
+    return {read_function_number(function), code_of(kPfTypeNames, iequals(protocol, "NIC+RoCE") ? "RoCE" : protocol),
             iequals(VOKA_get_config_prof_prop(lines, function, CPROF_FIELD_SRIOV), "Enabled")};
 }
 

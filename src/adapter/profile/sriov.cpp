@@ -81,6 +81,13 @@ Status read_pellion_state(const Mailbox& mailbox, unsigned number, Node& propert
 
 // ---- The profile commands ----
 
+/// A function number that the profile read cannot take.
+std::optional<unsigned> sriov_function_number(Node& group) {
+    const auto number = read_function_number(group);
+    if (!number) log_error("pf_number is invalid\n");
+    return number;
+}
+
 /// 213, with nothing recorded, from a firmware that has no profiles.
 Status VOKA_get_SRIOVState(const Mailbox& mailbox, unsigned number, const ProfileQuery& query, Node& property) {
     Profile profile;
@@ -179,7 +186,7 @@ Status handle_NICPhysicalHBA_SRIOVState(Node& property, Value& value, Operation 
     if (vm_flag) return refuse_on_vm(value);
     const Chip chip = get_vx_type(property);
     const auto nic = Function::serving(property);
-    const auto number = function_number_of(subgroup(property.parent(), "PCI"));
+    const auto number = sriov_function_number(subgroup(property.parent(), "PCI"));
     if (chip == Chip::undetermined || !nic || !number) return kFailed;
 
     if (operation == Operation::set) return VOKA_set_SRIOVState(*nic, chip, *number, property, value);
@@ -194,7 +201,7 @@ Status handle_AProf_SRIOVState(Node& property, Value& value, Operation) {
     if (!nic) return kFailed;
     if (is_restricted(*nic)) return answer(property, value, kNotAvailable);
 
-    const auto number = function_number_of(property.parent());
+    const auto number = sriov_function_number(property.parent());
     if (!number || VOKA_get_SRIOVState(*nic, *number, kRunningProfile, property) != kSuccess) return kFailed;
     return answer_cached(property, value);
 }
