@@ -23,6 +23,7 @@ TEST_F(AdapterLog, FailuresWriteTheirLines) {
     const struct {
         std::function<void()> provoke;
         const char* line;
+        const char* absent = nullptr;  // a line that another writer would put in its place
     } cases[] = {
         {[&] {
              without_profiles();
@@ -61,12 +62,27 @@ TEST_F(AdapterLog, FailuresWriteTheirLines) {
              EXPECT_EQ(tree.try_get("Tarvex0/FRUVPD/FRUVPDData0"), failed(116));
          },
          "   ERROR:Reading Block Zero Data Failed.\n"},
+        {[&] {
+             fail(1, 114, sim::kFailed, 23);
+             EXPECT_EQ(tree.try_get("Tarvex1/Personality/ConfiguredPersonality"), failed(177));
+         },
+         "   ERROR:ioctl_get_configured_personality:IOCTL with opcode:0x72 subsystem:0x1 failed with status 0x1\n",
+         "The IOCTL with opcode:0x72"},
+        {[&] {
+             fail(1, 114, sim::kFailed, 23);
+             tree.try_get("Tarvex1/Personality/ConfiguredPersonality");
+         },
+         "   ERROR:ioctl_get_configured_personality:Additional status = 0x17\n"},
     };
     for (const auto& one : cases) {
         behave();
         const std::size_t before = log_text().size();
         one.provoke();
-        EXPECT_THAT(log_text().substr(before), testing::HasSubstr(one.line));
+        const std::string written = log_text().substr(before);
+        EXPECT_THAT(written, testing::HasSubstr(one.line));
+        if (one.absent != nullptr) {
+            EXPECT_THAT(written, testing::Not(testing::HasSubstr(one.absent)));
+        }
     }
 }
 

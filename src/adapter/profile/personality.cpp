@@ -2,6 +2,7 @@
 #include "adapter/handlers.hpp"
 #include "adapter/profile/mirror.hpp"
 #include "adapter/startup.hpp"
+#include "firmware/status_map.hpp"
 #include "firmware/wire/oem.hpp"
 #include "frame/handler.hpp"
 #include "frame/profile.hpp"
@@ -22,11 +23,21 @@ constexpr std::size_t kConfiguredTextSize = 8;
 constexpr unsigned kFirstStorageFunction = 2;
 constexpr unsigned kSecondStorageFunction = 3;
 
-/// The text that a command answers; its length is in the reply's header.
-std::optional<std::string> read_text(const Mailbox& mailbox, const Opcode& command, std::size_t size) {
+/// The text that a command answers; its length is in the reply's header. These two commands log a refusal
+/// themselves, whatever its additional status, under the name of their wrapper.
+std::optional<std::string> read_text(const Mailbox& mailbox, const Opcode& command, std::size_t size,
+                                     const char* wrapper) {
     Buffer payload(size);
     const Reply reply = VOKA_IssueIOCTL(mailbox, command, payload);
-    if (status_of(reply) != kSuccess) return std::nullopt;
+    if (reply.transport != kSuccess) return std::nullopt;
+    if (reply.status != 0) {
+        log_error("%s:IOCTL with opcode:0x%x subsystem:0x%x failed with status 0x%x\n", wrapper, reply.opcode,
+                  static_cast<unsigned>(reply.subsystem), reply.status);
+        log_error("%s:Actual response length = %d\n", wrapper, reply.actual_response_length);
+        log_error("%s:Additional status = 0x%x\n", wrapper, reply.additional_status);
+        VokaStatusFromIOCTLResponse(reply.status, reply.additional_status, reply.opcode);
+        return std::nullopt;
+    }
     return text_of(ByteView(payload).first(reply.response_length));
 }
 
@@ -187,7 +198,8 @@ Status VOKA_update_available_personalities(Node& adapter) {
 
     const Chip chip = function->chip();
     if (is_vx(chip)) {
-        const auto text = read_text(*function, ioctl_get_available_personalities, kAvailableTextSize);
+        const auto text = read_text(*function, ioctl_get_available_personalities, kAvailableTextSize,
+                                    "ioctl_get_available_personalities");
         if (!text) return fail(VOKA_STATUS_GET_AVAIL_PERSONALITIES_FAILED);
         return set_prop_val(group, "AvailablePersonalities", *text);
     }
@@ -223,7 +235,8 @@ Status handle_ConfiguredPersonality(Node& property, Value& value, Operation) {
     const auto function = Function::of_adapter(property);
     if (chip == Chip::undetermined || !function) return kFailed;
 
-    const auto text = read_text(*function, ioctl_get_configured_personality, kConfiguredTextSize);
+    const auto text =
+        read_text(*function, ioctl_get_configured_personality, kConfiguredTextSize, "ioctl_get_configured_personality");
     return text ? answer(property, value, *text) : fail(VOKA_STATUS_GET_CONF_PERSONALITY_FAILED);
 }
 
