@@ -78,7 +78,7 @@ Status handle_nic_bandwidth_softcap(Node& property, Value& value, Operation) {
         answer_cached(property, value);
         return status;
     }
-    const auto pf_number = function_number_of(subgroup(*nic->group, "PCI"));
+    const auto pf_number = read_function_number(subgroup(*nic->group, "PCI"));
     if (!pf_number || VOKA_get_bw_softcap(*nic, *pf_number, property) != kSuccess) return kFailed;
     return answer_cached(property, value);
 }
@@ -92,7 +92,7 @@ Status handle_iscsi_bandwidth_softcap(Node& property, Value& value, Operation) {
         return answer_cached(property, value);
     }
 
-    const auto pf_number = function_number_of(subgroup(*iscsi->group, "PCI"));
+    const auto pf_number = read_function_number(subgroup(*iscsi->group, "PCI"));
     if (!pf_number) return kFailed;
     const Status status = VOKA_get_bw_softcap(*iscsi, *pf_number, property);
     if (status != kSuccess) show_both(property.parent(), kNotAvailable);

@@ -45,7 +45,7 @@ Status VOKA_set_legacy_last_configured_mac(const Function& function, unsigned pf
     if (ioctl_get_vx_conf(function, configuration) != kSuccess) return fail(VOKA_STATUS_GET_LAST_MAC);
     const std::span<u8> field = mac_field(configuration, function, pf_number);
     if (field.empty()) {
-        log_error("%s:Cannot get a resource with required pf_num\n", __func__);
+        log_error("Cannot get a resource with required pf_num\n");
         return kFailed;
     }
     store(field, 0, mac);
@@ -55,7 +55,7 @@ Status VOKA_set_legacy_last_configured_mac(const Function& function, unsigned pf
 // ---- Any chip ----
 
 Status VOKA_set_last_configured_mac(const Function& function, const Mac& mac) {
-    const auto pf_number = function_number_of(subgroup(*function.group, "PCI"));
+    const auto pf_number = read_function_number(subgroup(*function.group, "PCI"));
     if (!pf_number) return kFailed;
     if (function.chip() == Chip::vx2) return VOKA_set_legacy_last_configured_mac(function, *pf_number, mac);
 
@@ -73,7 +73,7 @@ Status VOKA_set_last_configured_mac(const Function& function, const Mac& mac) {
 }  // namespace
 
 Status VOKA_get_last_configured_mac(const Function& function, DriverType kind, Node& parent) {
-    const auto pf_number = function_number_of(subgroup(*function.group, "PCI"));
+    const auto pf_number = read_function_number(subgroup(*function.group, "PCI"));
     if (!pf_number) return kFailed;
     if (function.chip() == Chip::vx2) return VOKA_get_legacy_last_configured_mac(function, *pf_number, parent);
 

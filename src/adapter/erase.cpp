@@ -13,15 +13,26 @@ namespace {
 
 using FactoryProfile = SET_FACTORY_PROFILE_CONFIG_PARAMS_V1;
 
+constexpr char kEraseAll[] = "do_EraseAllConfiguration";
+
 /// The groups that have settings of their own, in the order in which they are erased.
 constexpr struct {
     const char* type;
     const char* action;
-    const char* settings;
+    void (*log_failure)(int instance);
 } kErasables[] = {
-    {"iSCSIPhysicalHBA", "EraseConfiguration", "iSCSI"},
-    {"PortDiscoveryAndConfiguration", "ErasePortandDiscoveryConfiguration", "Port"},
-    {"NICPhysicalHBA", "EraseNICConfiguration", "NIC"},
+    {"iSCSIPhysicalHBA", "EraseConfiguration",
+     [](int instance) {
+         log_error("%s:Erasing iSCSI Configuration Failed for iSCSIPhysicalHBA%d.\n", kEraseAll, instance);
+     }},
+    {"PortDiscoveryAndConfiguration", "ErasePortandDiscoveryConfiguration",
+     [](int instance) {
+         log_error("%s:Erasing Port Configuration Failed for PortDiscoveryAndConfiguration%d.\n", kEraseAll, instance);
+     }},
+    {"NICPhysicalHBA", "EraseNICConfiguration",
+     [](int instance) {
+         log_error("%s:Erasing NIC Configuration Failed for NICPhysicalHBA%d.\n", kEraseAll, instance);
+     }},
 };
 
 /// A step's result and last status, kept while later steps record theirs.
@@ -36,18 +47,23 @@ struct Outcome {
     }
 };
 
+/// Whether a firmware that asks for an immediate reboot has erased the region.
+enum class RebootAnswer { done, refused };
+
 /// A refusal records `failure`, and returns the command's status.
-Status erase_region(Node& group, u32 region, Status failure) {
+Status erase_region(Node& group, u32 region, Status failure, RebootAnswer reboot) {
     if (vm_flag) return fail(VOKA_STATUS_OPERATION_NOT_SUPPORTED_ON_VM);
     const auto function = Function::serving(group);
     if (!function) return fail(failure);
 
     const FLASHROM_PARAMS request{.op_code = kFlashOperationErase, .op_type = region};
-    switch (const Status status = ioctl_erase_ROM.send(*function, request)) {
-    case kSuccess: return notice(VOKA_STATUS_ERASED_REBOOT);
-    case VOKA_STATUS_REBOOT_REQUIRED: return notice(VOKA_STATUS_IMMEDIATE_REBOOT_REQUIRED);
-    default: record(failure); return status;
+    const Status status = ioctl_erase_ROM.send(*function, request);
+    if (status == kSuccess) return notice(VOKA_STATUS_ERASED_REBOOT);
+    if (status == VOKA_STATUS_REBOOT_REQUIRED && reboot == RebootAnswer::done) {
+        return notice(VOKA_STATUS_IMMEDIATE_REBOOT_REQUIRED);
     }
+    record(failure);
+    return status;
 }
 
 bool restore_active_profile(Node& adapter) {
@@ -59,11 +75,13 @@ bool restore_active_profile(Node& adapter) {
 }  // namespace
 
 Status do_EraseNICConfiguration(Call& call) {
-    return erase_region(call.context, kNicConfigurationRegion, VOKA_STATUS_NIC_ERASE_FAILED);
+    return erase_region(call.context, kNicConfigurationRegion, VOKA_STATUS_NIC_ERASE_FAILED, RebootAnswer::done);
 }
 
 Status do_ErasePortandDiscoveryConfiguration(Call& call) {
-    return erase_region(call.context, kPortConfigurationRegion, VOKA_STATUS_PORTDISC_ERASE_FAILED);
+    // The port's region counts as erased only on a plain success.
+    return erase_region(call.context, kPortConfigurationRegion, VOKA_STATUS_PORTDISC_ERASE_FAILED,
+                        RebootAnswer::refused);
 }
 
 Status do_ResetFactoryDefaults(Call& call) {
@@ -99,12 +117,11 @@ Status do_EraseAllConfiguration(Call& call) {
             const Status result = run_action(group, erasable.action);
             if (outcome.result == kSuccess) outcome = {result};
             if (result == kSuccess) continue;
-            log_error("%s:Erasing %s Configuration Failed for %s.\n", __func__, erasable.settings,
-                      group.display_name().c_str());
+            erasable.log_failure(static_cast<int>(group.instance()));
         }
     }
     if (get_vx_type(call.context) == Chip::zephrin && !restore_active_profile(call.context)) {
-        log_error("%s:Setting factory profile config failed.\n", __func__);
+        log_error("%s:Setting factory profile config failed.\n", kEraseAll);
     }
     return outcome.report();
 }

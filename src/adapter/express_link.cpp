@@ -13,7 +13,7 @@ std::optional<Function> reporting_function(Node& adapter) {
     const auto first = Function::of_adapter(adapter);
     if (!first || first->is_iscsi()) return first;
     for (Node& nic : instances(adapter, "NICPhysicalHBA")) {
-        if (function_number_of(subgroup(nic, "PCI")) == 0U) return Function::serving(nic);
+        if (read_function_number(subgroup(nic, "PCI")) == 0U) return Function::serving(nic);
     }
     return first;
 }

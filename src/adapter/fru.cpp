@@ -10,20 +10,22 @@ namespace voka {
 namespace {
 
 struct FruBlock {
-    const char* name;
+    const char* failure;
     u32 offset;
     u32 size;
     int first_segment;
     int segments;
 };
 
-constexpr FruBlock kFruBlocks[] = {{"Zero", 0, 1024, 0, 9}, {"One", 1024, 256, 9, 2}};
+constexpr FruBlock kFruBlocks[] = {{"Reading Block Zero Data Failed.", 0, 1024, 0, 9},
+                                   {"Reading Block One Data Failed.", 1024, 256, 9, 2}};
 
 Status VOKA_read_FRU_VPD(const Function& function, const FruBlock& block, Node& group) {
     const READ_FRU_EEPROM_PARAMS request{.Transfer_size = block.size, .EEPROM_offset = block.offset};
     Buffer payload = buffer_with(request, READ_FRU_EEPROM_PARAMS::kSize);
     if (const Status status = ioctl_read_fruvpd_data(function, payload); status != kSuccess) {
         log_error("%s:ioctl_read_fruvpd_data failed with status = %d\n", __func__, status);
+        record(status);  // the client hears what the transport made of the answer
         return kFailed;
     }
     set_hex_segments(group, "FRUVPDData", block.first_segment, block.segments, payload);
@@ -45,7 +47,7 @@ Status handle_fru_vpd_data(Node& property, Value& value, Operation) {
 
     for (const FruBlock& block : kFruBlocks) {
         if (VOKA_read_FRU_VPD(*function, block, property.parent()) != kSuccess) {
-            log_error("%s:Reading Block %s Data Failed.\n", __func__, block.name);
+            log_error("%s\n", block.failure);
             return kFailed;
         }
     }

@@ -9,7 +9,7 @@ namespace voka {
 Status handle_nic_MTUSize(Node& property, Value& value, Operation) {
     const auto nic = Function::serving(property);
     if (!nic || VOKA_get_nic_mtusize(*nic) != kSuccess) {
-        log_error("%s:Failed to get th MTUSize for this nic interface\n", __func__);
+        log_error("Failed to get th MTUSize for this nic interface\n");
         return kFailed;
     }
     return answer_cached(property, value);

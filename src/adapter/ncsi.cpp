@@ -56,7 +56,7 @@ Status refresh_ncsi(Node& group, Groups groups) {
     NcsiConfiguration configuration{};
     if (chip != Chip::pellion) {
         const Status status = ioctl_get_ncsi_attributes(*function, configuration);
-        if (status != kSuccess) return status;
+        if (status != kSuccess) return record(status);
     }
     const bool supported = configuration.ncsi_state == kNcsiSupported;
     set_prop_val(ncsi, "NCSISupport", supported ? kSupported : "Not Supported");
@@ -99,7 +99,9 @@ Status set_ncsi_attributes(Node& property, std::string_view text) {
     if (!function) return kFailed;
 
     NcsiConfiguration configuration{};
-    if (const Status status = ioctl_get_ncsi_attributes(*function, configuration); status != kSuccess) return status;
+    if (const Status status = ioctl_get_ncsi_attributes(*function, configuration); status != kSuccess) {
+        return record(status);
+    }
     if (change_setting(configuration.tide_dynamic_cfg, property, text) != kSuccess) return kFailed;
 
     const Status status = ioctl_set_ncsi_attributes.send(*function, configuration.tide_dynamic_cfg);

@@ -15,6 +15,7 @@ std::optional<ExecConfig> read_exec_config(const Function& nic) {
     const Status status = ioctl_get_oem_exec_cfg(nic, config);
     if (status == kSuccess) return config;
     log_error("%s:ioctl_get_oem_exec_cfg failed with status = %d\n", __func__, status);
+    record(status);  // the client hears what the transport made of the answer
     return std::nullopt;
 }
 

@@ -54,8 +54,13 @@ void show_phy_versions(Node& adapter, Chip chip, const Additional& attributes) {
 }
 
 Status refresh_version(const Function& function, std::string_view name) {
-    if (function.is_nic() && name == "ActiveFirmwareVersion") return VOKA_get_activefirmware_version(function);
-    if (function.is_nic() && name == "FirmwareVersionOnFlash") return get_onflash_version(function);
+    // Without an iSCSI function the controller attributes are not asked: the NIC driver tells the two firmware
+    // versions, and the rest stays as discovery read it.
+    if (function.is_nic()) {
+        if (name == "ActiveFirmwareVersion") return VOKA_get_activefirmware_version(function);
+        if (name == "FirmwareVersionOnFlash") return get_onflash_version(function);
+        return kSuccess;
+    }
 
     MGMT_CONTROLLER_ATTRIBUTES attributes;
     if (VOKA_get_cntr_attribs(function, attributes) != kSuccess) return kFailed;
@@ -99,7 +104,7 @@ Status handle_vx_controller_additional_properties(Node& property, Value& value, 
     if (chip == Chip::undetermined) return kFailed;
     if (chip == Chip::pellion && VOKA_update_cntr_additional_attribs(property.parent()) != kSuccess) {
         log_error("%s:Failed to get the additional controller attributes.\n", __func__);
-        return kFailed;
+        return fail(VOKA_STATUS_CNTR_ADDITIONAL_ATTRIBS_FAILED);
     }
     return answer_cached(property, value);
 }

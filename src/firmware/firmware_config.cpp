@@ -14,11 +14,12 @@ bool is_restricted(const Mailbox& mailbox) {
 void update_switch_type(const Mailbox& mailbox) {
     VX_FW_CFG config{};
     const Status status = ioctl_get_fw_config(mailbox, config);
-    log_info("%s:status = %d function_mode = %d\n", __func__, status, static_cast<int>(config.function_mode));
+    log_info("%s:status = %d function_mode = %d\n", "VOKA_update_switch_type", status,
+             static_cast<int>(config.function_mode));
     if (status != kSuccess || (config.function_mode & kModeNeedsSwitchReset) == 0) return;
 
     const IOCTL_COMMON_SET_SWITCH_TYPE_PARAMS request{.switch_type = 0};
-    log_error("%s:status = %d\n", __func__, ioctl_set_switch_type.send(mailbox, request));
+    log_error("%s:status = %d\n", "VOKA_update_switch_type", ioctl_set_switch_type.send(mailbox, request));
 }
 
 }  // namespace voka

@@ -26,11 +26,16 @@ std::string function_number_text(unsigned pf_number) {
     return format("0x%x", pf_number);
 }
 
-std::optional<unsigned> function_number_of(Node& group) {
+std::optional<unsigned> read_function_number(Node& group) {
     const auto number = parse_number(cached(group, "FunctionNumber"), Base::detect);
     if (number && std::in_range<unsigned>(*number)) return static_cast<unsigned>(*number);
-    log_error("%s:pf_num is invalid\n", __func__);
     return std::nullopt;
+}
+
+std::optional<unsigned> function_number_of(Node& group) {
+    const auto number = read_function_number(group);
+    if (!number) log_error("%s:pf_num is invalid\n", __func__);
+    return number;
 }
 
 bool is_platform_mode(std::string_view mode) {

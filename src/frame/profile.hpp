@@ -26,6 +26,8 @@ constexpr RESC_DESC_TYPE_CODES descriptor_type_of(DriverType driver) {
 std::string function_number_text(unsigned pf_number);
 /// The number in the FunctionNumber of a channel, a profile's function or a PCI group; nothing when it is none.
 std::optional<unsigned> function_number_of(Node& group);
+/// The same without a log line, for a caller that writes its own.
+std::optional<unsigned> read_function_number(Node& group);
 
 /// The names of a port's multichannel types; empty where the chip does not tell.
 struct ChannelModes {

@@ -114,6 +114,12 @@ Status SavedFile::append(const std::string& line) const {
     });
 }
 
+Status SavedFile::rewrite() const {
+    const Lock lock(*this);
+    const auto content = lines_of(lock.file().read_all());
+    return content ? replace(*this, *content) : kFailed;
+}
+
 void SavedFile::remove() const {
     if (access(path, F_OK) != 0) return;
     const Lock lock(*this);

@@ -33,6 +33,9 @@ struct SavedFile {
     [[nodiscard]] Status edit(const std::function<Status(Lines&)>& change) const;
 
     [[nodiscard]] Status append(const std::string& line) const;
+    /// Writes the file again as it stands: whether a change could be written now, before the firmware is given one
+    /// that the file must then follow.
+    [[nodiscard]] Status rewrite() const;
     void remove() const;
 };
 

@@ -143,6 +143,19 @@ TEST_F(Channels, StorageChannelsHaveBandwidthsAndALinkButNoVlan) {
     }
 }
 
+TEST_F(Channels, ALinkChangeReadsBothBandwidthsFirst) {
+    start("zephrin");
+    // Each bandwidth's handler asks for the reboot state first, after the change's own question.
+    for (const unsigned failing : {2U, 3U}) {
+        clear_history();
+        fail(1, 84, sim::kFailed).nth(failing);
+        EXPECT_EQ(tree.set(kNic + "LogicalLinkState", "Disabled"), failed(279)) << failing;
+        EXPECT_TRUE(requests(1, kSetProfile).empty());
+        behave();
+    }
+    EXPECT_EQ(tree.get(kNic + "LogicalLinkState"), "Enabled");
+}
+
 TEST_F(Channels, RefusedChangesLeaveTheValues) {
     start("zephrin");
     EXPECT_EQ(qos(kNic, "60", "40"), failed(287));

@@ -33,10 +33,13 @@ TEST_F(Erase, OneFunctionOrPort) {
         const char* region;
         sim::Function& function;
         int failure;
+        Outcome reboot;  // what a call for an immediate reboot gives
     } cases[] = {
-        {"Tarvex1/NICPhysicalHBA1/EraseNICConfiguration", "0e", adapter(1).nic(1), 188},
-        {"Tarvex1/PortDiscoveryAndConfiguration1/ErasePortandDiscoveryConfiguration", "0f", adapter(1).iscsi(1), 187},
-        {"Tarvex2/PortDiscoveryAndConfiguration1/ErasePortandDiscoveryConfiguration", "0f", adapter(2).nic(1), 187},
+        {"Tarvex1/NICPhysicalHBA1/EraseNICConfiguration", "0e", adapter(1).nic(1), 188, succeeded(239)},
+        {"Tarvex1/PortDiscoveryAndConfiguration1/ErasePortandDiscoveryConfiguration", "0f", adapter(1).iscsi(1), 187,
+         returned(55, 187)},
+        {"Tarvex2/PortDiscoveryAndConfiguration1/ErasePortandDiscoveryConfiguration", "0f", adapter(2).nic(1), 187,
+         returned(55, 187)},
     };
     for (const auto& one : cases) {
         EXPECT_EQ(tree.run(one.action), succeeded(184));
@@ -46,7 +49,7 @@ TEST_F(Erase, OneFunctionOrPort) {
         EXPECT_EQ(request.port_number, 1U);
 
         fail(1, 7, kRebootRequired).once();
-        EXPECT_EQ(tree.run(one.action), succeeded(239));
+        EXPECT_EQ(tree.run(one.action), one.reboot);
         fail(1, 7, sim::kFailed, sim::kInvalidOpcode).once();
         EXPECT_EQ(tree.run(one.action), returned(213, one.failure));
     }
@@ -60,11 +63,14 @@ TEST_F(Erase, EverythingOfOneAdapterAndNothingOfAnother) {
     for (const sim::Request& request : requests(1, 7)) EXPECT_EQ(&request.adapter(), &adapter(1));
 }
 
-TEST_F(Erase, ACallForARebootIsASuccessOfEveryRegion) {
+TEST_F(Erase, ACallForARebootIsASuccessOfEveryRegionButThePorts) {
     start("full");
     fail(1, 7, kRebootRequired);
     EXPECT_EQ(tree.run("Tarvex1/iSCSIPhysicalHBA0/EraseConfiguration"), succeeded(239));
-    EXPECT_EQ(tree.run("Tarvex1/EraseAllConfiguration"), succeeded(239));
+    EXPECT_EQ(tree.run("Tarvex1/EraseAllConfiguration"), returned(55, 187));
+    EXPECT_THAT(erased_regions(), ElementsAre(6, 6, 6, 15, 15, 14, 14));
+    EXPECT_THAT(log_text(), testing::HasSubstr("do_EraseAllConfiguration:Erasing Port Configuration Failed for "
+                                               "PortDiscoveryAndConfiguration1.\n"));
 }
 
 TEST_F(Erase, EveryStepRunsAndTheFirstFailureIsReported) {

@@ -65,7 +65,22 @@ TEST_F(Identity, APellionIsAskedEveryTime) {
     EXPECT_EQ(tree.get("Tarvex0/ControllerStatus"), "N/A");
 
     fail(1, 121, sim::kFailed);
-    EXPECT_EQ(tree.try_get("Tarvex0/UEFINICVersion"), failed());
+    EXPECT_EQ(tree.try_get("Tarvex0/UEFINICVersion"), failed(192));
+}
+
+TEST_F(Identity, APellionWithoutIscsiAsksTheNicDriverForItsFirmwareAlone) {
+    for (sim::Function* iscsi : boot("pellion").adapter().functions_of(sim::Protocol::iscsi)) iscsi->present = false;
+    publish();
+    start();
+    const std::string bios = tree.get("Tarvex0/BIOSVersion");
+    adapter().flash_version = "13.0.1.0";
+    fail(1, 32, sim::kFailed);
+    EXPECT_EQ(tree.get("Tarvex0/FirmwareVersionOnFlash"), "13.0.1.0");
+    for (const char* name : {"BIOSVersion", "BootCodeVersion", "FirmwareStatus"}) {
+        EXPECT_EQ(tree.try_get("Tarvex0/"s + name), succeeded()) << name;
+    }
+    EXPECT_EQ(tree.get("Tarvex0/BIOSVersion"), bios);
+    EXPECT_THAT(requests(1, 32), IsEmpty());
 }
 
 TEST_F(Identity, EachBootCodeShowsItsOwnVersion) {
@@ -191,7 +206,7 @@ TEST_F(Identity, TheFruEepromIsReadInTwoBlocks) {
     EXPECT_THAT(requests(19, 3), SizeIs(2));
 
     fail(19, 3, sim::kFailed).nth(2);
-    EXPECT_EQ(tree.try_get("Tarvex0/FRUVPD/FRUVPDData0"), failed());
+    EXPECT_EQ(tree.try_get("Tarvex0/FRUVPD/FRUVPDData0"), failed(116));
     EXPECT_THAT(log_text(), testing::HasSubstr("Reading Block One Data Failed."));
 }
 

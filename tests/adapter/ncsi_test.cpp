@@ -87,7 +87,7 @@ TEST_F(Ncsi, RefusalsAndFailures) {
     start("vx2");
     EXPECT_EQ(tree.set(dynamic + "Port0MAC", "01:02:03:04:05:0g"), failed(17));
     fail(1, 86, sim::kFailed, sim::kInvalidOpcode).once();
-    EXPECT_EQ(tree.set(dynamic + "MgmtVLANId", "7"), returned(213));
+    EXPECT_EQ(tree.set(dynamic + "MgmtVLANId", "7"), returned(213, 213));
     EXPECT_THAT(requests(1, 87), IsEmpty());
     fail(1, 87, sim::kFailed, sim::kInvalidOpcode);
     EXPECT_EQ(tree.set(dynamic + "MgmtVLANId", "7"), returned(213, 219));

@@ -109,6 +109,11 @@ TEST_F(SaveProfile, FailsWithoutHarm) {
     tree.set(kConfigured + "Port0/Function0/Protocol", "iSCSI");
     EXPECT_EQ(tree.run(kSave), failed(305));
     EXPECT_EQ(tree.get(kConfigured + "Port0/Function0/Protocol"), "NIC");
+    // The rebuild after a refusal tells why it failed as well.
+    tree.set(kConfigured + "Port0/Function0/Protocol", "iSCSI");
+    fail(1, 167, sim::kFailed).once();
+    EXPECT_EQ(tree.run(kSave), failed(277));
+    restart();
 
     fail(1, 84, sim::kFailed).once();
     EXPECT_EQ(tree.run(kSave), failed(279));

@@ -162,6 +162,30 @@ TEST_F(Personality, SurvivesTheNextSaveAlongWithUnsavedEdits) {
     EXPECT_FALSE(profiles().running.find(3)->sriov);
 }
 
+TEST_F(Personality, TheFirmwareAndTheFileChangeTogetherOrNotAtAll) {
+    start("zephrin");
+    const std::string lines = sim::read_file(kProfileFile);
+    fail(1, kSetProfile, sim::kFailed);
+    EXPECT_EQ(change_to("FCoE"), failed(283));
+    EXPECT_EQ(tree.set(kState, "Disabled"), failed(305));
+    EXPECT_EQ(sim::read_file(kProfileFile), lines);
+    behave();
+    EXPECT_EQ(tree.get(kConfigured + "Port0/Function1/Protocol"), "iSCSI");
+
+    fill_config_directory();
+    clear_history();
+    EXPECT_EQ(change_to("FCoE"), failed(319));
+    EXPECT_EQ(tree.set(kState, "Disabled"), failed(319));
+    EXPECT_EQ(tree.set(kConfigured + "Port0/Function0/Protocol", "NIC+RoCE"), failed(319));
+    EXPECT_EQ(tree.run(kProfiles + "SaveProfile"), failed(319));
+    EXPECT_EQ(tree.run(kProfiles + "SetProfileId", {{"ProfileId", "16"}}), failed(319));
+    EXPECT_TRUE(requests(1, kSetProfile).empty());
+    EXPECT_TRUE(requests(1, 168).empty());
+    EXPECT_EQ(sim::read_file(kProfileFile), lines);
+    EXPECT_EQ(tree.get(kConfigured + "Port0/Function1/Protocol"), "iSCSI");
+    EXPECT_EQ(tree.get(kConfigured + "Port0/Function0/Protocol"), "NIC");
+}
+
 TEST_F(Personality, OfAVxChangesThroughItsListOfFunctions) {
     start("vx2");
     EXPECT_EQ(tree.get(kPersonality + "AvailablePersonalities"), "NIC/iSCSI/FCoE");

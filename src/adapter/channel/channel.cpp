@@ -41,7 +41,7 @@ unsigned Channel::port_number() const {
 }
 
 const ResourceDescriptor* Channel::descriptor_in(const Profile& profile) const {
-    const auto number = function_number_of(*group_);
+    const auto number = read_function_number(*group_);
     return number ? profile.find_own(descriptor_type(), *number) : nullptr;
 }
 
@@ -59,12 +59,16 @@ Status Channel::set_bandwidth(int min, int max) const {
     change->set(protocol_desc::qos_units, 0);
     change->set(change->fields().bw_min, min);
     change->set(change->fields().bw_max, max);
-    if (send(*change) != kSuccess) return kFailed;
+    if (const Status status = send(*change); status != kSuccess) {
+        log_error("%s:status of ioctl_set_profile_config = %d\n", "do_ConfigureQoS", status);
+        return kFailed;
+    }
     set_prop_val(*group_, "MinBandWidth", min);
     return set_prop_val(*group_, "MaxBandWidth", max);
 }
 
 Status Channel::set_logical_link(std::string_view state) const {
+    if (!read_bandwidths()) return kFailed;
     auto change = begin_link_change();
     if (!change || keep_lpvid(*change) != kSuccess) return kFailed;
     put_link_state(*change, state);
@@ -72,17 +76,24 @@ Status Channel::set_logical_link(std::string_view state) const {
 }
 
 Status Channel::set_lpvid(int vlan_id) const {
-    const auto min = read_property(*group_, "MinBandWidth");
-    const auto max = min ? read_property(*group_, "MaxBandWidth") : std::nullopt;
-    if (!max) return kFailed;
+    const auto bandwidths = read_bandwidths();
+    if (!bandwidths) return kFailed;
     if (!is_nic()) return fail(VOKA_STATUS_CONF_LPVID_NOT_SUPPORTTED);
 
     auto change = begin_link_change();
     if (!change) return kFailed;
     put_vlan(*change, vlan_id);
     // The link state travels with the VLAN: up, unless the channel has no bandwidth.
-    put_link_state(*change, enabled_disabled(*min != "0" || *max != "0"));
+    put_link_state(*change, enabled_disabled(bandwidths->first != "0" || bandwidths->second != "0"));
     return send(*change) == kSuccess ? set_prop_val(*group_, "LPVID", vlan_id) : kFailed;
+}
+
+/// Both bandwidths as their handlers read them from the firmware now, before a link change goes out.
+std::optional<std::pair<std::string, std::string>> Channel::read_bandwidths() const {
+    auto min = read_property(*group_, "MinBandWidth");
+    auto max = min ? read_property(*group_, "MaxBandWidth") : std::nullopt;
+    if (!max) return std::nullopt;
+    return std::pair{std::move(*min), std::move(*max)};
 }
 
 std::optional<ResourceDescriptor> Channel::begin_change(const ProfileQuery& query) const {
@@ -122,8 +133,8 @@ Status Channel::send(const ResourceDescriptor& change) const {
     if (!function) return kFailed;
     const Status status = write_descriptor(function->about_port(port_number()), change);
     if (status == kSuccess) return kSuccess;
-    log_error("%s:status of ioctl_set_profile_config = %d\n", __func__, status);
-    return fail(VOKA_STATUS_SET_PROFILE_CONFIG_FAILED);
+    fail(VOKA_STATUS_SET_PROFILE_CONFIG_FAILED);
+    return status;
 }
 
 }  // namespace voka

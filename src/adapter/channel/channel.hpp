@@ -2,6 +2,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "frame/profile.hpp"
 
@@ -31,6 +33,7 @@ public:
 private:
     u32 descriptor_type() const;
     unsigned port_number() const;
+    std::optional<std::pair<std::string, std::string>> read_bandwidths() const;
     std::optional<ResourceDescriptor> begin_change(const ProfileQuery& query) const;
     std::optional<ResourceDescriptor> begin_link_change() const;
     Status keep_lpvid(ResourceDescriptor& change) const;

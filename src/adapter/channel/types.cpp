@@ -102,8 +102,11 @@ Status do_ConfigureChannelManagement(Call& call) {
 
     ResourceDescriptor descriptor(RESC_DESC_PORT);
     descriptor.set(port_desc::mc_type, *mc_type);
-    if (write_descriptor(*function, descriptor) != kSuccess) return fail(VOKA_STATUS_SET_PROFILE_CONFIG_FAILED);
-    mirror_mc_type(adapter, name_of(MC_TYPE_CODES, *mc_type));
+    const Status sent = mirror_mc_type(adapter, name_of(MC_TYPE_CODES, *mc_type), [&] {
+        const Status status = write_descriptor(*function, descriptor);
+        return status == kSuccess ? status : fail(VOKA_STATUS_SET_PROFILE_CONFIG_FAILED);
+    });
+    if (sent != kSuccess) return kFailed;
 
     const auto reboot = reset_needed(*function);
     if (!reboot) return kFailed;

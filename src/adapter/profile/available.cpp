@@ -28,7 +28,7 @@ Status add_protocol(Node& profile, const Capacity& capacity, const Descriptors& 
     }
     Node* protocol = initialize_Profile_Protocol(profile);
     if (protocol == nullptr) {
-        log_error("%s:Failed to initialize Protocol Node.\n", __func__);
+        log_error("%s:Failed to initialize Protocol Node.\n", "VOKA_get_profile_capacities");
         return kFailed;
     }
     u32 count = 0;

@@ -43,7 +43,7 @@ Status handle_ConfiguredProfile_Port_Function_Protocol(Node& property, Value& va
 
     // A PCI device cannot do without its function 0.
     Node& function = property.parent();
-    if (iequals(value, "None") && function_number_of(function) == 0U) value = "NIC";
+    if (iequals(value, "None") && read_function_number(function) == 0U) value = "NIC";
     return VOKA_set_config_prof_prop(function, CPROF_FIELD_PROTOCOL, value);
 }
 
@@ -58,8 +58,12 @@ Status handle_CProf_SRIOVState(Node& property, Value& value, Operation operation
 
 Status handle_ProfileManagement_ConfiguredProfile_Port_Function_MACAddress(Node& property, Value& value, Operation) {
     const auto function = Function::of_adapter(property);
-    const auto number = function_number_of(property.parent());
-    if (!function || !number) return kFailed;
+    if (!function) return kFailed;
+    const auto number = read_function_number(property.parent());
+    if (!number) {
+        log_error("pf num is invalid\n");
+        return kFailed;
+    }
 
     Mailbox mailbox = *function;
     mailbox.pf_number = *number + 1;
@@ -71,8 +75,11 @@ Status handle_ProfileManagement_ConfiguredProfile_Port_Function_MACAddress(Node&
 }
 
 Status handle_AvailableProtocols(Node& property, Value& value, Operation) {
-    const auto number = function_number_of(property.parent());
-    if (!number) return kFailed;
+    const auto number = read_function_number(property.parent());
+    if (!number) {
+        log_error("%s:pf_num is invalid\n", __func__);
+        return kFailed;
+    }
 
     const auto census = VOKA_get_profile(property, kProfileCensus);
     if (!census) return kFailed;
@@ -99,7 +106,7 @@ Status handle_IsRoCEEnabled(Node& property, Value& value, Operation) {
     if (!has_profiles(get_vx_type(property))) return answer(property, value, kNotAvailable);
     property.set_value(true_false(false));
     const auto function = Function::serving(property);
-    const auto number = function_number_of(subgroup(property.parent(), "PCI"));
+    const auto number = read_function_number(subgroup(property.parent(), "PCI"));
     if (!function || !number) return kFailed;
     const auto running = VOKA_get_profile(*function, kRunningProfile);
     if (!running) return kFailed;

@@ -32,6 +32,11 @@ struct Identity {
     std::string bus;
 
     bool owns(const ProfileLine& line) const {
+        // clang-format off
+        log_debug("%s:serial_num = %s,cprofile_props[0] = %s,fun_num = %s,cprofile_props[4] = %s,bus_num = %s,cprofile_props[1] = %s\n",
+                  "VOKA_compare_cprofile_data", serial.c_str(), line[CPROF_FIELD_SERIAL].c_str(), "(null)",
+                  line[CPROF_FIELD_FUNCTION].c_str(), bus.c_str(), line[CPROF_FIELD_BUS].c_str());
+        // clang-format on
         return iequals(line[CPROF_FIELD_SERIAL], serial) && iequals(line[CPROF_FIELD_BUS], bus);
     }
 };
@@ -79,6 +84,12 @@ const ProfileLine* line_of(const ProfileLines& lines, Node& group, ProfileField 
     return function != nullptr ? line_of_function(lines, *function) : nullptr;
 }
 
+/// A file that cannot take a change: 1, with the last status 319.
+Status refuse_write(Node& node, const char* routine) {
+    log_error("%s:Failed to update %s for %s\n", routine, kConfiguredProfiles.path, get_full_path(node).c_str());
+    return fail(VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
+}
+
 }  // namespace
 
 ProfileLines read_profile_lines(Node& node) {
@@ -94,12 +105,53 @@ ProfileLines read_profile_lines(Node& node) {
 Status replace_profile_lines(Node& adapter, ProfileLines lines) {
     const auto identity = identity_of(adapter);
     if (!identity) return kFailed;
-    return kConfiguredProfiles.edit([&](Lines& file) {
+    const Status status = kConfiguredProfiles.edit([&](Lines& file) {
         std::erase_if(file, [&](const std::string& text) { return identity->owns(parse_line(text)); });
         for (ProfileLine& line : lines) {
             line[CPROF_FIELD_SERIAL] = identity->serial;
             line[CPROF_FIELD_BUS] = identity->bus;
             file.push_back(join(line, ","));
+        }
+        return kSuccess;
+    });
+    return status == kSuccess ? status : refuse_write(adapter, __func__);
+}
+
+std::optional<ProfileLines> change_profile_lines(Node& adapter, const std::function<void(ProfileLine&)>& change) {
+    const auto identity = identity_of(adapter);
+    if (!identity) return std::nullopt;
+    ProfileLines before;
+    const Status status = kConfiguredProfiles.edit([&](Lines& file) {
+        for (std::string& stored : file) {
+            ProfileLine line = parse_line(stored);
+            if (!identity->owns(line)) continue;
+            before.push_back(line);
+            change(line);
+            stored = join(line, ",");
+        }
+        return kSuccess;
+    });
+    if (status != kSuccess) {
+        refuse_write(adapter, __func__);
+        return std::nullopt;
+    }
+    return before;
+}
+
+Status require_writable_profile_file() {
+    if (kConfiguredProfiles.rewrite() == kSuccess) return kSuccess;
+    log_error("%s:Failed to write %s\n", __func__, kConfiguredProfiles.path);
+    return fail(VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
+}
+
+Status restore_profile_lines(Node& adapter, const ProfileLines& before) {
+    const auto identity = identity_of(adapter);
+    if (!identity) return kFailed;
+    return kConfiguredProfiles.edit([&](Lines& file) {
+        auto next = before.begin();
+        for (std::string& stored : file) {
+            if (next == before.end()) break;
+            if (identity->owns(parse_line(stored))) stored = join(*next++, ",");
         }
         return kSuccess;
     });
@@ -118,21 +170,22 @@ Status VOKA_set_config_prof_prop(Node& group, ProfileField field, std::string_vi
     const auto identity = identity_of(group);
     if (!identity) return kFailed;
 
+    bool found = false;
     const Status status = kConfiguredProfiles.edit([&](Lines& file) {
-        Status found = kFailed;
         for (std::string& stored : file) {
             ProfileLine line = parse_line(stored);
             if (!identity->owns(line) || !belongs_to(line, group, field)) continue;
             line[field] = text;
             stored = join(line, ",");
-            found = kSuccess;
+            found = true;
         }
-        return found;
+        return found ? kSuccess : kFailed;
     });
-    if (status != kSuccess) {
+    if (!found) {
         log_error("%s:Failed to update %s for %s\n", __func__, kConfiguredProfiles.path, get_full_path(group).c_str());
         return kFailed;
     }
+    if (status != kSuccess) return refuse_write(group, __func__);
     return set_prop_val(group, name_of(kProperties, field), text);
 }
 

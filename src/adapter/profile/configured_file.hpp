@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,13 +29,26 @@ using ProfileLines = std::vector<ProfileLine>;
 ProfileLines read_profile_lines(Node& node);
 
 /// Makes `lines` the adapter's only ones, at the end of the file. Their serial and bus numbers are filled in here.
+/// A file that cannot be written leaves the last status 319.
 Status replace_profile_lines(Node& adapter, ProfileLines lines);
+
+/// Applies `change` to each of the adapter's lines, in place and in one rewrite, and returns the lines as they were.
+/// Nothing, with the last status 319, when the file cannot take the change.
+std::optional<ProfileLines> change_profile_lines(Node& adapter, const std::function<void(ProfileLine&)>& change);
+
+/// 1, with the last status 319, when the file could not take a rewrite now: a change of the saved profile that the
+/// configured one must follow is not sent then.
+Status require_writable_profile_file();
+
+/// Gives the adapter's lines back what change_profile_lines() found.
+Status restore_profile_lines(Node& adapter, const ProfileLines& before);
 
 /// Updates the property of `group` that shows `field`, and returns its value. Without a line it keeps the old one.
 const std::string& VOKA_get_config_prof_prop(const ProfileLines& lines, Node& group, ProfileField field);
 
 /// Writes `field` in every line of `group`, and then its property. Returns 1, with nothing changed, when the file has
-/// no such line or cannot be written, and with the last status 17 for a text that would break the line.
+/// no such line or cannot be written (the last status 319), and with the last status 17 for a text that would break
+/// the line.
 Status VOKA_set_config_prof_prop(Node& group, ProfileField field, std::string_view text);
 
 }  // namespace voka

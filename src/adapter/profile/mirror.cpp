@@ -1,5 +1,7 @@
 #include "adapter/profile/mirror.hpp"
 
+#include <algorithm>
+
 #include "adapter/profile/configured_file.hpp"
 #include "frame/handler.hpp"
 #include "frame/profile.hpp"
@@ -15,35 +17,64 @@ Instances configured_ports(Node& adapter) {
 Node* configured_function(Node& adapter, unsigned pf_number) {
     for (Node& port : configured_ports(adapter)) {
         for (Node& function : instances(port, "Function")) {
-            if (function_number_of(function) == pf_number) return &function;
+            if (read_function_number(function) == pf_number) return &function;
         }
     }
     return nullptr;
 }
 
+bool is_line_of(const ProfileLine& line, unsigned pf_number) {
+    return iequals(line[CPROF_FIELD_FUNCTION], function_number_text(pf_number));
+}
+
+/// The groups show the change once the firmware has it.
+Status send_mirrored(Node& adapter, const std::function<void(ProfileLine&)>& change, const SendChange& send,
+                     const std::function<void()>& show) {
+    const auto before = change_profile_lines(adapter, change);
+    if (!before) return kFailed;
+    const Status status = send();
+    if (status == kSuccess) {
+        show();
+    } else if (restore_profile_lines(adapter, *before) != kSuccess) {
+        log_error("%s:Failed to restore the lines of %s\n", __func__, get_full_path(adapter).c_str());
+    }
+    return status;
+}
+
 }  // namespace
 
-void VOKA_conf_sriov_state(Node& adapter, unsigned pf_number, std::string_view state) {
-    Node* function = configured_function(adapter, pf_number);
-    if (function == nullptr) return;
-    set_prop_val(*function, "SRIOVState", state);
-    VOKA_set_config_prof_prop(*function, CPROF_FIELD_SRIOV, state);
+Status VOKA_conf_sriov_state(Node& adapter, unsigned pf_number, std::string_view state, const SendChange& send) {
+    const auto change = [&](ProfileLine& line) {
+        if (is_line_of(line, pf_number)) line[CPROF_FIELD_SRIOV] = state;
+    };
+    return send_mirrored(adapter, change, send, [&] {
+        if (Node* function = configured_function(adapter, pf_number)) set_prop_val(*function, "SRIOVState", state);
+    });
 }
 
-void mirror_protocol(Node& adapter, unsigned pf_number, std::string_view protocol) {
-    Node* function = configured_function(adapter, pf_number);
-    if (function == nullptr) return;
-    set_prop_val(*function, "State", "Enabled");
-    set_prop_val(*function, "Protocol", protocol);
-    VOKA_set_config_prof_prop(*function, CPROF_FIELD_PROTOCOL, protocol);
-    if (read_property(*function, "SRIOVState") != kNotAvailable) VOKA_conf_sriov_state(adapter, pf_number, "Disabled");
+Status mirror_protocol(Node& adapter, std::span<const unsigned> pf_numbers, std::string_view protocol,
+                       const SendChange& send) {
+    const auto change = [&](ProfileLine& line) {
+        if (std::ranges::none_of(pf_numbers, [&](unsigned number) { return is_line_of(line, number); })) return;
+        line[CPROF_FIELD_PROTOCOL] = protocol;
+        if (line[CPROF_FIELD_SRIOV] != kNotAvailable) line[CPROF_FIELD_SRIOV] = "Disabled";
+    };
+    return send_mirrored(adapter, change, send, [&] {
+        for (const unsigned number : pf_numbers) {
+            Node* function = configured_function(adapter, number);
+            if (function == nullptr) continue;
+            set_prop_val(*function, "State", "Enabled");
+            set_prop_val(*function, "Protocol", protocol);
+            if (cached(*function, "SRIOVState") != kNotAvailable) set_prop_val(*function, "SRIOVState", "Disabled");
+        }
+    });
 }
 
-void mirror_mc_type(Node& adapter, std::string_view mc_type) {
-    for (Node& port : configured_ports(adapter)) {
-        set_prop_val(port, "MCType", mc_type);
-        VOKA_set_config_prof_prop(port, CPROF_FIELD_MCTYPE, mc_type);
-    }
+Status mirror_mc_type(Node& adapter, std::string_view mc_type, const SendChange& send) {
+    const auto change = [&](ProfileLine& line) { line[CPROF_FIELD_MCTYPE] = mc_type; };
+    return send_mirrored(adapter, change, send, [&] {
+        for (Node& port : configured_ports(adapter)) set_prop_val(port, "MCType", mc_type);
+    });
 }
 
 }  // namespace voka

@@ -77,19 +77,19 @@ Status VOKA_set_adapter_personality(const Function& first, u32 pf_type) {
     if (functions.empty()) return fail(VOKA_STATUS_PERSONALITY_NOT_SUPPORTED);
 
     Descriptors changes;
+    std::vector<unsigned> numbers;
     for (const ResourceDescriptor& function : counted(functions)) {
         ResourceDescriptor& pcie = changes.emplace_back(RESC_DESC_PCIE);
         pcie.set(any_desc::no_save, 1);
         pcie.set(any_desc::pf_number, function.pf_number());
         pcie.set(pcie_desc::pf_state, 1);
         pcie.set(pcie_desc::pf_type, pf_type);
+        numbers.push_back(function.pf_number());
     }
-    const Status status = write_descriptors(first, changes);
-    if (status != kSuccess) return refuse_change(status, VOKA_STATUS_SET_PROFILE_CONFIG_FAILED);
-    for (const ResourceDescriptor& pcie : changes) {
-        mirror_protocol(*first.adapter, pcie.pf_number(), name_of(kPersonalities, pf_type));
-    }
-    return kSuccess;
+    return mirror_protocol(*first.adapter, numbers, name_of(kPersonalities, pf_type), [&] {
+        const Status status = write_descriptors(first, changes);
+        return status == kSuccess ? status : refuse_change(status, VOKA_STATUS_SET_PROFILE_CONFIG_FAILED);
+    });
 }
 
 // ---- Through the older commands ----
@@ -136,7 +136,8 @@ const char* vx_personality_of(GET_VX_CONFIGURATION_AND_RESOURCES_PARAMS_V1& list
 const char* pellion_personality_of(GET_COMMON_PROFILE_CONFIG_PARAMS& list) {
     if (list.overflows()) return kNotAvailable;
     if (const auto agreed = agreed_personality(list)) return *agreed;
-    log_info("%s: The function type for physical function number 2 and 3 are not same.\n", __func__);
+    log_info("%s: The function type for physical function number 2 and 3 are not same.\n",
+             "VOKA_get_legacy_adapter_current_personality");
     return "Unknown";
 }
 
@@ -196,8 +197,10 @@ Status VOKA_update_available_personalities(Node& adapter) {
         IOCTL_COMMON_GET_OEM_ATTRIBUTES_PARAMS oem{};
         if (ioctl_get_oem_params(*function, oem) != kSuccess) return fail(VOKA_STATUS_OEM_PARAMS);
         log_info("%s: personality_value = 0x%x\n", __func__, oem.oem_current_personality);
-        return set_prop_val(group, "AvailablePersonalities",
-                            names_of_bits(kOemPersonalities, oem.oem_current_personality, "/"));
+        const Status stored = set_prop_val(group, "AvailablePersonalities",
+                                           names_of_bits(kOemPersonalities, oem.oem_current_personality, "/"));
+        if (stored != kSuccess) log_error("%s: failed to update the properties with status %d\n", __func__, stored);
+        return stored;
     }
     return chip == Chip::undetermined ? kFailed : kSuccess;
 }

@@ -44,7 +44,7 @@ std::optional<Descriptors> read_functions(const Mailbox& mailbox) {
 
 ConfiguredFunction read_function(const ProfileLines& lines, Node& function) {
     const std::string& protocol = VOKA_get_config_prof_prop(lines, function, CPROF_FIELD_PROTOCOL);
-    return {function_number_of(function), code_of(kPfTypeNames, iequals(protocol, "NIC+RoCE") ? "RoCE" : protocol),
+    return {read_function_number(function), code_of(kPfTypeNames, iequals(protocol, "NIC+RoCE") ? "RoCE" : protocol),
             iequals(VOKA_get_config_prof_prop(lines, function, CPROF_FIELD_SRIOV), "Enabled")};
 }
 
@@ -119,10 +119,14 @@ Status do_SaveProfile(Call& call) {
     const auto layout = descriptors ? read_layout(subgroup(call.context, "ConfiguredProfile")) : std::nullopt;
     if (!layout) return kFailed;
 
+    // The rebuild rewrites the adapter's lines from what the firmware then holds.
+    if (require_writable_profile_file() != kSuccess) return kFailed;
     for (ResourceDescriptor& pcie : *descriptors) configure(pcie, *layout);
     if (write_profile(*function, static_cast<u8>(layout->profile_id), *descriptors, layout->mc_types) != kSuccess) {
+        // The edits are dropped for what the firmware holds; a rebuild that fails says why over the refusal.
+        fail(VOKA_STATUS_SAVE_PROFILE_FAILED);
         rebuild_configured_profile(adapter);
-        return fail(VOKA_STATUS_SAVE_PROFILE_FAILED);
+        return kFailed;
     }
 
     const auto reboot = reset_needed(*function);

@@ -2,6 +2,7 @@
 #include "adapter/profile/selection.hpp"
 
 #include "adapter/handlers.hpp"
+#include "adapter/profile/configured_file.hpp"
 #include "adapter/profile/trees.hpp"
 #include "adapter/startup.hpp"
 #include "firmware/wire/profile_selection.hpp"
@@ -18,7 +19,7 @@ constexpr Rule kProfileIds = integer(1, 255);
 /// Each choice changes the saved profile, so the configured one is built again.
 Status select(Node& node, const Command<4>& command, const Selection& selection, Status failure) {
     const auto function = Function::about_adapter(node);
-    if (!function) return kFailed;
+    if (!function || require_writable_profile_file() != kSuccess) return kFailed;
     if (command.send(*function, selection) != kSuccess) return fail(failure);
     return rebuild_configured_profile(*function->adapter);
 }

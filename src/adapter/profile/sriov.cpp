@@ -26,15 +26,22 @@ VX_RESOURCES_V1* find_vx_nic(VxResources& list, unsigned number) {
         const bool is_nic = entry.pf_type == kVxNic && entry.pf_state == kVxFunctionOn;
         if (entry.resource_type == kVxPcieResource && entry.pf_num == number && is_nic) return &entry;
     }
-    log_info("SRIOV State is not supported for given pf.\n");
     return nullptr;
+}
+
+/// What the older commands answer for a function that they do not list, or on a chip that has none of them.
+Status show_unsupported(Node& property) {
+    log_info("SRIOV State is not supported for given pf.\n");
+    property.set_value(kNotAvailable);
+    return kSuccess;
 }
 
 Status read_vx_state(const Mailbox& mailbox, unsigned number, Node& property) {
     VxResources list{};
     if (ioctl_get_vx_conf_V1(mailbox, list) != kSuccess) return fail(VOKA_STATUS_GET_SRIOV_STATE);
     const VX_RESOURCES_V1* entry = find_vx_nic(list, number);
-    if (entry == nullptr || entry->sriov_state == kVxNotApplicable) {
+    if (entry == nullptr) return show_unsupported(property);
+    if (entry->sriov_state == kVxNotApplicable) {
         property.set_value(kNotAvailable);
     } else {
         show_state(property, entry->sriov_state);
@@ -63,13 +70,23 @@ Status read_pellion_state(const Mailbox& mailbox, unsigned number, Node& propert
         return entry.descriptor_type == kCommonPcieDescriptor && entry.pf_number() == number &&
                entry.pf_type == PF_TYPE_NIC && entry.pf_state == 1;
     });
-    const bool found = nic != entries.end() && profile.resource_descriptor_count <= kMaxCommonDescriptors;
-    if (!found) log_info("SRIOV State is not supported for given pf.\n");
-    property.set_value(found ? name_of(kSriovStates, nic->sriov_state) : kNotAvailable);
+    if (profile.resource_descriptor_count > kMaxCommonDescriptors) {
+        property.set_value(kNotAvailable);
+        return kSuccess;
+    }
+    if (nic == entries.end()) return show_unsupported(property);
+    property.set_value(name_of(kSriovStates, nic->sriov_state));
     return kSuccess;
 }
 
 // ---- The profile commands ----
+
+/// A function number that the profile read cannot take.
+std::optional<unsigned> sriov_function_number(Node& group) {
+    const auto number = read_function_number(group);
+    if (!number) log_error("pf_number is invalid\n");
+    return number;
+}
 
 /// 213, with nothing recorded, from a firmware that has no profiles.
 Status VOKA_get_SRIOVState(const Mailbox& mailbox, unsigned number, const ProfileQuery& query, Node& property) {
@@ -131,11 +148,10 @@ Status VOKA_set_hli_sriov_state(const Function& nic, unsigned number, u8 state) 
 
     McTypes mc_types{};
     std::fill_n(mc_types.begin(), std::min(mc_types.size(), saved->of_type(RESC_DESC_PORT).size()), kMcTypeNone);
-    if (write_profile(nic, static_cast<u8>(leading_int(*id)), functions, mc_types) != kSuccess) {
-        return fail(VOKA_STATUS_SAVE_PROFILE_FAILED);
-    }
-    VOKA_conf_sriov_state(*nic.adapter, number, name_of(kSriovStates, state));
-    return kSuccess;
+    return VOKA_conf_sriov_state(*nic.adapter, number, name_of(kSriovStates, state), [&] {
+        const Status status = write_profile(nic, static_cast<u8>(leading_int(*id)), functions, mc_types);
+        return status == kSuccess ? status : fail(VOKA_STATUS_SAVE_PROFILE_FAILED);
+    });
 }
 
 // ---- A NIC function's property, by chip ----
@@ -145,7 +161,7 @@ Status read_state(const Function& nic, Chip chip, unsigned number, Node& propert
     if (chip != Chip::vx2 && !is_restricted(nic)) {
         const Status status = VOKA_get_SRIOVState(nic, number, kSavedProfile, property);
         if (status != VOKA_STATUS_INVALID_OPCODE) return status;
-        if (chip == Chip::vx3) return read_vx_state(nic, number, property);
+        return chip == Chip::vx3 ? read_vx_state(nic, number, property) : show_unsupported(property);
     }
     property.set_value(kNotAvailable);
     return kSuccess;
@@ -170,7 +186,7 @@ Status handle_NICPhysicalHBA_SRIOVState(Node& property, Value& value, Operation 
     if (vm_flag) return refuse_on_vm(value);
     const Chip chip = get_vx_type(property);
     const auto nic = Function::serving(property);
-    const auto number = function_number_of(subgroup(property.parent(), "PCI"));
+    const auto number = sriov_function_number(subgroup(property.parent(), "PCI"));
     if (chip == Chip::undetermined || !nic || !number) return kFailed;
 
     if (operation == Operation::set) return VOKA_set_SRIOVState(*nic, chip, *number, property, value);
@@ -185,7 +201,7 @@ Status handle_AProf_SRIOVState(Node& property, Value& value, Operation) {
     if (!nic) return kFailed;
     if (is_restricted(*nic)) return answer(property, value, kNotAvailable);
 
-    const auto number = function_number_of(property.parent());
+    const auto number = sriov_function_number(property.parent());
     if (!number || VOKA_get_SRIOVState(*nic, *number, kRunningProfile, property) != kSuccess) return kFailed;
     return answer_cached(property, value);
 }

@@ -14,6 +14,10 @@ namespace {
 
 constexpr unsigned kAnyFunction = UINT_MAX;
 
+// The names under which the log tells of one port's functions.
+constexpr char kActiveWalk[] = "VOKA_enumerate_profile_port_function";
+constexpr char kConfiguredWalk[] = "VOKA_enum_cfg_profile_port_function";
+
 constexpr Named kProtocols[] = {
     {RESC_DESC_NIC, "NIC"},
     {RESC_DESC_ISCSI, "iSCSI"},
@@ -59,7 +63,7 @@ void add_roce(std::vector<PortFunction>& functions, unsigned number) {
 }
 
 std::vector<PortFunction> functions_on(const Profile& profile, unsigned port, unsigned max_pf_count,
-                                       unsigned last_function) {
+                                       unsigned last_function, const char* routine) {
     std::vector<PortFunction> functions;
     ResourceDescriptor pcie(RESC_DESC_PCIE);
     const ResourceDescriptor* protocol = nullptr;  // the latest, whose port and address an RDMA descriptor shares
@@ -78,7 +82,7 @@ std::vector<PortFunction> functions_on(const Profile& profile, unsigned port, un
         } else if (functions.size() < max_pf_count) {
             functions.push_back(function_from(descriptor, pcie, protocol->mac()));
         } else {
-            log_debug("%s:function count > max_pf_count.\n", __func__);
+            log_debug("%s:function count > max_pf_count.\n", routine);
             break;
         }
     }
@@ -93,8 +97,9 @@ std::optional<ResourceDescriptor> limits_of(const Descriptors& census, unsigned 
     return census.empty() ? std::nullopt : std::optional(census.back());
 }
 
+/// `routine` names the walk of one port's functions in the log.
 std::optional<std::vector<PortLayout>> read_ports(const Mailbox& mailbox, const ProfileQuery& query,
-                                                  unsigned last_function) {
+                                                  unsigned last_function, const char* routine) {
     const auto profile = VOKA_get_profile(mailbox, query);
     const auto census = profile ? VOKA_get_profile(mailbox, kProfileCensus) : std::nullopt;
     if (!census) return std::nullopt;
@@ -106,7 +111,7 @@ std::optional<std::vector<PortLayout>> read_ports(const Mailbox& mailbox, const 
         const auto limits = limits_of(census_ports, number);
         const unsigned max_pf_count = limits ? limits->get(port_desc::max_pf_count) : 0;
         ports.push_back({name_of(MC_TYPE_CODES, port.get(port_desc::mc_type), "None"), limits,
-                         functions_on(*profile, number, max_pf_count, last_function)});
+                         functions_on(*profile, number, max_pf_count, last_function, routine)});
     }
     return ports;
 }
@@ -116,17 +121,17 @@ std::optional<std::vector<PortLayout>> read_ports(const Mailbox& mailbox, const 
 Node* add_port(Node& profile, const Constructor& initialize, const PortLayout& layout) {
     Node* port = initialize(profile);
     if (port == nullptr) {
-        log_error("%s:Failed to initialize port.\n", __func__);
+        log_error("%s:Failed to initialize port.\n", "VOKA_get_port_profile");
         return nullptr;
     }
     set_prop_val(*port, "MCType", layout.mc_type);
     return port;
 }
 
-Node* add_function(Node& port, const Constructor& initialize, const PortFunction& function) {
+Node* add_function(Node& port, const Constructor& initialize, const PortFunction& function, const char* routine) {
     Node* group = initialize(port);
     if (group == nullptr) {
-        log_error("%s:Failed to initialize Port Function.\n", __func__);
+        log_error("%s:Failed to initialize Port Function.\n", routine);
         return nullptr;
     }
     set_prop_val(*group, "Protocol", function.protocol());
@@ -142,7 +147,7 @@ Status add_active_port(Node& profile, const PortLayout& layout) {
         for (const auto& [name, field] : kLimits) set_prop_val(*port, name, layout.limits->get(field));
     }
     for (const PortFunction& function : layout.functions) {
-        Node* group = add_function(*port, initialize_ActiveProfile_Port_Function, function);
+        Node* group = add_function(*port, initialize_ActiveProfile_Port_Function, function, kActiveWalk);
         if (group == nullptr) break;
         if (!function.enabled) set_prop_val(*group, "Protocol", "None");
     }
@@ -153,7 +158,7 @@ Status add_configured_port(Node& profile, const PortLayout& layout, ProfileLines
     Node* port = add_port(profile, initialize_ConfiguredProfile_Port, layout);
     if (port == nullptr) return kFailed;
     for (const PortFunction& function : layout.functions) {
-        Node* group = add_function(*port, initialize_ConfiguredProfile_Port_Function, function);
+        Node* group = add_function(*port, initialize_ConfiguredProfile_Port_Function, function, kConfiguredWalk);
         if (group == nullptr) break;
         set_prop_val(*group, "SRIOVState", function.sriov_state);
         set_prop_val(*group, "State", enabled_disabled(function.enabled));
@@ -194,7 +199,7 @@ Status VOKA_get_active_profiles(Node& adapter) {
     set_prop_val(profile, "ProfileId", ids->active_profile_id);
 
     const ProfileQuery query{.profile_id = static_cast<u8>(ids->active_profile_id), .mode = PROFILE_CFG_CURRENT};
-    const auto ports = read_ports(*function, query, last_active_function(*function));
+    const auto ports = read_ports(*function, query, last_active_function(*function), kActiveWalk);
     const auto add = [&](const PortLayout& port) { return add_active_port(profile, port) == kSuccess; };
     return ports && std::ranges::all_of(*ports, add) ? kSuccess : kFailed;
 }
@@ -208,7 +213,7 @@ Status VOKA_get_configured_profiles(Node& adapter) {
 
     const ProfileQuery query{.profile_id = static_cast<u8>(ids->next_active_profile_id),
                              .mode = PROFILE_CFG_CONFIGURED};
-    const auto ports = read_ports(*function, query, kAnyFunction);
+    const auto ports = read_ports(*function, query, kAnyFunction, kConfiguredWalk);
     ProfileLines lines;
     const auto add = [&](const PortLayout& port) { return add_configured_port(profile, port, lines) == kSuccess; };
     const bool built = ports && std::ranges::all_of(*ports, add);
