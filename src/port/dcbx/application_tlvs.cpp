@@ -189,8 +189,8 @@ Status do_AddApplicationTLV(Call& call) {
 
 Status do_DeleteApplicationTLV(Call& call) {
     log_debug("%s: params[0] = %s\n", __func__, printable(call["InstanceNumber"]).c_str());
-    const auto number = call.integer("InstanceNumber");
-    Node* tlv = number ? find_instance(call.context, kTlvType, *number) : nullptr;
+    // The instance is named by the text as given, so "01" or "0x1" names none.
+    Node* tlv = get_selected_group_node(call.context, kTlvType, call["InstanceNumber"]);
     if (tlv == nullptr) return fail(VOKA_STATUS_INVALID_INSTANCE_NUM);
     log_debug("%s:NODE_INSTANCE(app_tlv) = %d\n", __func__, tlv->instance());
 
