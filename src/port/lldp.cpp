@@ -68,7 +68,7 @@ void show_identity(Node& group, const LLDP_GET_LLDP_CFG_PARAMS& config) {
 /// Fills LocalConfiguration or PeerConfiguration from one read.
 Status get_lldp_props(const Function& function, Node& group, LLDP_GET_LLDP_CFG_PARAMS& config) {
     const LldpSide side = group.name() == "LocalConfiguration" ? LldpSide::local : LldpSide::peer;
-    log_info("In %s, sizeof(LLDP_GET_LLDP_CFG_PARAMS) = %zu.\n", __func__, sizeof(config));
+    log_info("In %s, sizeof(LLDP_GET_LLDP_CFG_PARAMS) = %d.\n", __func__, static_cast<int>(sizeof(config)));
     if (const Status status = ioctl_get_lldp_params(function, side, config); status != kSuccess) {
         log_error("In %s, ioctl_get_lldp_params failed.\n", __func__);
         record(VOKA_STATUS_GET_LLDP_FAILED);

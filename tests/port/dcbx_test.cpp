@@ -180,7 +180,10 @@ TEST_F(DcbxTest, QcnThatTheFirmwareLacksDoesNotOperate) {
     EXPECT_EQ(tree.get(operational + "OperationalMode"), "N/A");
 
     fail(16, 1, 1, 75).version(1);
-    expect_values(operational, {{"OperationalMode", "N/A"}, {"Synced", "N/A"}, {"CNPVBitMap", "N/A"}});
+    const Outcome unsupported = tree.try_get(operational + "OperationalMode");
+    EXPECT_EQ(unsupported, succeeded(101));
+    EXPECT_EQ(unsupported.value, "N/A");
+    expect_values(operational, {{"Synced", "No"}, {"CNPVBitMap", "0x8"}});
     EXPECT_EQ(tree.try_get(kDcbx + "QCN/AdministratorQCNSetting/Enabled"), returned(213, 101));
 }
 
