@@ -108,13 +108,17 @@ TEST_F(PortLog, TheDiscoveryTellsWhatServesEachPort) {
     fail(16, 1, kRefusal).where([](const sim::Request& read) { return read.payload.u8(0) == 2; });
     start();
     const std::string written = log_text();
-    EXPECT_THAT(written, testing::HasSubstr(entry("", "VOKA_get_port_discovery_config:j = 1 phba = iSCSIPhysicalHBA1 "
-                                                      "bitmap = 1\n")));
-    EXPECT_THAT(written, testing::HasSubstr(entry("ERROR:", "VOKA_get_port_discovery_config:Get DCBX CFG params "
-                                                            "failed for Peer TLV.\n")));
-    EXPECT_THAT(written, testing::HasSubstr(entry("INFO:", "VOKA_update_speed_props:Status of ioctl_get_phy_details "
-                                                           "= 0\n")));
-    EXPECT_THAT(written, testing::HasSubstr(entry("INFO:", "VOKA_update_speed_props:temp_speed_supported for Force = ")));
+    EXPECT_THAT(written, testing::HasSubstr(entry("",
+                                                  "VOKA_get_port_discovery_config:j = 1 phba = iSCSIPhysicalHBA1 "
+                                                  "bitmap = 1\n")));
+    EXPECT_THAT(written, testing::HasSubstr(entry("ERROR:",
+                                                  "VOKA_get_port_discovery_config:Get DCBX CFG params "
+                                                  "failed for Peer TLV.\n")));
+    EXPECT_THAT(written, testing::HasSubstr(entry("INFO:",
+                                                  "VOKA_update_speed_props:Status of ioctl_get_phy_details "
+                                                  "= 0\n")));
+    EXPECT_THAT(written,
+                testing::HasSubstr(entry("INFO:", "VOKA_update_speed_props:temp_speed_supported for Force = ")));
 }
 
 }  // namespace
