@@ -65,9 +65,8 @@ Status VOKA_get_multi_channels_info(Node& port) {
         record(VOKA_STATUS_GET_PROFILE_CONFIG_FAILED);
         return status;
     }
-    const int number = leading_int(cached(port, "PortNumber"));
-    log_info("%s:port number is %d\n", __func__, number);
-    return VOKA_initialize_channels(subgroup(port, "ChannelManagement"), profile, number);
+    return VOKA_initialize_channels(subgroup(port, "ChannelManagement"), profile,
+                                    leading_int(cached(port, "PortNumber")));
 }
 
 Status rebuild_channels(Node& port) {

@@ -133,6 +133,9 @@ Status VOKA_get_port_discovery_config(Node& adapter) {
 }
 
 Status group_Tarvex_PortDiscoveryAndConfiguration_ChannelManagement(Node& group) {
+    const auto number = read_property(group.parent(), "PortNumber");
+    if (!number) return kFailed;
+    log_info("%s:port number is %d\n", __func__, leading_int(*number));
     rebuild_channels(group.parent());  // a failure shows in the last status only
     return kSuccess;
 }

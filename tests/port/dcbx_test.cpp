@@ -197,7 +197,7 @@ TEST_F(DcbxTest, AChangeOfModeAsksForAReboot) {
     EXPECT_EQ(tree.get(mode), "Auto-CEE");
 
     dcbx().mode = 4;
-    EXPECT_EQ(tree.get(mode), "N/A");
+    EXPECT_EQ(tree.get(mode), "Auto-CEE") << "an unknown mode leaves the last one shown";
     fail(16, 5, kRefusal);
     EXPECT_EQ(tree.set(mode, "CIN"), failed(104));
 }

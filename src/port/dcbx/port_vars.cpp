@@ -65,7 +65,9 @@ Status get_mode(const Function& function, Node& property, Value& value) {
         record(VOKA_STATUS_GET_DCBX_MODE_FAILED);
         return status;
     }
-    return answer(property, value, name_of(kModes, mode.dcbx_mode));
+    // A mode that this library does not know leaves the one last shown.
+    const char* name = name_of(kModes, mode.dcbx_mode, nullptr);
+    return name != nullptr ? answer(property, value, name) : answer_cached(property, value);
 }
 
 Status set_mode(const Function& function, Node& property, const Value& value) {
