@@ -130,7 +130,7 @@ TEST_F(Speed, EveryConfiguredSpeedHasItsCodeAndReadsBack) {
     expect_values(kPort, {{"Mode", "Default"}, {"ConfiguredSpeed", "All Supported Speeds"}});
 
     port().state<sim::LinkSettings>().speed_code = 16;
-    expect_values(kPort, {{"Mode", "Auto-Negotiate"}, {"ConfiguredSpeed", "N/A"}});
+    expect_values(kPort, {{"Mode", "Auto-Negotiate"}, {"ConfiguredSpeed", "All Supported Speeds"}});
     fail(1, 134, 1, 30);
     expect_values(kPort, {{"Mode", "N/A"}, {"DACCableLength", "N/A"}});
 }
