@@ -47,7 +47,7 @@ bool VOKA_get_operating_value(Node& group) {
 /// Under multichannel, the channels' shares take the place of priority groups.
 Status show_operational_mode(Node& group, u32 state) {
     const bool overridden = VOKA_get_operating_value(group);
-    log_error("%s:op_flag = %d\n", __func__, overridden ? 1 : 0);
+    log_error("%s:op_flag = %d\n", "VOKA_get_feature_vars", overridden ? 1 : 0);
     const auto multichannel = read_property(*enclosing(group, "Tarvex"), "ChannelManagement/ConfiguredManagementType");
     if (!multichannel) return kFailed;
 
