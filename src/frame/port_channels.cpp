@@ -27,8 +27,8 @@ void mark_roce(Node& channels, unsigned pf_number) {
     for (Node& channel : instances(channels, "Channel")) {
         const std::string& type = cached(channel, "Type");
         const std::string& number = cached(channel, "FunctionNumber");
-        log_debug("%s:protocol_name = %s f_number = %s rdma_pf = %s\n", __func__, type.c_str(), number.c_str(),
-                  rdma_pf.c_str());
+        log_debug("%s:protocol_name = %s f_number = %s rdma_pf = %s\n", "VOKA_initialize_channels", type.c_str(),
+                  number.c_str(), rdma_pf.c_str());
         if (type == "NIC" && number == rdma_pf) {
             set_prop_val(channel, "Type", "NIC+RoCE");
             return;

@@ -93,7 +93,8 @@ void create_priority_groups(Node& port) {
 void build_port(const Function& function, Chip chip) {
     Node* port = initialize_PortDiscoveryAndConfiguration(*function.adapter);
     if (port == nullptr) {
-        log_critical("%s:Failed to initialize PortDiscoveryAndConfiguration group.\n", __func__);
+        log_critical("%s:Failed to initialize PortDiscoveryAndConfiguration group.\n",
+                     "VOKA_get_port_discovery_config");
         return;
     }
     set_prop_val(*port, "PortNumber", function.port);

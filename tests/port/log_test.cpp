@@ -93,6 +93,16 @@ TEST_F(PortLog, FailuresNameTheRoutineThatMetThem) {
          [](const PortTest& test) { test.tree.try_get(kDcbx + "PriorityGroups/OperationalPGSettings/Synced"); },
          {entry("INFO:", "VOKA_get_operating_value:op_desc_cnt = "),
           entry("ERROR:", "VOKA_get_feature_vars:op_flag = ")}},
+        {"an LLDP switch",
+         [](const PortTest& test) {
+             const std::string tx = kPort + "LLDP/LocalConfiguration/TxState";
+             test.tree.set(tx, test.tree.get(tx));
+             test.fail(15, 2, kRefusal);
+             test.tree.set(tx, test.tree.get(tx) == "Enabled" ? "Disabled" : "Enabled");
+         },
+         {entry("INFO:", "In get_lldp_props, chassis type = "),
+          entry("INFO:", "In handle_LLDP_properties, The property is already set with this value.\n"),
+          entry("ERROR:", "In handle_LLDP_properties, ioctl_set_lldp_params failed.\n")}},
         {"a rebuild of the channels",
          [](const PortTest& test) { test.tree.refresh(kPort + "ChannelManagement"); },
          {entry("INFO:", "group_Tarvex_PortDiscoveryAndConfiguration_ChannelManagement:port number is 1\n")}},
