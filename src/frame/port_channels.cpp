@@ -27,8 +27,8 @@ void mark_roce(Node& channels, unsigned pf_number) {
     for (Node& channel : instances(channels, "Channel")) {
         const std::string& type = cached(channel, "Type");
         const std::string& number = cached(channel, "FunctionNumber");
-        log_debug("%s:protocol_name = %s f_number = %s rdma_pf = %s\n", __func__, type.c_str(), number.c_str(),
-                  rdma_pf.c_str());
+        log_debug("%s:protocol_name = %s f_number = %s rdma_pf = %s\n", "VOKA_initialize_channels", type.c_str(),
+                  number.c_str(), rdma_pf.c_str());
         if (type == "NIC" && number == rdma_pf) {
             set_prop_val(channel, "Type", "NIC+RoCE");
             return;
@@ -65,9 +65,8 @@ Status VOKA_get_multi_channels_info(Node& port) {
         record(VOKA_STATUS_GET_PROFILE_CONFIG_FAILED);
         return status;
     }
-    const int number = leading_int(cached(port, "PortNumber"));
-    log_info("%s:port number is %d\n", __func__, number);
-    return VOKA_initialize_channels(subgroup(port, "ChannelManagement"), profile, number);
+    return VOKA_initialize_channels(subgroup(port, "ChannelManagement"), profile,
+                                    leading_int(cached(port, "PortNumber")));
 }
 
 Status rebuild_channels(Node& port) {

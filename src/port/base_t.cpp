@@ -145,7 +145,7 @@ Status handle_over_temperature(Node& property, Value& value, Operation) {
     const auto nic = Function::nic_beside(property);
     if (!nic) {
         answer(property, value, kNotAvailable);
-        return kFailed;
+        return fail(VOKA_STATUS_NOT_SUPPORTED);
     }
     VOKA_get_over_temperature(*nic, property.parent());
     return answer_cached(property, value);

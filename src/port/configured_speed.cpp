@@ -35,9 +35,10 @@ constexpr PortSpeed kPortSpeeds[] = {
     {15, kNegotiate, "40Gb"},
 };
 
+/// A code of no row is negotiated at speeds that this library cannot name: those last shown stay.
 PortSpeed speed_of(u16 code) {
     const PortSpeed* row = std::ranges::find(kPortSpeeds, code, &PortSpeed::code);
-    return row != std::end(kPortSpeeds) ? *row : PortSpeed{code, kNegotiate, kNotAvailable};
+    return row != std::end(kPortSpeeds) ? *row : PortSpeed{code, kNegotiate, nullptr};
 }
 
 /// The default mode takes no speed.
@@ -48,9 +49,9 @@ std::optional<u16> speed_code(std::string_view mode, std::string_view speed) {
     return std::nullopt;
 }
 
-Status show(Node& port, std::string_view mode, std::string_view speed, std::string_view cable_length) {
+Status show(Node& port, std::string_view mode, const char* speed, std::string_view cable_length) {
     set_prop_val(port, "Mode", mode);
-    set_prop_val(port, "ConfiguredSpeed", speed);
+    if (speed != nullptr) set_prop_val(port, "ConfiguredSpeed", speed);
     return set_prop_val(port, "DACCableLength", cable_length);
 }
 

@@ -25,13 +25,18 @@ constexpr Named kSpeedBits[] = {
     {0x01, "10Mb"}, {0x02, "100Mb"}, {0x04, "1Gb"}, {0x08, "10Gb"}, {0x10, "20Gb"}, {0x20, "40Gb"},
 };
 
-using PhyDetails = std::optional<GET_PHY_DETAILS_PARAMS>;
+/// One read serves both the interface type and the speed lists.
+struct PhyDetails {
+    Status status;
+    GET_PHY_DETAILS_PARAMS phy;
+    explicit operator bool() const { return status == kSuccess; }
+    const GET_PHY_DETAILS_PARAMS* operator->() const { return &phy; }
+};
 
 PhyDetails read_phy_details(const Function& function) {
-    GET_PHY_DETAILS_PARAMS phy{};
-    const Status status = ioctl_get_phy_details(function, phy);
-    log_info("%s:Status of ioctl_get_phy_details = %d\n", __func__, status);
-    return status == kSuccess ? PhyDetails(phy) : std::nullopt;
+    PhyDetails details{};
+    details.status = ioctl_get_phy_details(function, details.phy);
+    return details;
 }
 
 void VOKA_update_portname(const Function& function, Chip chip, Node& port) {
@@ -51,24 +56,28 @@ void VOKA_update_interfacetype(const PhyDetails& phy, Node& port) {
     set_prop_val(port, "InterfaceType", phy ? name_of(kInterfaceTypes, phy->interface_type) : kNotAvailable);
 }
 
-std::string speed_list(unsigned speeds, const char* field, const char* mode) {
-    std::string list = speeds == 0 ? "0" : names_of_bits(kSpeedBits, speeds);
-    log_info("%s:%s = %d\n", __func__, field, speeds);
-    log_info("%s:temp_speed_supported for %s = %s\n", __func__, mode, list.c_str());
-    return list;
+std::string speed_list(unsigned speeds) {
+    return speeds == 0 ? "0" : names_of_bits(kSpeedBits, speeds);
 }
 
 void VOKA_update_speed_props(const PhyDetails& phy, Chip chip, Node& port) {
+    if (chip != Chip::vx2) log_info("%s:Status of ioctl_get_phy_details = %d\n", __func__, phy.status);
     if (chip != Chip::vx2 && !phy) {
         record(VOKA_STATUS_PHY_DETAILS_FAILED);
     } else if (chip == Chip::vx2 || phy->extended_phy_details != kExtendedPhyDetails) {
         set_prop_val(port, "ANSpeedsSupported", kNotAvailable);
         set_prop_val(port, "ForceSpeedsSupported", kNotAvailable);
     } else {
-        set_prop_val(port, "ANSpeedsSupported",
-                     speed_list(phy->auto_speeds_supported, "auto_speeds_supported", "Auto"));
-        set_prop_val(port, "ForceSpeedsSupported",
-                     speed_list(phy->fixed_speeds_supported, "fixed_speeds_supported", "Force"));
+        const unsigned automatic = phy->auto_speeds_supported;
+        const std::string automatic_list = speed_list(automatic);
+        log_info("%s:auto_speeds_supported = %d\n", __func__, automatic);
+        log_info("%s:temp_speed_supported for Auto = %s\n", __func__, automatic_list.c_str());
+        set_prop_val(port, "ANSpeedsSupported", automatic_list);
+        const unsigned fixed = phy->fixed_speeds_supported;
+        const std::string fixed_list = speed_list(fixed);
+        log_info("%s:fixed_speeds_supported = %d\n", __func__, fixed);
+        log_info("%s:temp_speed_supported for Force = %s\n", __func__, fixed_list.c_str());
+        set_prop_val(port, "ForceSpeedsSupported", fixed_list);
     }
 }
 
@@ -84,7 +93,8 @@ void create_priority_groups(Node& port) {
 void build_port(const Function& function, Chip chip) {
     Node* port = initialize_PortDiscoveryAndConfiguration(*function.adapter);
     if (port == nullptr) {
-        log_critical("%s:Failed to initialize PortDiscoveryAndConfiguration group.\n", __func__);
+        log_critical("%s:Failed to initialize PortDiscoveryAndConfiguration group.\n",
+                     "VOKA_get_port_discovery_config");
         return;
     }
     set_prop_val(*port, "PortNumber", function.port);
@@ -103,6 +113,12 @@ void build_port(const Function& function, Chip chip) {
     if (chip == Chip::vx3 || chip == Chip::zephrin) VOKA_get_multi_channels_info(*port);
 }
 
+/// The kind of the function group that serves a port, as the adapter's port bitmap holds it.
+int port_bitmap_entry(const Node& function_group) {
+    if (function_group.name() == "iSCSIPhysicalHBA") return 1;
+    return function_group.name() == "NICPhysicalHBA" ? 2 : 4;
+}
+
 }  // namespace
 
 Status VOKA_get_port_discovery_config(Node& adapter) {
@@ -110,14 +126,17 @@ Status VOKA_get_port_discovery_config(Node& adapter) {
     for (unsigned number = 0; number < kMaxPorts; ++number) {
         const auto function = Function::on_port(adapter, number);
         if (!function) continue;
-        log_debug("%s:j = %d phba = %s bitmap = %d\n", __func__, number, function->group->display_name().c_str(),
-                  static_cast<int>(function->driver));
+        log_debug("%s:j = %d phba = %s%d bitmap = %d\n", __func__, number, std::string(function->group->name()).c_str(),
+                  function->group->instance(), port_bitmap_entry(*function->group));
         build_port(*function, chip);
     }
     return kSuccess;
 }
 
 Status group_Tarvex_PortDiscoveryAndConfiguration_ChannelManagement(Node& group) {
+    const auto number = read_property(group.parent(), "PortNumber");
+    if (!number) return kFailed;
+    log_info("%s:port number is %d\n", __func__, leading_int(*number));
     rebuild_channels(group.parent());  // a failure shows in the last status only
     return kSuccess;
 }

@@ -23,8 +23,9 @@ Status read_vx3_flow_control(Node& port) {
 }
 
 Status read_flow_control(Node& port) {
+    // Only the NIC driver carries the command, so a port that no NIC function serves has no flow control to show.
     const auto function = Function::nic_beside(port);
-    if (!function) return kFailed;
+    if (!function) return fail(VOKA_STATUS_NOT_SUPPORTED);
     IOCTL_COMMON_MANAGE_FLOW_CONTROL flow{.port_number = static_cast<u8>(function->port)};
     if (ioctl_mgmt_flow_control(*function, flow) != kSuccess) return kFailed;
     VOKA_update_flow_control_props(port, flow.tx_flow_control(), flow.rx_flow_control());

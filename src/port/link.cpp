@@ -27,33 +27,35 @@ bool reads_down(Node& group, std::string_view name) {
     return iequals(read_property(group, name).value_or(""), "Down");
 }
 
-/// Whether both the port of a function and the function's own logical link are down.
-bool is_cut_off(const Function& function, Node& group) {
+/// Whether the port of a function is down, read from the first port group of its number.
+bool port_reads_down(const Function& function) {
     Node* port = get_matchnode_by_propvalue(*function.adapter, "PortDiscoveryAndConfiguration", "PortNumber",
                                             decimal(function.port));
-    return port != nullptr && reads_down(*port, "PhysicalLinkStatus") && reads_down(group, "LogicalLinkStatus");
+    return port != nullptr && reads_down(*port, "PhysicalLinkStatus");
 }
 
-/// The effective Mbit/s of the function whose link `group` shows; 0 while that is down.
-std::optional<u32> get_portspeed(Node& group) {
+/// The text of the effective speed of the function whose link `group` shows; "0 (Link Down)" while that is down.
+std::optional<std::string> get_portspeed(Node& group) {
     const auto function = Function::serving(group);
     const Chip chip = get_vx_type(group);
     if (!function || chip == Chip::undetermined) return std::nullopt;
+    // The function's own link is read first, and a failure of that read does not end the get.
+    const bool logical_down = reads_down(group, "LogicalLinkStatus");
     Node* caps = function->is_nic() ? function->group : find_group(*function->group, "LogicalHBA0/iSCSIQoS");
     if (caps == nullptr) return std::nullopt;
-    if (is_cut_off(*function, group)) return 0;
+    if (port_reads_down(*function) && logical_down) return kLinkDown;
 
     VX_LINK_STATUS_V1 link{};
     if (read_link_status(group, link) != kSuccess) return std::nullopt;
     const unsigned port_mbps = link_speed_mbps(link.physical_port_speed);
     if (chip != Chip::zephrin || vm_flag) {
-        return link.qos_link_speed != 0 ? link.qos_link_speed * kQosSpeedUnit : port_mbps;
+        return speed_text(link.qos_link_speed != 0 ? link.qos_link_speed * kQosSpeedUnit : port_mbps);
     }
 
-    // A Zephrin keeps the function's limit in its profile.
+    // A Zephrin keeps the function's limit in its profile; while that cannot be read, the last speed shown stays.
     const auto cap = read_property(*caps, "MaxBitsPerSecond");
-    if (!cap) return std::nullopt;
-    return port_mbps < kSlowestCappedLink ? port_mbps : scaled_decimal(*cap, kSoftCapUnit).value_or(0);
+    if (!cap) return cached(group, "PortSpeed");
+    return speed_text(port_mbps < kSlowestCappedLink ? port_mbps : scaled_decimal(*cap, kSoftCapUnit).value_or(0));
 }
 
 /// The percentage of a port's speed that its FCoE function may use.
@@ -79,8 +81,8 @@ Status handle_PhysicalLinkStatus(Node& property, Value& value, Operation) {
 }
 
 Status handle_portspeed(Node& property, Value& value, Operation) {
-    const auto mbps = get_portspeed(property.parent());
-    return mbps ? answer(property, value, speed_text(*mbps)) : kFailed;
+    const auto speed = get_portspeed(property.parent());
+    return speed ? answer(property, value, *speed) : kFailed;
 }
 
 Status handle_FCoEWWPN(Node& property, Value& value, Operation) {

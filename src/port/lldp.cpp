@@ -51,12 +51,12 @@ u32 lowest_bit(u32 mask) {
 
 // The peer's texts come off the wire: they may fill their fields, and hold anything.
 void show_identity(Node& group, const LLDP_GET_LLDP_CFG_PARAMS& config) {
-    log_info("In %s, chassis type = %d.\n", __func__, config.chassis_id_type.value());
+    log_info("In %s, chassis type = %d.\n", "get_lldp_props", config.chassis_id_type.value());
     set_prop_val(group, "ChassisType", name_of(kChassisTypes, config.chassis_id_type, kUnknown));
     set_prop_val(group, "PortType", name_of(kPortTypes, config.port_id_type, kUnknown));
     set_prop_val(group, "SystemCapabilities", name_of(kCapabilities, lowest_bit(config.system_capabilities), kUnknown));
 
-    log_info("In %s, ChassisId = %s.\n", __func__, printable(text_of(config.chassis_id)).c_str());
+    log_info("In %s, ChassisId = %s.\n", "get_lldp_props", printable(text_of(config.chassis_id)).c_str());
     set_prop_val(group, "ChassisId", text_of(config.chassis_id));
     set_prop_val(group, "PortId", text_of(config.port_id));
     set_prop_val(group, "PortDescription", text_of(config.port_description));
@@ -68,7 +68,7 @@ void show_identity(Node& group, const LLDP_GET_LLDP_CFG_PARAMS& config) {
 /// Fills LocalConfiguration or PeerConfiguration from one read.
 Status get_lldp_props(const Function& function, Node& group, LLDP_GET_LLDP_CFG_PARAMS& config) {
     const LldpSide side = group.name() == "LocalConfiguration" ? LldpSide::local : LldpSide::peer;
-    log_info("In %s, sizeof(LLDP_GET_LLDP_CFG_PARAMS) = %zu.\n", __func__, sizeof(config));
+    log_info("In %s, sizeof(LLDP_GET_LLDP_CFG_PARAMS) = %d.\n", __func__, static_cast<int>(sizeof(config)));
     if (const Status status = ioctl_get_lldp_params(function, side, config); status != kSuccess) {
         log_error("In %s, ioctl_get_lldp_params failed.\n", __func__);
         record(VOKA_STATUS_GET_LLDP_FAILED);
@@ -84,9 +84,11 @@ Status get_lldp_props(const Function& function, Node& group, LLDP_GET_LLDP_CFG_P
     return kSuccess;
 }
 
+/// The set of handle_LLDP_properties, which its log lines name.
 Status set_switch(const Function& function, LLDP_SWITCHES switches, Node& property, const Value& value) {
+    constexpr char kHandler[] = "handle_LLDP_properties";
     if (iequals(value, property.value())) {
-        log_info("In %s, The property is already set with this value.\n", __func__);
+        log_info("In %s, The property is already set with this value.\n", kHandler);
         return kSuccess;
     }
     const Switch* row = std::ranges::find(kSwitches, property.name(), &Switch::name);
@@ -97,7 +99,7 @@ Status set_switch(const Function& function, LLDP_SWITCHES switches, Node& proper
     switches.*row->byte = static_cast<u8>(with_bits(switches.*row->byte, row->bit, 1, *enable ? 1 : 0));
     const Status status = ioctl_set_lldp_params.send(function, LLDP_SET_LLDP_CFG_PARAMS{.switches = switches});
     if (status != kSuccess) {
-        log_error("In %s, ioctl_set_lldp_params failed.\n", __func__);
+        log_error("In %s, ioctl_set_lldp_params failed.\n", kHandler);
         record(VOKA_STATUS_SET_LLDP_FAILED);
         return status;
     }

@@ -35,7 +35,7 @@ public:
         if (result.ok()) return kSuccess;
         log_error("%s:ip failed with status %d: %s\n", __func__, result.exit_status,
                   printable(trim(result.errors)).c_str());
-        return kFailed;
+        return fail(VOKA_STATUS_SETTING_VF_PROP_NOT_SUPPORTED);
     }
 
 private:
@@ -54,13 +54,15 @@ Status answer_port_link(Node& nic, Node& property, Value& value) {
     return link ? answer(property, value, *link) : kFailed;
 }
 
+/// The get of handle_niclogicalhba_txrate, which its log lines name.
 Status get_tx_rate(Node& property, Value& value) {
+    constexpr char kHandler[] = "handle_niclogicalhba_txrate";
     const Chip chip = get_vx_type(property);
     if (chip == Chip::undetermined) return kFailed;
     if (chip == Chip::zephrin) {
         const auto link = read_property(property.parent(), "LinkStatus");
         if (!link) {
-            log_error("%s:Failed to get LinkStatus.\n", __func__);
+            log_error("%s:Failed to get LinkStatus.\n", kHandler);
             return kFailed;
         }
         if (iequals(*link, kDown)) return answer(property, value, "0");
@@ -74,7 +76,7 @@ Status get_tx_rate(Node& property, Value& value) {
     // Without a limit of its own, it sends as fast as its NIC function.
     const auto speed = read_property(function.nic(), "PortSpeed");
     if (!speed) {
-        log_error("%s:Failed to get PortSpeed.\n", __func__);
+        log_error("%s:Failed to get PortSpeed.\n", kHandler);
         return kFailed;
     }
     const auto mbps = speed_mbps(*speed);

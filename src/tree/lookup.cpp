@@ -77,6 +77,13 @@ Node* find_instance(Node& parent, std::string_view type, int number) {
     return found != run.end() && (*found)->instance() == number ? *found : nullptr;
 }
 
+Node* get_selected_group_node(Node& context, std::string_view type, std::string_view instance) {
+    std::string name(type);
+    name += instance;
+    Node* group = internal_get_node(context, name, Kind::group);
+    return group != nullptr && group->is_instance() ? group : nullptr;
+}
+
 std::vector<Node*> global_actions() {
     std::vector<Node*> actions;
     if (const Node* root = tree().root()) {

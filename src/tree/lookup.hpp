@@ -34,6 +34,10 @@ Node* get_first_instance(Node& parent, std::string_view type);
 /// The instance with this number, or null.
 Node* find_instance(Node& parent, std::string_view type, int number);
 
+/// The instance of `type` below `context` whose display name is the type followed by `instance` as given ("01"
+/// names none); or null.
+Node* get_selected_group_node(Node& context, std::string_view type, std::string_view instance);
+
 /// The global actions of ROOT, which every group offers.
 std::vector<Node*> global_actions();
 

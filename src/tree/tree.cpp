@@ -195,9 +195,9 @@ void Tree::report_new_tags(std::span<node_tag_t> tags) noexcept {
 }
 
 Status purge_nodes_within(Node& parent, std::string_view type) {
-    const Instances doomed = instances(parent, type);
-    for (auto instance = doomed.rbegin(); instance != doomed.rend(); ++instance) {
-        if (const Status status = delete_node(*instance); status != kSuccess) return status;
+    // From the lowest number up; an instance that cannot go yet (a link still leads to it) ends the purge there.
+    for (Node& instance : instances(parent, type)) {
+        if (const Status status = delete_node(instance); status != kSuccess) return status;
     }
     return kSuccess;
 }

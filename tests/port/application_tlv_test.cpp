@@ -66,7 +66,10 @@ TEST_P(ApplicationTlvs, AnInstanceKeepsItsEntryAcrossGaps) {
     sim::Image expected = table();
     expected.put_u8(2, 2);
     expected.put_u8(Dcbx::entry(5) + 3, 0);
-    ASSERT_EQ(remove("0x1"), succeeded());
+    clear_history();
+    for (const char* other_text : {"0x1", "01"}) EXPECT_EQ(remove(other_text), failed(20)) << other_text;
+    EXPECT_THAT(requests(), IsEmpty());
+    ASSERT_EQ(remove("1"), succeeded());
     EXPECT_EQ(table().hex(), expected.hex());
     EXPECT_THAT(tree.instances(kTlvs + "ApplicationTLV"), ElementsAre(0, 2));
     EXPECT_EQ(remove("1"), failed(20));

@@ -180,7 +180,10 @@ TEST_F(DcbxTest, QcnThatTheFirmwareLacksDoesNotOperate) {
     EXPECT_EQ(tree.get(operational + "OperationalMode"), "N/A");
 
     fail(16, 1, 1, 75).version(1);
-    expect_values(operational, {{"OperationalMode", "N/A"}, {"Synced", "N/A"}, {"CNPVBitMap", "N/A"}});
+    const Outcome unsupported = tree.try_get(operational + "OperationalMode");
+    EXPECT_EQ(unsupported, succeeded(101));
+    EXPECT_EQ(unsupported.value, "N/A");
+    expect_values(operational, {{"Synced", "No"}, {"CNPVBitMap", "0x8"}});
     EXPECT_EQ(tree.try_get(kDcbx + "QCN/AdministratorQCNSetting/Enabled"), returned(213, 101));
 }
 
@@ -194,7 +197,7 @@ TEST_F(DcbxTest, AChangeOfModeAsksForAReboot) {
     EXPECT_EQ(tree.get(mode), "Auto-CEE");
 
     dcbx().mode = 4;
-    EXPECT_EQ(tree.get(mode), "N/A");
+    EXPECT_EQ(tree.get(mode), "Auto-CEE") << "an unknown mode leaves the last one shown";
     fail(16, 5, kRefusal);
     EXPECT_EQ(tree.set(mode, "CIN"), failed(104));
 }

@@ -124,9 +124,9 @@ TEST_F(PortDiscovery, APortWithoutANicFunctionBorrowsNone) {
     for (sim::Function* nic : boot("zephrin").adapter().functions_of(sim::Protocol::nic)) nic->port_number = 0;
     publish();
     start();
-    EXPECT_EQ(tree.try_get(kPort + "TxFlowControl").result, 1);
+    EXPECT_EQ(tree.try_get(kPort + "TxFlowControl"), failed(149));
     const Outcome reason = tree.try_get(kPort + "BaseT10G/PHYLinkDownReason");
-    EXPECT_EQ(reason.result, 1);
+    EXPECT_EQ(reason, failed(149));
     EXPECT_EQ(reason.value, "N/A");
     tree.get(kPort + "DCBX/PriorityGroups/OperationalPGSettings/Synced");
     EXPECT_THAT(requests(1, 205), IsEmpty());

@@ -103,9 +103,9 @@ TEST_F(VirtualFunctions, FailuresAreReportedAndLoseNoVlan) {
     EXPECT_THAT(tool_runs("ip link set ..."), IsEmpty());
 
     fail_tool("ip link set ...", 2, "RTNETLINK answers: Operation not supported\n");
-    EXPECT_EQ(tree.set(second + "MACAddress", "02-aa-00-00-00-01"), failed());
-    EXPECT_EQ(tree.set(second + "VLANID", "5"), failed());
-    EXPECT_EQ(tree.set(second + "TxRate", "500"), failed());
+    EXPECT_EQ(tree.set(second + "MACAddress", "02-aa-00-00-00-01"), failed(261));
+    EXPECT_EQ(tree.set(second + "VLANID", "5"), failed(261));
+    EXPECT_EQ(tree.set(second + "TxRate", "500"), failed(261));
 }
 
 TEST_F(VirtualFunctions, LinkAndRateFollowThePortUnlessTheyAreSet) {

@@ -45,6 +45,9 @@ TEST_F(Speed, AFunctionRunsAtItsLimitOrElseThePortsSpeed) {
     EXPECT_EQ(tree.get(kPort + "PhysicalLinkStatus"), "Down");
     EXPECT_EQ(tree.get(kNicSpeed), "0 (Link Down)");
     port().link_up = true;
+    // The function's own link is read before the port's, and its failure is no reason to stop.
+    fail(1, 5, kRefusal).once();
+    EXPECT_EQ(tree.try_get(kIscsiSpeed), succeeded(227));
     fail(1, 5, kRefusal);
     EXPECT_EQ(tree.try_get(kIscsiSpeed), failed(93));
 }
@@ -61,7 +64,9 @@ TEST_F(Speed, AZephrinsFunctionRunsAtTheShareInItsProfile) {
     port().speed_mbps = 1000;
     EXPECT_EQ(tree.get(kNicSpeed), "250Mb");
     fail(1, 164, kRefusal).once();
-    EXPECT_EQ(tree.try_get(kNicSpeed), failed(278));
+    const Outcome unknown_cap = tree.try_get(kNicSpeed);
+    EXPECT_EQ(unknown_cap, succeeded(278));
+    EXPECT_EQ(unknown_cap.value, "250Mb") << "the speed last shown stays";
     port().speed_mbps = 100;
     EXPECT_EQ(tree.get(kNicSpeed), "100Mb");
 }
@@ -125,7 +130,7 @@ TEST_F(Speed, EveryConfiguredSpeedHasItsCodeAndReadsBack) {
     expect_values(kPort, {{"Mode", "Default"}, {"ConfiguredSpeed", "All Supported Speeds"}});
 
     port().state<sim::LinkSettings>().speed_code = 16;
-    expect_values(kPort, {{"Mode", "Auto-Negotiate"}, {"ConfiguredSpeed", "N/A"}});
+    expect_values(kPort, {{"Mode", "Auto-Negotiate"}, {"ConfiguredSpeed", "All Supported Speeds"}});
     fail(1, 134, 1, 30);
     expect_values(kPort, {{"Mode", "N/A"}, {"DACCableLength", "N/A"}});
 }

@@ -72,6 +72,13 @@ TEST_F(ToyTree, LinksHoldTheirDestinationAndGoWithItsAncestors) {
     EXPECT_THAT(added_to(shelf()), ElementsAre());
 }
 
+TEST_F(ToyTree, APurgeGoesUpFromTheLowestInstanceAndStopsAtOneThatIsHeld) {
+    for (int i = 0; i < 3; ++i) add("Box");
+    ASSERT_NE(tree().create_link(shelf(), "Held", at("Shelf/Box1")), nullptr);
+    EXPECT_EQ(purge_nodes_within(shelf(), "Box"), VOKA_STATUS_RESOURCE_BUSY);
+    EXPECT_THAT(added_to(shelf()), ElementsAre("Box1", "Box2", "Held"));
+}
+
 TEST_F(ToyTree, EveryCountedBlockIsReturned) {
     const int before = voka_counter;
     ASSERT_EQ(run_action(shelf(), "AddBox", {"a", "", "40"}), kSuccess);

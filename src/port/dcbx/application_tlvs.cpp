@@ -13,17 +13,16 @@ namespace voka {
 namespace {
 
 constexpr char kTlvType[] = "ApplicationTLV";
+/// The routine that the log names for the actions' work on firmware that has only version 0 of the payload.
+constexpr char kVersion0Routine[] = "VOKA_get_dcbx_cfg_v0";
 constexpr char kDefaultOui[] = "6945";
 constexpr std::size_t kOuiParameter = 3;
 
 /// In the order of DcbxView.
-constexpr struct {
-    const char* label;
-    Constructor initialize;
-} kViews[] = {
-    {"Administrator", initialize_AdministratorTLVSetting_ApplicationTLV},
-    {"Operational", initialize_OperationalTLVSettings_ApplicationTLV},
-    {"Peer", initialize_PeerTLVSetting_ApplicationTLV},
+constexpr Constructor kViews[] = {
+    initialize_AdministratorTLVSetting_ApplicationTLV,
+    initialize_OperationalTLVSettings_ApplicationTLV,
+    initialize_PeerTLVSetting_ApplicationTLV,
 };
 
 Status show_settings(Node& group, const DcbxConfig& config) {
@@ -48,7 +47,7 @@ Status change_tlv(DcbxConfig& config, Node& property, const Value& value) {
 }
 
 Status create_tlv(Node& view, const DcbxConfig& config, unsigned entry, const Call* origin = nullptr) {
-    Node* tlv = kViews[static_cast<u8>(view_of(view))].initialize(view, origin);
+    Node* tlv = kViews[static_cast<u8>(view_of(view))](view, origin);
     if (tlv == nullptr) return kFailed;
     tlv->handle().index = static_cast<int>(entry);
     return show_tlv(*tlv, config);
@@ -77,30 +76,31 @@ Status read_view(Node& view, DcbxConfig& config) {
     return function ? read_dcbx(*function, view_of(view), HeaderVersion::v0, config) : kFailed;
 }
 
-Status refresh_tlvs(Node& view) {
+Status refresh_tlvs(Node& view, const char* handler) {
     DcbxConfig config{};
     if (read_view(view, config) != kSuccess) {
-        log_error("%s:Failed to get DCBX CFG params.\n", __func__);
+        log_error("%s:Failed to get DCBX CFG params.\n", handler);
         return fail(VOKA_STATUS_GET_DCBX_FAILED);
     }
     purge_nodes_within(view, kTlvType);
     return create_tlvs(view, config);
 }
 
-/// The administrator's view in version 1, or in version 0 from firmware that does not know that. Records 101.
-Status read_newest(const Function& function, DcbxConfig& config) {
-    Status status = read_dcbx(function, DcbxView::administrator, HeaderVersion::v1, config);
-    if (status != kSuccess) log_error("%s:Get DCBX CFG params V1 ioctl Failed.\n", __func__);
+/// After a failed read of the administrator's view in version 1 (which the caller has logged): the view in version
+/// 0 from firmware that does not know version 1. The status, with 101 recorded for a failure.
+Status read_version0(const Function& function, Status status, DcbxConfig& config) {
     if (status == VOKA_STATUS_INVALID_OPCODE) {
         status = read_dcbx(function, DcbxView::administrator, HeaderVersion::v0, config);
+        if (status != kSuccess) log_error("%s:Get DCBX CFG params failed.\n", kVersion0Routine);
     }
-    return status == kSuccess ? kSuccess : dcbx_read_failed(__func__, status);
+    if (status != kSuccess) record(VOKA_STATUS_GET_DCBX_FAILED);
+    return status;
 }
 
-Status write_table(const Function& function, DcbxConfig& config) {
+Status write_table(const Function& function, DcbxConfig& config, const char* action) {
     const auto in_use = std::ranges::count_if(config.features.app_settings, &DCBX_APP_SETTINGS::in_use);
     config.num_app_entries_valid = static_cast<u8>(in_use);
-    return write_dcbx(function, config);
+    return write_dcbx(function, config, config.version == HeaderVersion::v1 ? action : kVersion0Routine);
 }
 
 /// The entry that AddApplicationTLV asks for; nothing, with the reason recorded, for a bad parameter.
@@ -123,15 +123,26 @@ std::optional<DCBX_APP_SETTINGS> requested_entry(const Call& call) {
                              .user_priority = priorities_of(*bitmap)};
 }
 
+void log_read_failure(DcbxView view) {
+    constexpr char kDiscovery[] = "VOKA_get_port_discovery_config";
+    switch (view) {
+    case DcbxView::administrator:
+        log_error("%s:Get DCBX CFG params failed for Administrator TLV.\n", kDiscovery);
+        break;
+    case DcbxView::operational: log_error("%s:Get DCBX CFG params failed for Operational TLV.\n", kDiscovery); break;
+    case DcbxView::peer: log_error("%s:Get DCBX CFG params failed for Peer TLV.\n", kDiscovery); break;
+    }
+}
+
 }  // namespace
 
 Status discover_application_tlvs(Node& port) {
     Node& views = subgroup(port, "DCBX/ApplicationTLVGroups");
-    for (const auto& [label, initialize] : kViews) {
+    for (const Constructor& initialize : kViews) {
         Node& view = subgroup(views, initialize.within);
         DcbxConfig config{};
         if (read_view(view, config) != kSuccess) {
-            log_error("%s:Get DCBX CFG params failed for %s TLV.\n", __func__, label);
+            log_read_failure(view_of(view));
             return kFailed;
         }
         create_tlvs(view, config, internal_get_node(view, "AddApplicationTLV", Kind::action));
@@ -140,23 +151,23 @@ Status discover_application_tlvs(Node& port) {
 }
 
 Status group_AdministratorTLVSetting(Node& group) {
-    return refresh_tlvs(group);
+    return refresh_tlvs(group, __func__);
 }
 
 Status group_PeerTLVSetting(Node& group) {
-    return vm_flag ? kSuccess : refresh_tlvs(group);
+    return vm_flag ? kSuccess : refresh_tlvs(group, __func__);
 }
 
 Status group_OperationalTLVSettings(Node& group) {
-    return vm_flag ? kSuccess : refresh_tlvs(group);
+    return vm_flag ? kSuccess : refresh_tlvs(group, __func__);
 }
 
 Status handle_app_feature_vars(Node& property, Value& value, Operation operation) {
-    return serve_feature({show_settings, change_settings}, property, value, operation);
+    return serve_feature({show_settings, change_settings, __func__}, property, value, operation);
 }
 
 Status handle_apptlv_feature_vars(Node& property, Value& value, Operation operation) {
-    constexpr Feature kTlv{show_tlv, change_tlv};
+    constexpr Feature kTlv{show_tlv, change_tlv, __func__, FeatureLog::instance};
     if (operation == Operation::set) {
         return vm_flag ? fail(VOKA_STATUS_OPERATION_NOT_SUPPORTED_ON_VM) : VOKA_set_feature_vars(kTlv, property, value);
     }
@@ -169,8 +180,13 @@ Status do_AddApplicationTLV(Call& call) {
     if (!call.given("OUI")) call.params[kOuiParameter] = kDefaultOui;
     const auto entry = requested_entry(call);
     const auto function = Function::serving(call.context);
+    if (!entry || !function) return kFailed;
     DcbxConfig config{};
-    if (!entry || !function || read_newest(*function, config) != kSuccess) return kFailed;
+    if (const Status status = read_dcbx(*function, DcbxView::administrator, HeaderVersion::v1, config);
+        status != kSuccess) {
+        log_error("%s:Get DCBX CFG params V1 ioctl Failed.\n", __func__);
+        if (read_version0(*function, status, config) != kSuccess) return kFailed;
+    }
 
     auto& table = config.features.app_settings;
     const auto index = static_cast<unsigned>(std::ranges::find_if(table, &DCBX_APP_SETTINGS::is_free) - table.begin());
@@ -182,27 +198,33 @@ Status do_AddApplicationTLV(Call& call) {
     config.qcn_cnpv_bv = bitmap_of(entry->user_priority);
     log_debug("%s:prior_bit = 0x%x\n", __func__, config.qcn_cnpv_bv);
 
-    const Status status = write_table(*function, config);
+    Status status = write_table(*function, config, __func__);
     if (status != kSuccess) return config.version == HeaderVersion::v1 ? status : kFailed;
-    return create_tlv(call.context, config, index, &call);
+    status = create_tlv(call.context, config, index, &call);
+    if (config.version == HeaderVersion::v0) log_error("%s:set_prop_val status = %d\n", kVersion0Routine, status);
+    return status;
 }
 
 Status do_DeleteApplicationTLV(Call& call) {
     log_debug("%s: params[0] = %s\n", __func__, printable(call["InstanceNumber"]).c_str());
-    const auto number = call.integer("InstanceNumber");
-    Node* tlv = number ? find_instance(call.context, kTlvType, *number) : nullptr;
+    // The instance is named by the text as given, so "01" or "0x1" names none.
+    Node* tlv = get_selected_group_node(call.context, kTlvType, call["InstanceNumber"]);
     if (tlv == nullptr) return fail(VOKA_STATUS_INVALID_INSTANCE_NUM);
     log_debug("%s:NODE_INSTANCE(app_tlv) = %d\n", __func__, tlv->instance());
 
     const auto function = Function::serving(call.context);
     if (!function) return kFailed;
     DcbxConfig config{};
-    if (const Status status = read_newest(*function, config); status != kSuccess) return status;
+    if (Status status = read_dcbx(*function, DcbxView::administrator, HeaderVersion::v1, config); status != kSuccess) {
+        log_error("%s:Get DCBX CFG params V1 ioctl failed.\n", __func__);
+        status = read_version0(*function, status, config);
+        if (status != kSuccess) return status;
+    }
     log_debug("%s:Get qcn_cnpv_bv = 0x%x\n", __func__, config.qcn_cnpv_bv);
 
     config.features.app_settings.at(tlv->handle().index).valid = 0;
     log_debug("%s:Set qcn_cnpv_bv = 0x%x\n", __func__, config.qcn_cnpv_bv);
-    const Status status = write_table(*function, config);
+    const Status status = write_table(*function, config, __func__);
     return status == kSuccess ? delete_node(*tlv) : status;
 }
 

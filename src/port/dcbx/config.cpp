@@ -50,10 +50,10 @@ Status dcbx_read_failed(const char* caller, Status status) {
     return status;
 }
 
-Status write_dcbx(const Function& function, const DcbxConfig& config) {
+Status write_dcbx(const Function& function, const DcbxConfig& config, const char* caller) {
     const Status status = send(function, config);
     if (status != kSuccess) {
-        log_error("%s:Set DCBX CFG params failed.\n", __func__);
+        if (caller != nullptr) log_error("%s:Set DCBX CFG params failed.\n", caller);
         record(VOKA_STATUS_SET_DCBX_FAILED);
     }
     return status;

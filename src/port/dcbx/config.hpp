@@ -22,8 +22,9 @@ Status read_dcbx(const Function& function, DcbxView view, HeaderVersion version,
 /// Logs a failed read for `caller` and records 101. Returns `status`.
 Status dcbx_read_failed(const char* caller, Status status);
 
-/// Writes the administrator's view in the version in which it was read. The command's status, with 102 recorded.
-Status write_dcbx(const Function& function, const DcbxConfig& config);
+/// Writes the administrator's view in the version in which it was read. The command's status, with 102 recorded;
+/// the failure is logged for `caller` unless that is null.
+Status write_dcbx(const Function& function, const DcbxConfig& config, const char* caller);
 
 // A bitmap has bit p for priority p.
 u8 bitmap_of(const PrioritySet& priorities);

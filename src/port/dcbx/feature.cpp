@@ -14,7 +14,11 @@ Status VOKA_get_feature_vars(const Feature& feature, Node& property, Value& valu
     Status status = read_dcbx(*function, view_of(group), HeaderVersion::v0, config);
     status = status == kSuccess ? feature.show(group, config) : dcbx_read_failed(__func__, status);
     if (status == kSuccess) return answer_cached(property, value);
-    log_error("%s:VOKA_get_feature_vars failed with status %d.\n", property.display_name().c_str(), status);
+    if (feature.log == FeatureLog::instance) {
+        log_error("%s:Failed to get feature vars with status %d.\n", feature.handler, status);
+    } else {
+        log_error("%s:VOKA_get_feature_vars failed with status %d.\n", feature.handler, status);
+    }
     return status;
 }
 
@@ -27,11 +31,13 @@ Status VOKA_set_feature_vars(const Feature& feature, Node& property, const Value
     DcbxConfig config{};
     Status status = read_dcbx(*function, DcbxView::administrator, HeaderVersion::v0, config);
     status = status == kSuccess ? feature.change(config, property, value) : dcbx_read_failed(__func__, status);
-    if (status == kSuccess) status = write_dcbx(*function, config);
+    if (status == kSuccess) status = write_dcbx(*function, config, __func__);
     if (status == kSuccess) {
         property.set_value(value);
+    } else if (feature.log == FeatureLog::instance) {
+        log_error("%s:Failed to set feature vars with status %d.\n", feature.handler, status);
     } else {
-        log_error("%s:VOKA_set_feature_vars failed with status %d.\n", property.display_name().c_str(), status);
+        log_error("%s:VOKA_set_feature_vars failed with status %d.\n", feature.handler, status);
     }
     return status;
 }

@@ -6,12 +6,18 @@
 
 namespace voka {
 
+/// The log lines with which a handler reports a failed get or set.
+enum class FeatureLog { feature_vars, instance };
+
 /// How one kind of group maps onto the configuration.
 struct Feature {
     /// Caches every property of the group.
     Status (*show)(Node& group, const DcbxConfig& config);
     /// Applies a client's text, or refuses it.
     Status (*change)(DcbxConfig& config, Node& property, const Value& value) = nullptr;
+    /// The property handler that the log names.
+    const char* handler = "";
+    FeatureLog log = FeatureLog::feature_vars;
 };
 
 /// A get. A failed read records 101 and returns the command's status.

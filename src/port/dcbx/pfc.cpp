@@ -21,7 +21,7 @@ Status change_pfc(DcbxConfig& config, Node& property, const Value& value) {
 }  // namespace
 
 Status handle_pfc_feature_vars(Node& property, Value& value, Operation operation) {
-    return serve_feature({show_pfc, change_pfc}, property, value, operation);
+    return serve_feature({show_pfc, change_pfc, __func__}, property, value, operation);
 }
 
 }  // namespace voka

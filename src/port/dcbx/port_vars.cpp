@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "firmware/firmware_config.hpp"
+#include "firmware/wire/firmware_config.hpp"
 #include "frame/handler.hpp"
 #include "port/dcbx/feature.hpp"
 #include "port/handlers.hpp"
@@ -64,7 +65,9 @@ Status get_mode(const Function& function, Node& property, Value& value) {
         record(VOKA_STATUS_GET_DCBX_MODE_FAILED);
         return status;
     }
-    return answer(property, value, name_of(kModes, mode.dcbx_mode));
+    // A mode that this library does not know leaves the one last shown.
+    const char* name = name_of(kModes, mode.dcbx_mode, nullptr);
+    return name != nullptr ? answer(property, value, name) : answer_cached(property, value);
 }
 
 Status set_mode(const Function& function, Node& property, const Value& value) {
@@ -94,9 +97,14 @@ Status change_dcbx_state(DcbxConfig& config, Node& property, const Value& value)
     return kSuccess;
 }
 
-bool lacks_dcbx(Node& node) {
+/// Whether the function's firmware offers no DCBX; an unanswered query counts as offering it.
+bool lacks_dcbx(Node& node, const char* handler) {
     const auto function = Function::serving(node);
-    return function && function->chip() != Chip::pellion && is_restricted(*function);
+    if (!function || function->chip() == Chip::pellion) return false;
+    VX_FW_CFG config{};
+    ioctl_get_fw_config(*function, config);
+    log_info("%s:function_caps = %d\n", handler, static_cast<int>(config.function_caps.value()));
+    return (config.function_caps & kCapsRestricted) != 0;
 }
 
 /// Every DCBX variable and counter of a port comes from one read, which refreshes all twelve together.
@@ -125,8 +133,10 @@ Status handle_DCBXMode(Node& property, Value& value, Operation operation) {
 }
 
 Status handle_DCBXState(Node& property, Value& value, Operation operation) {
-    if (operation == Operation::get && !vm_flag && lacks_dcbx(property)) return answer(property, value, kNotAvailable);
-    return serve_feature({show_dcbx_state, change_dcbx_state}, property, value, operation);
+    if (operation == Operation::get && !vm_flag && lacks_dcbx(property, __func__)) {
+        return answer(property, value, kNotAvailable);
+    }
+    return serve_feature({show_dcbx_state, change_dcbx_state, __func__}, property, value, operation);
 }
 
 }  // namespace voka

@@ -47,7 +47,7 @@ bool VOKA_get_operating_value(Node& group) {
 /// Under multichannel, the channels' shares take the place of priority groups.
 Status show_operational_mode(Node& group, u32 state) {
     const bool overridden = VOKA_get_operating_value(group);
-    log_error("%s:op_flag = %d\n", __func__, overridden ? 1 : 0);
+    log_error("%s:op_flag = %d\n", "VOKA_get_feature_vars", overridden ? 1 : 0);
     const auto multichannel = read_property(*enclosing(group, "Tarvex"), "ChannelManagement/ConfiguredManagementType");
     if (!multichannel) return kFailed;
 
@@ -102,18 +102,18 @@ unsigned total_bandwidth(const DCBX_FEATURES& features) {
 }  // namespace
 
 Status handle_pg_feature_vars(Node& property, Value& value, Operation operation) {
-    return serve_feature({show_settings, change_settings}, property, value, operation);
+    return serve_feature({show_settings, change_settings, __func__}, property, value, operation);
 }
 
 Status handle_pg15_membership(Node& property, Value& value, Operation operation) {
     if (operation == Operation::get && !vm_flag && get_vx_type(property) != Chip::zephrin) {
         return answer(property, value, kNotAvailable);
     }
-    return handle_pg_feature_vars(property, value, operation);
+    return serve_feature({show_settings, change_settings, __func__}, property, value, operation);
 }
 
 Status handle_bwg_props(Node& property, Value& value, Operation) {
-    return serve_feature({show_group}, property, value, Operation::get);
+    return serve_feature({show_group, nullptr, __func__}, property, value, Operation::get);
 }
 
 Status do_ConfigurePGSettings(Call& call) {
@@ -134,7 +134,7 @@ Status do_ConfigurePGSettings(Call& call) {
         return fail(VOKA_STATUS_CANNOT_SET_BWG);
     }
 
-    status = write_dcbx(*function, config);
+    status = write_dcbx(*function, config, nullptr);
     if (status != kSuccess) {
         log_error("In %s, ioctl_set_dcbx_cfg_params failed.\n", __func__);
         return status;

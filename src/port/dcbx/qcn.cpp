@@ -6,60 +6,69 @@
 namespace voka {
 namespace {
 
-constexpr const char* kViewLabels[] = {"Admin", "Operational", "Peer"};
-
-void show_qcn(Node& group, const DcbxConfig& config) {
-    const u32 state = config.features.qcn_state;
-    const DcbxView view = view_of(group);
-    const char* label = kViewLabels[static_cast<u8>(view)];
-    log_debug("%s:get_dcbx_cfg_params.response.qcn_state = 0x%x\n", __func__, state);
-    show_flags(group, state);
-
-    log_debug("%s:%s CNPVBitMap = 0x%x\n", __func__, label, config.qcn_cnpv_bv);
-    set_prop_val(group, "CNPVBitMap", format("0x%x", config.qcn_cnpv_bv));
-    if (view == DcbxView::administrator) return;
-
-    log_debug("%s:%s ReadyBitMap = 0x%x\n", __func__, label, config.qcn_ready_priority_bv);
-    set_prop_val(group, "ReadyBitMap", format("0x%x", config.qcn_ready_priority_bv));
-    if (view == DcbxView::peer) return;
-
-    const bool applies = bits(state, kFeatureNotApplicableBit) == 0;
-    set_prop_val(group, "OperationalMode", applies ? true_false(bits(state, kFeatureEnabledBit) != 0) : kNotAvailable);
-}
-
+/// Reads the group's view into the whole group. The command's status, with 101 recorded for a failure.
 Status VOKA_get_QCN_props(const Function& function, Node& group) {
     DcbxConfig config{};
     const Status status = read_dcbx(function, view_of(group), HeaderVersion::v1, config);
-    if (status == kSuccess) {
-        show_qcn(group, config);
-        return kSuccess;
+    if (status != kSuccess) {
+        log_error("%s:Get DCBX CFG command failed with status 0x%x.\n", __func__, status);
+        record(VOKA_STATUS_GET_DCBX_FAILED);
+        return status;
     }
 
-    log_error("%s:Get DCBX CFG command failed with status 0x%x.\n", __func__, status);
-    const bool unsupported = status == VOKA_STATUS_INVALID_OPCODE || status == VOKA_STATUS_INVALID_REQUEST;
-    if (unsupported && view_of(group) == DcbxView::operational) {
-        for (Node* property : group.children()) property->set_value(kNotAvailable);
-        return kSuccess;
+    const u32 state = config.features.qcn_state;
+    const u8 cnpv = config.qcn_cnpv_bv;
+    const u8 ready = config.qcn_ready_priority_bv;
+    const DcbxView view = view_of(group);
+    if (view == DcbxView::administrator) {
+        show_flags(group, state);
+        log_debug("%s:Admin CNPVBitMap = 0x%x\n", __func__, cnpv);
+        set_prop_val(group, "CNPVBitMap", format("0x%x", cnpv));
+    } else if (view == DcbxView::peer) {
+        show_flags(group, state);
+        log_debug("%s:Peer CNPVBitMap = 0x%x\n", __func__, cnpv);
+        log_debug("%s:Peer ReadyBitMap = 0x%x\n", __func__, ready);
+        set_prop_val(group, "CNPVBitMap", format("0x%x", cnpv));
+        set_prop_val(group, "ReadyBitMap", format("0x%x", ready));
     }
-    record(VOKA_STATUS_GET_DCBX_FAILED);
-    return status;
+    log_debug("%s:get_dcbx_cfg_params.response.qcn_state = 0x%x\n", __func__, state);
+    if (view == DcbxView::operational) {
+        const bool applies = bits(state, kFeatureNotApplicableBit) == 0;
+        set_prop_val(group, "OperationalMode",
+                     applies ? true_false(bits(state, kFeatureEnabledBit) != 0) : kNotAvailable);
+        show_flags(group, state);
+        log_debug("%s:Operational CNPVBitMap = 0x%x\n", __func__, cnpv);
+        log_debug("%s:Operational ReadyBitMap = 0x%x\n", __func__, ready);
+        set_prop_val(group, "CNPVBitMap", format("0x%x", cnpv));
+        set_prop_val(group, "ReadyBitMap", format("0x%x", ready));
+    }
+    return kSuccess;
 }
 
 Status VOKA_set_QCN_props(const Function& function, Node& property, const Value& value) {
     if (property.descriptor().access != Access::settable) return fail(VOKA_STATUS_READ_ONLY_PROPERTY);
     DcbxConfig config{};
     Status status = read_dcbx(function, DcbxView::administrator, HeaderVersion::v1, config);
-    if (status != kSuccess) return dcbx_read_failed(__func__, status);
+    if (status != kSuccess) {
+        log_error("%s:Failed to get DCBX CFG params.\n", __func__);
+        record(VOKA_STATUS_GET_DCBX_FAILED);
+        return status;
+    }
 
     le32& state = config.features.qcn_state;
     log_debug("%s:get_dcbx_cfg_params.request.qcn_state = 0x%x\n", __func__, state.value());
     if (change_flag(state, property, value) != kSuccess) return kFailed;
-    log_debug("%s:set_dcbx_cfg_params.request.qcn_state = 0x%x\n", __func__, state.value());
+    // The routine's name runs straight into "et_dcbx...", as the tools that read this log expect.
+    log_debug("%set_dcbx_cfg_params.request.qcn_state = 0x%x\n", __func__, state.value());
     log_debug("%s:qcn_cnpv_bv = 0x%x\n", __func__, config.qcn_cnpv_bv);
 
-    status = write_dcbx(function, config);
-    if (status == kSuccess) property.set_value(value);
-    return status;
+    status = write_dcbx(function, config, nullptr);
+    if (status != kSuccess) {
+        log_error("%s:Failed to Set DCBX CFG params.\n", __func__);
+        return status;
+    }
+    property.set_value(value);
+    return kSuccess;
 }
 
 }  // namespace
@@ -79,10 +88,16 @@ Status handle_update_qcn_props(Node& property, Value& value, Operation operation
     }
 
     if (vm_flag) value = kNotAvailable;
-    const Status status = VOKA_get_QCN_props(*function, property.parent());
+    Node& group = property.parent();
+    const Status status = VOKA_get_QCN_props(*function, group);
     if (status == kSuccess) return answer_cached(property, value);
     log_error("%s:VOKA_get_QCN_props failed with status %d.\n", __func__, status);
-    return status;
+    // Firmware without QCN has no operational state of it to show; the 101 of the failed read stays.
+    const bool unsupported = status == VOKA_STATUS_INVALID_REQUEST || status == VOKA_STATUS_INVALID_OPCODE;
+    if (!unsupported || view_of(group) != DcbxView::operational) return status;
+    log_error("%s:1\n", __func__);
+    set_prop_val(group, "OperationalMode", kNotAvailable);
+    return answer_cached(property, value);
 }
 
 }  // namespace voka
