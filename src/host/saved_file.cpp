@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "base/log.hpp"
 #include "base/text.hpp"
@@ -69,6 +70,11 @@ void sync_directory_of(const std::string& path) {
     if (directory) fsync(directory.get());
 }
 
+/// A file that cannot be written (a full disk, a read-only directory) is the client's to know of, not only the log's.
+Status refuse_write() {
+    return fail(VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
+}
+
 Status replace(const SavedFile& saved, const Lines& content) {
     std::string text;
     for (const std::string& line : content) {
@@ -82,9 +88,9 @@ Status replace(const SavedFile& saved, const Lines& content) {
     const bool written =
         file && fchmod(file.get(), saved.mode) == 0 && file.write_all(text) && fsync(file.get()) == 0 && file.close();
     if (!written || std::rename(saved.temporary_path, saved.path) != 0) {
-        log_error("%s: Failed to write %s\n", __func__, saved.path);
+        log_error("%s: Failed to write %s: %s\n", __func__, saved.path, std::strerror(errno));
         unlink(saved.temporary_path);
-        return kFailed;
+        return refuse_write();
     }
     sync_directory_of(saved.path);
     return kSuccess;
@@ -98,6 +104,10 @@ std::optional<Lines> SavedFile::read() const {
 
 Status SavedFile::edit(const std::function<Status(Lines&)>& change) const {
     const Lock lock(*this);
+    if (!lock.file()) {
+        log_error("%s: Failed to open %s: %s\n", __func__, path, std::strerror(errno));
+        return refuse_write();
+    }
     const auto before = lines_of(lock.file().read_all());
     if (!before) return kFailed;
     fchmod(lock.file().get(), mode);  // also when no line changes

@@ -154,7 +154,7 @@ TEST_F(ProfileEdits, FailWhenTheFileDoesNotTakeThem) {
     const std::string before = sim::read_file(kProfileFile);
 
     sim::make_directories("/etc/opt/voka/temp_cprof.txt");
-    EXPECT_EQ(tree.set(protocol, "FCoE"), failed());
+    EXPECT_EQ(tree.set(protocol, "FCoE"), failed(319));
     EXPECT_EQ(sim::read_file(kProfileFile), before);
 
     sim::remove_path("/etc/opt/voka/temp_cprof.txt");

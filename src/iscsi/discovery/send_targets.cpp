@@ -115,8 +115,8 @@ Status run_discovery_session(const Inquiry& inquiry) {
         log_out();  // no node will ever stand for this session
         throw;
     }
-    const Status logged_out = log_out();
-    return status != kSuccess ? status : logged_out;
+    // The result carries both the discovery's failure and the logout's.
+    return status | log_out();
 }
 
 }  // namespace

@@ -12,15 +12,6 @@
 namespace voka {
 namespace {
 
-/// Keys hold normalised addresses, but a line may spell its address as a client once entered it.
-bool has_key(std::string_view line, const Fields& key) {
-    return std::ranges::all_of(key, [&](const std::string& wanted) {
-        const std::string_view field = line.substr(0, line.find(','));
-        line.remove_prefix(std::min(field.size() + 1, line.size()));
-        return iequals(field, wanted) || normalised_address(field) == wanted;
-    });
-}
-
 bool VOKA_check_for_duplicate_tgt(const Lines& content, const Fields& key) {
     const std::string text = join(key, ",");
     const std::string start = text + ',';
@@ -43,6 +34,15 @@ bool all_fit(const Fields& line) {
 }
 
 }  // namespace
+
+// Keys hold normalised addresses, but a line may spell its address as a client once entered it.
+bool SavedTable::has_key(std::string_view line, const Fields& key) {
+    return std::ranges::all_of(key, [&](const std::string& wanted) {
+        const std::string_view field = line.substr(0, line.find(','));
+        line.remove_prefix(std::min(field.size() + 1, line.size()));
+        return iequals(field, wanted) || normalised_address(field) == wanted;
+    });
+}
 
 Fields saved_key(Node& node, std::initializer_list<std::string_view> more) {
     Node& lhba = *enclosing(node, "LogicalHBA");
@@ -101,6 +101,30 @@ Status SavedTable::rewrite(const Fields& key, const std::function<void(Fields&)>
 Status SavedTable::remove(const Fields& key) const {
     log_debug("%s:path = %s\n", __func__, printable(join(key, ",")).c_str());
     return rewrite(key, [](Fields& line) { line.clear(); });
+}
+
+std::optional<Lines> SavedTable::take(const Fields& key) const {
+    Lines taken;
+    if (!exists()) return taken;
+    const Status status = file.edit([&](Lines& content) {
+        taken.clear();
+        std::erase_if(content, [&](const std::string& line) {
+            if (!has_key(line, key)) return false;
+            taken.push_back(line);
+            return true;
+        });
+        return kSuccess;
+    });
+    if (status != kSuccess) return std::nullopt;
+    return taken;
+}
+
+Status SavedTable::put_back(const Lines& lines) const {
+    if (lines.empty()) return kSuccess;
+    return file.edit([&](Lines& content) {
+        content.insert(content.end(), lines.begin(), lines.end());
+        return kSuccess;
+    });
 }
 
 Fields SavedTable::line_of(Fields leading, const LoginOptions& options) const {

@@ -40,6 +40,12 @@ struct SavedTable {
     /// Hands each line with this key to `change`, which clears it to have it dropped. A missing file has no lines.
     [[nodiscard]] Status rewrite(const Fields& key, const std::function<void(Fields&)>& change) const;
     [[nodiscard]] Status remove(const Fields& key) const;
+    /// Removes the lines with this key and returns them as they stood; nothing when the file cannot be written.
+    std::optional<Lines> take(const Fields& key) const;
+    /// Appends lines as take() gave them.
+    [[nodiscard]] Status put_back(const Lines& lines) const;
+    /// Whether a line begins with this key.
+    static bool has_key(std::string_view line, const Fields& key);
 
     /// A line that begins with `leading` and has `options` in their columns; any other field is empty.
     Fields line_of(Fields leading, const LoginOptions& options) const;

@@ -40,8 +40,8 @@ TEST_F(SendTargets, APortalTakesTheInitiatorsOptionsOfTheMoment) {
 TEST_F(SendTargets, APortalAndItsLineGoTogether) {
     start_with_portal("zephrin");
     block("temp_stp.txt");
-    EXPECT_EQ(add_send_target_portal("192.0.2.11"), failed());
-    EXPECT_EQ(delete_instance(kDiscovery + "DeleteSendTargetPortal"), failed());
+    EXPECT_EQ(add_send_target_portal("192.0.2.11"), failed(319));
+    EXPECT_EQ(delete_instance(kDiscovery + "DeleteSendTargetPortal"), failed(319));
     EXPECT_THAT(tree.instances(kDiscovery + "SendTargetPortal"), testing::ElementsAre(0));
 
     sim::write_file(kPortalFile, kKey + "192.0.2.12,3260,,Yes,Yes,None,None,None,,,,\n");
@@ -92,6 +92,11 @@ TEST_F(SendTargets, AFailedDiscoveryStillLogsOut) {
     EXPECT_TRUE(refused.result != 0 && refused.status == 131) << refused;
     EXPECT_EQ(requests(6, 24).size(), 2U);
     EXPECT_THAT(initiator().sessions, IsEmpty());
+
+    // Both results show when the logout fails too: 116 of the request, 213 of the logout.
+    fail(6, 33, 1).once();
+    fail(6, 24, 1, 30).once();
+    EXPECT_EQ(discover(), returned(116 | 213, 131));
 }
 
 TEST_F(SendTargets, AZephrinFetchesWhatDidNotFit) {
