@@ -99,7 +99,7 @@ Status do_AddSendTargetPortal(Call& call) {
 
     const SavedSendTargetPortal saved{*portal, cached(lhba.parent(), "Network/NICConfiguration/MACAddress"), *options};
     Node* instance = restore_send_target_portal(discovery, saved);
-    if (instance == nullptr) return kFailed;
+    if (instance == nullptr) return fail(VOKA_STATUS_TGTTBL_FULL);  // the initiator has all the portals it can take
     if (save(discovery, saved) == kSuccess) return kSuccess;
 
     // A portal without its line could never be used.

@@ -50,6 +50,21 @@ TEST_F(SendTargets, APortalAndItsLineGoTogether) {
     EXPECT_THAT(requests(6, 23), IsEmpty());
 }
 
+TEST_F(SendTargets, A129thPortalIsRefusedAsOneTooMany) {
+    boot("zephrin");
+    std::string lines;
+    for (int n = 0; n < 128; ++n) {
+        lines += kKey + "192.0.2." + std::to_string(n + 1) + ",3260,,Yes,Yes,None,None,None,,,,\n";
+    }
+    sim::write_file(kPortalFile, lines);
+    start();
+    ASSERT_EQ(tree.instances(kDiscovery + "SendTargetPortal").size(), 128U);
+    const Outcome refused = add_send_target_portal("192.0.2.200");
+    EXPECT_EQ(refused, failed(175));
+    EXPECT_EQ(refused.message, "The Target count exceeded the configured maximum limit.");
+    EXPECT_EQ(sim::read_file(kPortalFile), lines);
+}
+
 TEST_F(SendTargets, APortalFindsItsLineHoweverThatSpellsTheAddress) {
     boot("zephrin");
     const auto line = [](const char* address) { return kKey + address + ",3260,,Yes,Yes,None,None,None,,,,\n"; };

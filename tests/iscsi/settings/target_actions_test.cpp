@@ -169,6 +169,17 @@ TEST_F(TargetActions, ADeleteChangesTheFileAndTheFirmwareTogetherOrNeither) {
     EXPECT_THAT(tree.instances(kLhba + "Target"), ElementsAre(0));
 }
 
+TEST_F(TargetActions, ATargetThatAnotherProcessDeletedSaysSo) {
+    start("zephrin");
+    add_target();
+    add_target(kDisk1);
+    EXPECT_EQ(tree.get(kTarget + "TargetAlias"), "disk0");
+    {
+        const SecondClient other([&] { EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), succeeded()); });
+    }
+    EXPECT_EQ(tree.try_get(kTarget + "TargetAlias"), failed(19));
+}
+
 TEST_F(TargetActions, ABootTargetEntersFlashAndLeavesItAgain) {
     start("zephrin");
     EXPECT_EQ(
