@@ -40,7 +40,8 @@ public:
             file_ = FileDescriptor::open(path_, O_RDWR);
             created_ = !file_ && errno == ENOENT;
             if (created_) file_ = FileDescriptor::open(path_, O_RDWR | O_CREAT, saved.mode);
-            if (file_ && !voka_lock_file(file_)) file_.close();
+            refused_ = file_ && !voka_lock_file(file_);
+            if (refused_) file_.close();
         } while (file_ && !still_named(file_, path_));
     }
     Lock(const Lock&) = delete;
@@ -51,11 +52,14 @@ public:
 
     /// Not open when the lock could not be had.
     const FileDescriptor& file() const { return file_; }
+    /// Whether the file opened, but the lock was refused.
+    bool refused() const { return refused_; }
 
 private:
     const char* path_;
     FileDescriptor file_;
     bool created_ = false;
+    bool refused_ = false;
 };
 
 std::optional<Lines> lines_of(const std::optional<std::string>& content) {
@@ -102,14 +106,19 @@ std::optional<Lines> SavedFile::read() const {
     return lines_of(read_file(path));
 }
 
-Status SavedFile::edit(const std::function<Status(Lines&)>& change) const {
+Status SavedFile::edit(const std::function<Status(Lines&)>& change,
+                       const std::function<void(Trouble)>& complain) const {
     const Lock lock(*this);
     if (!lock.file()) {
-        log_error("%s: Failed to open %s: %s\n", __func__, path, std::strerror(errno));
+        if (lock.refused() && complain) complain(Trouble::unlocked);
+        if (!lock.refused()) log_error("%s: Failed to open %s: %s\n", __func__, path, std::strerror(errno));
         return refuse_write();
     }
     const auto before = lines_of(lock.file().read_all());
-    if (!before) return kFailed;
+    if (!before) {
+        if (complain) complain(Trouble::unreadable);
+        return kFailed;
+    }
     fchmod(lock.file().get(), mode);  // also when no line changes
 
     Lines after = *before;

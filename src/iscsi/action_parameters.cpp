@@ -14,10 +14,7 @@ Node* selected_instance(const Call& call, std::string_view type) {
 
 std::optional<Portal> requested_portal(const Call& call) {
     const Chip chip = get_vx_type(call.context);
-    if (chip == Chip::undetermined) {
-        log_error("%s:Failed to get vx_type\n", __func__);
-        return std::nullopt;
-    }
+    if (chip == Chip::undetermined) return std::nullopt;
     const auto port = call.integer_or("PortNumber", kDefaultIscsiPort);
     if (!port) return std::nullopt;
 

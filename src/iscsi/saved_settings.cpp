@@ -66,7 +66,9 @@ Status VOKA_add_target_into_file(Node& target, const Portal& portal) {
 
 Status VOKA_update_tgt_entry(Node& target, const Portal& portal, u16 qualifier) {
     const auto options = read_login_options(subgroup(target, "TargetLoginOptions"));
-    return options ? add_target_line(target, login_key(target, portal, qualifier), *options) : kFailed;
+    if (!options) return kFailed;
+    const Fields key = login_key(target, portal, qualifier);
+    return kTargetTable.holds(key) ? kSuccess : add_target_line(target, key, *options);
 }
 
 std::optional<Lines> take_saved_login(Node& target, const Portal& portal, u16 qualifier) {

@@ -75,7 +75,10 @@ Status delete_persistent(Node& target, const Portal& portal, u16 qualifier, std:
 }
 
 std::optional<Lines> forget_closed_sessions(Node& target, const std::optional<Portal>& only_portal) {
-    if (get_vx_type(target) == Chip::undetermined) return std::nullopt;
+    if (get_vx_type(target) == Chip::undetermined) {
+        log_error("%s: Failed to get vx_type\n", "VOKA_check_session_status");
+        return std::nullopt;
+    }
 
     Instances sessions = instances(target, "Session");
     if (only_portal) std::erase_if(sessions, [&](Node& session) { return destination_of(session) != only_portal; });

@@ -55,6 +55,10 @@ Status do_AddTarget(Call& call) {
         return kFailed;
     }
     if (!is_safe_target_name(name) || name.size() >= kIscsiNameSize) return fail(VOKA_STATUS_INVALID_ISCSI_NAME);
+    if (get_vx_type(lhba) == Chip::undetermined) {
+        log_error("%s:Failed to get vx_type\n", __func__);
+        return kFailed;
+    }
     const auto portal = requested_portal(call);
     if (!portal) return kFailed;
     if (is_vx(get_vx_type(lhba)) && lhba.run_of("Target").size() >= kMaxVxTargets) return fail(VOKA_STATUS_TGTTBL_FULL);
@@ -93,8 +97,12 @@ Status do_AddTargetPortal(Call& call) {
         return kFailed;
     }
     const auto portal = requested_portal(call);
-    const auto initiator_name = portal ? get_initiator_name(target.parent()) : std::nullopt;
-    if (!initiator_name) return kFailed;
+    if (!portal) return kFailed;
+    const auto initiator_name = get_initiator_name(target.parent());
+    if (!initiator_name) {
+        log_error("%s:Failed to get InitiatoriSCSIName.\n", __func__);
+        return kFailed;
+    }
     apply_port_default(call);
     if (find_target_portal(target, *portal) != nullptr) return fail(VOKA_STATUS_PORTAL_FOUND);
     if (add_open_iscsi_record(target.parent(), name_of_target(target), *portal) != kSuccess) return kFailed;
