@@ -6,12 +6,16 @@
 
 #include "host/saved_file.hpp"
 #include "iscsi/portal.hpp"
+#include "iscsi/session/sessions.hpp"
 
 namespace voka {
 
 /// Removes a persistent login of a Target and its saved line. When the firmware refuses, the line stays and the
 /// refusal is returned, with the last status 127. Returns 1, with nothing changed, when the line cannot be removed.
 Status delete_persistent(Node& target, const Portal& portal, u16 qualifier, std::string_view initiator_name);
+
+/// Removes from the firmware a persistent login whose saved line could not be written. Returns 0 or the refusal.
+Status forget_unsaved_login(Node& target, const SessionKey& key);
 
 /// Before a Target, or one of its portals, is deleted: takes its saved lines out of the file, then the persistent
 /// logins of its sessions (or of those to the portal), with their boot marks, out of the firmware. The sessions stay

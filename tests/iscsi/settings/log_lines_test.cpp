@@ -44,7 +44,9 @@ TEST_F(TargetLogLines, NameTheRoutinesOfTheActions) {
          [&] { add_target(); },
          {"ERROR:VOKA_check_for_duplicate_tgt:Failed to open file.", "INFO:do_AddTarget:isid = 0"}},
         {"a second portal",
-         [&] { tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}); },
+         [&] {
+             tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}});
+         },
          {"INFO:do_AddTargetPortal:isid = 1"}},
         {"a delete that the firmware refuses",
          [&] {

@@ -106,6 +106,22 @@ TEST_F(TargetActions, TheClientSeesTheDefaultPortUntilTheLoginIsMadeThenEmptyPar
     EXPECT_EQ(tree.get(kLhba + "Target1/TargetPortal0/TargetPortNumber"), "3261");
 }
 
+TEST_F(TargetActions, APersistentLoginThatCannotBeSavedIsTakenBackFromTheFirmware) {
+    start("zephrin");
+    add_target();
+    ASSERT_EQ(initiator().sessions.size(), 1U);
+    const std::string before = sim::read_file(kTargetFile);
+    block("temp_tgt.txt");
+    clear_history();
+    const Outcome refused =
+        tree.run(kTarget + "Login", {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}, {"ISIDQualifier", "5"}});
+    EXPECT_EQ(refused, failed(319));
+    EXPECT_EQ(requests(6, 27).size(), 1U);
+    EXPECT_EQ(requests(6, 28).size(), 1U);
+    EXPECT_EQ(initiator().sessions.size(), 1U);
+    EXPECT_EQ(sim::read_file(kTargetFile), before);
+}
+
 TEST_F(TargetActions, ARefusedPersistentLoginLeavesTheTarget) {
     start("zephrin");
     fail(6, 27, 1, 44);
