@@ -44,6 +44,11 @@ TEST_F(SendTargets, APortalAndItsLineGoTogether) {
     EXPECT_EQ(delete_instance(kDiscovery + "DeleteSendTargetPortal"), failed(319));
     EXPECT_THAT(tree.instances(kDiscovery + "SendTargetPortal"), testing::ElementsAre(0));
 
+    sim::remove_path("/etc/opt/voka/temp_stp.txt");
+    sim::remove_path(kPortalFile);
+    EXPECT_EQ(delete_instance(kDiscovery + "DeleteSendTargetPortal"), failed(29));
+    EXPECT_THAT(tree.instances(kDiscovery + "SendTargetPortal"), testing::ElementsAre(0));
+
     sim::write_file(kPortalFile, kKey + "192.0.2.12,3260,,Yes,Yes,None,None,None,,,,\n");
     EXPECT_EQ(add_send_target_portal("192.0.2.12"), failed(22));
     EXPECT_EQ(discover(), failed());
