@@ -214,8 +214,10 @@ TEST_F(TargetActions, OnTheSoftwareRouteTheRecordsAreOpenIscsis) {
     restart();
     EXPECT_THAT(tree.instances(kTarget + "TargetPortal"), ElementsAre(0, 1));
 
+    const std::string saved = sim::read_file(kTargetFile);
     fail_tool("iscsiadm ...", 6).once();
     EXPECT_EQ(delete_instance(kTarget + "DeleteTargetPortal", 1), failed());
+    EXPECT_EQ(sim::read_file(kTargetFile), saved);
     EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), succeeded());
     restart();
     EXPECT_THAT(tree.instances(kLhba + "Target"), IsEmpty());
