@@ -117,7 +117,7 @@ VOKA_status_t VOKA_do_action(node_tag_t context_group_tag, node_tag_t action,
         if (context == nullptr || action_node == nullptr || params == nullptr) return kFailed;
 
         const NewTagReport report(voka_new_tags);
-        Call call{*context, *action_node};
+        Call call{*context, *action_node, {}, params};
         const auto parameters = action_node->descriptor().parameters;
         for (std::size_t i = 0; i < parameters.size(); ++i) {
             const auto text = accept_parameter(params[i], parameters[i]);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "base/log.hpp"
 #include "base/text.hpp"
@@ -39,7 +40,8 @@ public:
             file_ = FileDescriptor::open(path_, O_RDWR);
             created_ = !file_ && errno == ENOENT;
             if (created_) file_ = FileDescriptor::open(path_, O_RDWR | O_CREAT, saved.mode);
-            if (file_ && !voka_lock_file(file_)) file_.close();
+            refused_ = file_ && !voka_lock_file(file_);
+            if (refused_) file_.close();
         } while (file_ && !still_named(file_, path_));
     }
     Lock(const Lock&) = delete;
@@ -50,11 +52,14 @@ public:
 
     /// Not open when the lock could not be had.
     const FileDescriptor& file() const { return file_; }
+    /// Whether the file opened, but the lock was refused.
+    bool refused() const { return refused_; }
 
 private:
     const char* path_;
     FileDescriptor file_;
     bool created_ = false;
+    bool refused_ = false;
 };
 
 std::optional<Lines> lines_of(const std::optional<std::string>& content) {
@@ -67,6 +72,11 @@ std::optional<Lines> lines_of(const std::optional<std::string>& content) {
 void sync_directory_of(const std::string& path) {
     const auto directory = FileDescriptor::open(path.substr(0, path.rfind('/') + 1), O_RDONLY | O_DIRECTORY);
     if (directory) fsync(directory.get());
+}
+
+/// A file that cannot be written (a full disk, a read-only directory) is the client's to know of, not only the log's.
+Status refuse_write() {
+    return fail(VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
 }
 
 Status replace(const SavedFile& saved, const Lines& content) {
@@ -82,9 +92,9 @@ Status replace(const SavedFile& saved, const Lines& content) {
     const bool written =
         file && fchmod(file.get(), saved.mode) == 0 && file.write_all(text) && fsync(file.get()) == 0 && file.close();
     if (!written || std::rename(saved.temporary_path, saved.path) != 0) {
-        log_error("%s: Failed to write %s\n", __func__, saved.path);
+        log_error("%s: Failed to write %s: %s\n", __func__, saved.path, std::strerror(errno));
         unlink(saved.temporary_path);
-        return kFailed;
+        return refuse_write();
     }
     sync_directory_of(saved.path);
     return kSuccess;
@@ -96,10 +106,19 @@ std::optional<Lines> SavedFile::read() const {
     return lines_of(read_file(path));
 }
 
-Status SavedFile::edit(const std::function<Status(Lines&)>& change) const {
+Status SavedFile::edit(const std::function<Status(Lines&)>& change,
+                       const std::function<void(Trouble)>& complain) const {
     const Lock lock(*this);
+    if (!lock.file()) {
+        if (lock.refused() && complain) complain(Trouble::unlocked);
+        if (!lock.refused()) log_error("%s: Failed to open %s: %s\n", __func__, path, std::strerror(errno));
+        return refuse_write();
+    }
     const auto before = lines_of(lock.file().read_all());
-    if (!before) return kFailed;
+    if (!before) {
+        if (complain) complain(Trouble::unreadable);
+        return kFailed;
+    }
     fchmod(lock.file().get(), mode);  // also when no line changes
 
     Lines after = *before;

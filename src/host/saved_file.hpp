@@ -28,9 +28,13 @@ struct SavedFile {
     std::optional<Lines> read() const;
 
     /// Hands the lines (none of a missing file) to `change` under the lock. When that returns 0 and the lines
-    /// differ, they replace the file. Returns the status of `change`, or 1 when the file could not be read or written.
+    /// differ, they replace the file. Returns the status of `change`, or 1 when the file could not be read or written
+    /// (with the last status 319 when it could not be created or written).
     /// A line that holds a line feed cannot be written. `change` may read this file, but not change it.
-    [[nodiscard]] Status edit(const std::function<Status(Lines&)>& change) const;
+    /// `complain` may log, in the words of its caller, why nothing changed.
+    enum class Trouble { unlocked, unreadable };
+    [[nodiscard]] Status edit(const std::function<Status(Lines&)>& change,
+                              const std::function<void(Trouble)>& complain = {}) const;
 
     [[nodiscard]] Status append(const std::string& line) const;
     /// Writes the file again as it stands: whether a change could be written now, before the firmware is given one

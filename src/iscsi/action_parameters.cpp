@@ -5,18 +5,16 @@
 namespace voka {
 
 Node* selected_instance(const Call& call, std::string_view type) {
-    const auto number = call.integer("InstanceNumber");
-    Node* instance = number ? find_instance(call.context, type, *number) : nullptr;
-    if (instance == nullptr) record(VOKA_STATUS_INVALID_INSTANCE_NUM);
-    return instance;
+    // The instance goes by the name that the client wrote: "01" or "0x0" names none.
+    Node* instance = internal_get_node(call.context, std::string(type) + call["InstanceNumber"], Kind::group);
+    if (instance != nullptr && instance->is_instance()) return instance;
+    record(VOKA_STATUS_INVALID_INSTANCE_NUM);
+    return nullptr;
 }
 
 std::optional<Portal> requested_portal(const Call& call) {
     const Chip chip = get_vx_type(call.context);
-    if (chip == Chip::undetermined) {
-        log_error("%s:Failed to get vx_type\n", __func__);
-        return std::nullopt;
-    }
+    if (chip == Chip::undetermined) return std::nullopt;
     const auto port = call.integer_or("PortNumber", kDefaultIscsiPort);
     if (!port) return std::nullopt;
 

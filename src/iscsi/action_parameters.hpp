@@ -9,7 +9,8 @@
 
 namespace voka {
 
-/// The instance of `type` in the context that "InstanceNumber" names; null, with the last status 20, for none.
+/// The instance of the context named `type` followed by the text of "InstanceNumber" as given; null, with the last
+/// status 20, for none.
 Node* selected_instance(const Call& call, std::string_view type);
 
 /// The portal that "IPAddress" and "PortNumber" (3260 unless given) name. Nothing, with the last status 6 or 7, when

@@ -66,19 +66,31 @@ Status VOKA_add_target_into_file(Node& target, const Portal& portal) {
 
 Status VOKA_update_tgt_entry(Node& target, const Portal& portal, u16 qualifier) {
     const auto options = read_login_options(subgroup(target, "TargetLoginOptions"));
-    return options ? add_target_line(target, login_key(target, portal, qualifier), *options) : kFailed;
+    if (!options) return kFailed;
+    const Fields key = login_key(target, portal, qualifier);
+    return kTargetTable.holds(key) ? kSuccess : add_target_line(target, key, *options);
 }
 
-Status remove_saved_login(Node& target, const Portal& portal, u16 qualifier) {
-    return kTargetTable.remove(login_key(target, portal, qualifier));
+std::optional<Lines> take_saved_login(Node& target, const Portal& portal, u16 qualifier) {
+    return kTargetTable.take(login_key(target, portal, qualifier));
 }
 
-Status remove_saved_portal(Node& target, const Portal& portal) {
-    return kTargetTable.remove(target_portal_key(target, portal));
+std::optional<Lines> take_saved_portal(Node& target, const Portal& portal) {
+    return kTargetTable.take(target_portal_key(target, portal));
 }
 
-Status remove_saved_target(Node& target) {
-    return kTargetTable.remove(target_key(target));
+std::optional<Lines> take_saved_target(Node& target) {
+    return kTargetTable.take(target_key(target));
+}
+
+void drop_saved_login(Node& target, Lines& taken, const Portal& portal, u16 qualifier) {
+    const Fields key = login_key(target, portal, qualifier);
+    std::erase_if(taken, [&](const std::string& line) { return SavedTable::has_key(line, key); });
+}
+
+void put_back_saved_lines(const Lines& taken) {
+    if (kTargetTable.put_back(taken) == kSuccess) return;
+    log_error("%s:Failed to restore %zu lines of %s\n", __func__, taken.size(), kTargetTable.file.path);
 }
 
 std::vector<SavedSendTargetPortal> saved_send_target_portals(Node& lhba) {

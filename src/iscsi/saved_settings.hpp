@@ -1,13 +1,14 @@
 // The targets and send-target portals that the saved files keep across restarts.
 //
 // `lhba` is a LogicalHBA. Changes return 1, with the file as it was, when a value cannot be read or the file cannot be
-// written. They record no last status.
+// written (then with the last status 319).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/saved_file.hpp"
 #include "iscsi/login_options.hpp"
 #include "iscsi/portal.hpp"
 
@@ -32,11 +33,18 @@ std::optional<std::vector<SavedTarget>> saved_targets(Node& lhba);
 /// Saves a persistent login with the target's options, unless it has a line already.
 [[nodiscard]] Status VOKA_update_tgt_entry(Node& target, const Portal& portal, u16 qualifier);
 
-[[nodiscard]] Status remove_saved_login(Node& target, const Portal& portal, u16 qualifier);
+/// A delete takes the lines out of the file before it changes the firmware, and puts them back when the firmware
+/// refuses: so the two agree on every login whatever fails. Nothing, with the file as it was, when it cannot be
+/// written.
+std::optional<Lines> take_saved_login(Node& target, const Portal& portal, u16 qualifier);
 /// The portal's own line and those of its logins.
-[[nodiscard]] Status remove_saved_portal(Node& target, const Portal& portal);
+std::optional<Lines> take_saved_portal(Node& target, const Portal& portal);
 /// Every line of the target.
-[[nodiscard]] Status remove_saved_target(Node& target);
+std::optional<Lines> take_saved_target(Node& target);
+/// Drops from `taken` the line of a login that the firmware no longer has, so that it does not come back.
+void drop_saved_login(Node& target, Lines& taken, const Portal& portal, u16 qualifier);
+/// Puts taken lines back; logs when that fails too.
+void put_back_saved_lines(const Lines& taken);
 
 // ---- Send-target portals ----
 

@@ -46,6 +46,17 @@ const std::string& Call::operator[](std::string_view name) const {
     return params[position_of(action, name)];
 }
 
+void Call::put(std::string_view name, std::string_view text) {
+    const std::size_t position = position_of(action, name);
+    params[position] = text.substr(0, kMaxValueLength);
+    if (client != nullptr) client[position][params[position].copy(client[position], kMaxValueLength)] = '\0';
+}
+
+void Call::clear() {
+    params = {};
+    if (client != nullptr) std::fill_n(&client[0][0], VOKA_MAX_PARAMS * VOKA_VALUE_SIZE, '\0');
+}
+
 std::optional<int> Call::integer(std::string_view name, Base base) const {
     const std::size_t position = position_of(action, name);
     const Parameter& parameter = action.descriptor().parameters[position];

@@ -16,6 +16,8 @@ struct Call {
     Node& context;
     Node& action;
     Params params = {};
+    /// The client's own parameter buffers, which some actions write into; null when no client gave them.
+    char (*client)[VOKA_VALUE_SIZE] = nullptr;
 
     // A name that the action's descriptor lacks is a mistake of the program, and throws std::logic_error.
 
@@ -30,6 +32,11 @@ struct Call {
 
     /// A parameter as switch_of() reads it. An optional one that was not given is off.
     std::optional<bool> switch_of(std::string_view name, std::string_view on = "Enabled") const;
+
+    /// Puts `text` into a parameter, and into the client's buffer of it.
+    void put(std::string_view name, std::string_view text);
+    /// Empties all the parameters, and the client's buffers.
+    void clear();
 
     /// The code of the word that a parameter holds. Nothing, with the last status 6, for a word that `words` lacks.
     std::optional<std::uint32_t> code(std::string_view name, std::span<const Named> words) const;

@@ -24,8 +24,9 @@ Status get_discovery_params(Node& isns) {
     return set_prop_val(isns, "iSNSEnabled", yes_no(is_enabled(parameters)));
 }
 
-/// Writes `parameters` with one source of servers and the initiator's name, and mirrors the server that results.
-Status use_server_source(Node& isns, Node& lhba, DISCOVERY_PARAMS parameters, u16 source) {
+/// Writes `parameters` with one source of servers and the initiator's name, and mirrors the server that results as
+/// made by `action`.
+Status use_server_source(Node& isns, Node& action, Node& lhba, DISCOVERY_PARAMS parameters, u16 source) {
     const auto name = get_initiator_name(lhba);
     if (!name) return kFailed;
 
@@ -36,7 +37,7 @@ Status use_server_source(Node& isns, Node& lhba, DISCOVERY_PARAMS parameters, u1
     if (status != kSuccess && status != VOKA_STATUS_DEST_HOST_UNREACHABLE) return status;
 
     if (status != kSuccess) notice(status);
-    return get_all_isns(isns);
+    return get_all_isns(isns, &action);
 }
 
 void put_first_server(MGMT_ISNS_PARAMS& settings, const MGMT_PORTAL& server) {
@@ -120,13 +121,14 @@ Status do_ConfigureiSNSServer(Call& call) {
     const auto address = server.record(AddressType::host);
     if (!address) return fail(VOKA_STATUS_API_INVALID_VALUE);
 
-    if (OPEN_ISCSI_DRIVER_LOADED) return VOKA_op_add_isns(*lhba, server) == kSuccess ? get_all_isns(isns) : kFailed;
+    if (OPEN_ISCSI_DRIVER_LOADED)
+        return VOKA_op_add_isns(*lhba, server) == kSuccess ? get_all_isns(isns, &call.action) : kFailed;
 
     DISCOVERY_PARAMS parameters;
     if (const Status status = read_discovery_params(iscsi_function(isns), parameters); status != kSuccess)
         return status;
     put_first_server(parameters.isns_param, *address);
-    return use_server_source(isns, *lhba, parameters, kIsnsServerConfigured);
+    return use_server_source(isns, call.action, *lhba, parameters, kIsnsServerConfigured);
 }
 
 Status do_DeleteiSNSServer(Call& call) {
@@ -145,7 +147,8 @@ Status do_DiscoveryiSNSThruDHCP(Call& call) {
     for (Node& lhba : instances(call.context.parent(), "LogicalHBA")) {
         DISCOVERY_PARAMS parameters;
         Status status = read_discovery_params(iscsi_function(lhba), parameters);
-        if (status == kSuccess) status = use_server_source(call.context, lhba, parameters, kIsnsThroughDhcp);
+        if (status == kSuccess)
+            status = use_server_source(call.context, call.action, lhba, parameters, kIsnsThroughDhcp);
         if (status != kSuccess) return status;
     }
     return kSuccess;

@@ -99,7 +99,7 @@ Status do_AddSendTargetPortal(Call& call) {
 
     const SavedSendTargetPortal saved{*portal, cached(lhba.parent(), "Network/NICConfiguration/MACAddress"), *options};
     Node* instance = restore_send_target_portal(discovery, saved);
-    if (instance == nullptr) return kFailed;
+    if (instance == nullptr) return fail(VOKA_STATUS_TGTTBL_FULL);  // the initiator has all the portals it can take
     if (save(discovery, saved) == kSuccess) return kSuccess;
 
     // A portal without its line could never be used.
@@ -110,7 +110,9 @@ Status do_AddSendTargetPortal(Call& call) {
 
 Status do_DeleteSendTargetPortal(Call& call) {
     Node* instance = selected_instance(call, "SendTargetPortal");
-    if (instance == nullptr || !kSendTargetPortalTable.exists()) return kFailed;
+    if (instance == nullptr) return kFailed;
+    // With the file gone, the portal has no line to remove.
+    if (!kSendTargetPortalTable.exists()) return fail(VOKA_STATUS_PORTAL_NOT_FOUND);
     if (kSendTargetPortalTable.remove(send_target_portal_key(call.context, Portal::of(*instance))) != kSuccess) {
         return kFailed;
     }

@@ -27,15 +27,15 @@ std::optional<u32> read_max_target_count(const Function& function) {
     VX_FW_CFG config{};
     if (ioctl_get_fw_config(function, config) != kSuccess) return std::nullopt;
     const u32 count = config.ulp[0].sq_count + config.ulp[1].sq_count;
-    log_debug("%s: max_target_count = %u\n", __func__, count);
+    log_debug("%s: max_target_count = %d\n", "discover_targets", static_cast<int>(count));
     return count;
 }
 
 bool VOKA_sync_stp_with_file(Node& lhba, const Portal& portal) {
     const auto found = kSendTargetPortalTable.find(send_target_portal_key(lhba, portal));
     if (!found || found->empty()) return false;
-    log_debug("%s:found SenTargetPortal in file. ipaddress = %s,port = %u\n", __func__, portal.address().c_str(),
-              portal.port());
+    log_debug("%s:found SenTargetPortal in file. ipaddress = %s,port = %s\n", __func__, portal.address().c_str(),
+              portal.port_text().c_str());
     return true;
 }
 
@@ -80,7 +80,7 @@ Status fetch_rest(const Inquiry& inquiry, u32 received) {
     Buffer answer = buffer_with(request, kListPayloadSize);
     if (const Status status = ioctl_sendtargets_info(inquiry.function, answer); !is_answer(status)) return status;
 
-    log_debug("%s:additional target_count = %u\n", __func__, target_count_in(answer));
+    log_debug("%s:additional target_count = %d\n", "discover_targets", static_cast<int>(target_count_in(answer)));
     return BuildTargetInfoList(answer, inquiry.lhba, inquiry.call);
 }
 
@@ -115,8 +115,8 @@ Status run_discovery_session(const Inquiry& inquiry) {
         log_out();  // no node will ever stand for this session
         throw;
     }
-    const Status logged_out = log_out();
-    return status != kSuccess ? status : logged_out;
+    // The result carries both the discovery's failure and the logout's.
+    return status | log_out();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "firmware/wire/ip_tables.hpp"
 #include "frame/handler.hpp"
+#include "iscsi/action_parameters.hpp"
 #include "iscsi/handlers.hpp"
 #include "iscsi/network/network.hpp"
 #include "iscsi/target/targets.hpp"
@@ -28,14 +29,6 @@ Ipv4 cached_address(Node& entry, std::string_view name) {
 Ipv4Route route_of(Node& entry) {
     return {cached_address(entry, "Destination"), cached_address(entry, "SubnetMask"),
             cached_address(entry, "Gateway")};
-}
-
-/// The entry that a delete action names; null, with the last status 20.
-Node* selected_entry(const Call& call, const std::string& type) {
-    Node* entry = internal_get_node(call.context, type + call["InstanceNumber"], Kind::group);
-    if (entry != nullptr && entry->is_instance()) return entry;
-    record(VOKA_STATUS_INVALID_INSTANCE_NUM);
-    return nullptr;
 }
 
 std::optional<std::vector<Ipv4Route>> fetch_routes(const Function& function) {
@@ -130,7 +123,7 @@ Status do_AddRouteTableEntry(Call& call) {
 }
 
 Status do_DeleteRouteTableEntry(Call& call) {
-    Node* entry = selected_entry(call, kRouteEntry);
+    Node* entry = selected_instance(call, kRouteEntry);
     return entry != nullptr ? edit_route_table(call.context, kDeleteEntry, route_of(*entry)) : kFailed;
 }
 
@@ -166,7 +159,7 @@ Status do_AddARPTableEntry(Call& call) {
 }
 
 Status do_DeleteARPTableEntry(Call& call) {
-    Node* entry = selected_entry(call, kArpEntry);
+    Node* entry = selected_instance(call, kArpEntry);
     if (entry == nullptr) return kFailed;
     const Mac mac = validateMACAddress(cached(*entry, "MACAddress")).value_or(Mac{});
     return edit_arp_table(call, kDeleteEntry, cached_address(*entry, "IPAddress"), mac);

@@ -6,6 +6,7 @@
 #include "frame/handler.hpp"
 #include "iscsi/login_options.hpp"
 #include "iscsi/saved_settings.hpp"
+#include "iscsi/settings/closed_sessions.hpp"
 #include "iscsi/target/targets.hpp"
 
 namespace voka {
@@ -76,10 +77,12 @@ Status make_session_persistent(Node& target, const PersistentLogin& login) {
 
     // open-iscsi keeps its own record of every login but the boot session's.
     if (OPEN_ISCSI_DRIVER_LOADED && !login.boot) return kSuccess;
-    if (VOKA_update_tgt_entry(target, key.portal, key.qualifier) != kSuccess) {
-        log_error("%s:Failed to save the persistent login.\n", __func__);
-    }
-    return kSuccess;
+    if (VOKA_update_tgt_entry(target, key.portal, key.qualifier) == kSuccess) return kSuccess;
+
+    // A login without its line could never be taken back by a delete: the firmware forgets it again.
+    log_error("%s:Failed to save the persistent login.\n", __func__);
+    forget_unsaved_login(target, key);
+    return kFailed;
 }
 
 }  // namespace voka

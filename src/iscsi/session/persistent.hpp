@@ -30,7 +30,8 @@ struct PersistentLogin {
 };
 
 /// Adds the login to the firmware and to the saved targets. Returns 0; 1, with the last status 25, 71 or 243 where
-/// one of them is the reason; or the status of the firmware's refusal.
+/// one of them is the reason, or with the firmware as it was when the line cannot be saved; or the status of the
+/// firmware's refusal.
 Status make_session_persistent(Node& target, const PersistentLogin& login);
 
 }  // namespace voka

@@ -20,19 +20,32 @@ bool reads_closed(Node& session) {
     return is_closed(read_property(session, "SessionStatus").value_or(""));
 }
 
+/// Removes one persistent login from the firmware, and records 127 when it refuses.
+Status delete_from_firmware(Node& target, const Portal& portal, u16 qualifier, std::string_view initiator_name) {
+    const auto address = portal.record();
+    if (!address) return fail(VOKA_STATUS_DEL_PERSIST_FAILED);
+
+    DELETE_PERSISTENT_TARGET_PARAMS request{.portal = *address, .isid = kIsidGiven | qualifier};
+    set_text(request.target_name, name_of_target(target));
+    set_text(request.initiator_name, initiator_name);
+    if (const Status status = ioctl_del_persistent_target.send(iscsi_function(target), request); status != kSuccess) {
+        log_error("%s:ioctl_del_persistent_target is failed\n", "delete_persistent");
+        record(VOKA_STATUS_DEL_PERSIST_FAILED);
+        return status;
+    }
+    return kSuccess;
+}
+
 /// The mark as last seen counts when it cannot be read: a boot session must not pass for an ordinary one.
 bool reads_boot(Node& session) {
     return is_boot_session(session) || iequals(cached(session, "iSCSIBoot"), "True");
 }
 
-Status remove_session(Node& session) {
-    const auto key = key_of(session);
+/// Takes a closed session's boot mark and persistent login out of the firmware; its saved line is the caller's.
+Status delete_persistent_login(Node& session, const SessionKey& key) {
     const bool may_boot = reads_boot(session) || boot_entry_is_stale(session);
-    if (!key || (may_boot && clear_boot_mark(session, "VOKA_check_session_status") != kSuccess)) return kFailed;
-    if (delete_persistent(session.parent(), key->portal, key->qualifier, key->initiator_name) != kSuccess) {
-        return kFailed;
-    }
-    return delete_node(session);
+    if (may_boot && clear_boot_mark(session, "VOKA_check_session_status") != kSuccess) return kFailed;
+    return delete_from_firmware(session.parent(), key.portal, key.qualifier, key.initiator_name);
 }
 
 Status persist_anew(Node& session, u32 eto, const LoginOptions* previous) {
@@ -79,31 +92,46 @@ Status restore_boot_entries(Node& target) {
 }  // namespace
 
 Status delete_persistent(Node& target, const Portal& portal, u16 qualifier, std::string_view initiator_name) {
-    const auto address = portal.record();
-    if (!address) return fail(VOKA_STATUS_DEL_PERSIST_FAILED);
-
-    DELETE_PERSISTENT_TARGET_PARAMS request{.portal = *address, .isid = kIsidGiven | qualifier};
-    set_text(request.target_name, name_of_target(target));
-    set_text(request.initiator_name, initiator_name);
-    if (const Status status = ioctl_del_persistent_target.send(iscsi_function(target), request); status != kSuccess) {
-        log_error("%s:ioctl_del_persistent_target is failed\n", __func__);
-        record(VOKA_STATUS_DEL_PERSIST_FAILED);
-        return status;
-    }
-    return remove_saved_login(target, portal, qualifier);
+    auto taken = take_saved_login(target, portal, qualifier);
+    if (!taken) return kFailed;
+    const Status status = delete_from_firmware(target, portal, qualifier, initiator_name);
+    if (status != kSuccess) put_back_saved_lines(*taken);
+    return status;
 }
 
-Status remove_closed_sessions(Node& target, const std::optional<Portal>& only_portal) {
-    if (get_vx_type(target) == Chip::undetermined) return kFailed;
+Status forget_unsaved_login(Node& target, const SessionKey& key) {
+    return delete_from_firmware(target, key.portal, key.qualifier, key.initiator_name);
+}
+
+std::optional<Lines> forget_closed_sessions(Node& target, const std::optional<Portal>& only_portal) {
+    if (get_vx_type(target) == Chip::undetermined) {
+        log_error("%s: Failed to get vx_type\n", "VOKA_check_session_status");
+        return std::nullopt;
+    }
 
     Instances sessions = instances(target, "Session");
     if (only_portal) std::erase_if(sessions, [&](Node& session) { return destination_of(session) != only_portal; });
-    if (!std::ranges::all_of(sessions, reads_closed)) return fail(VOKA_STATUS_ACTIVE_SESSIONS_PRESENT);
-
-    for (Node& session : sessions) {
-        if (remove_session(session) != kSuccess) return kFailed;
+    if (!std::ranges::all_of(sessions, reads_closed)) {
+        record(VOKA_STATUS_ACTIVE_SESSIONS_PRESENT);
+        return std::nullopt;
     }
-    return kSuccess;
+    std::vector<SessionKey> keys;
+    for (Node& session : sessions) {
+        auto key = key_of(session);
+        if (!key) return std::nullopt;
+        keys.push_back(std::move(*key));
+    }
+
+    auto taken = only_portal ? take_saved_portal(target, *only_portal) : take_saved_target(target);
+    if (!taken) return std::nullopt;
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+        if (delete_persistent_login(sessions[i], keys[i]) != kSuccess) {
+            put_back_saved_lines(*taken);
+            return std::nullopt;
+        }
+        drop_saved_login(target, *taken, keys[i].portal, keys[i].qualifier);
+    }
+    return taken;
 }
 
 Status VOKA_update_session_authentication(Node& target, const LoginOptions* previous) {

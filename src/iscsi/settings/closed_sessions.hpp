@@ -4,18 +4,26 @@
 #include <optional>
 #include <string_view>
 
+#include "host/saved_file.hpp"
 #include "iscsi/login_options.hpp"
 #include "iscsi/portal.hpp"
+#include "iscsi/session/sessions.hpp"
 
 namespace voka {
 
-/// Removes a persistent login of a Target from the firmware, then its saved line. When the firmware refuses, the line
-/// stays and the refusal is returned, with the last status 127. Returns 1 when the line cannot be removed.
+/// Removes a persistent login of a Target and its saved line. When the firmware refuses, the line stays and the
+/// refusal is returned, with the last status 127. Returns 1, with nothing changed, when the line cannot be removed.
 Status delete_persistent(Node& target, const Portal& portal, u16 qualifier, std::string_view initiator_name);
 
-/// Removes a Target's sessions, or those to one portal, with their boot marks and persistent logins. While one of them
-/// is not closed nothing changes, and the result is 1 with the last status 34.
-Status remove_closed_sessions(Node& target, const std::optional<Portal>& only_portal = std::nullopt);
+/// Removes from the firmware a persistent login whose saved line could not be written. Returns 0 or the refusal.
+Status forget_unsaved_login(Node& target, const SessionKey& key);
+
+/// Before a Target, or one of its portals, is deleted: takes its saved lines out of the file, then the persistent
+/// logins of its sessions (or of those to the portal), with their boot marks, out of the firmware. The sessions stay
+/// in the tree. Returns the lines that the caller puts back when it cannot finish the delete.
+/// Nothing when nothing changed: while a session is not closed (last status 34), or the file cannot be written (319);
+/// nor when the firmware keeps a login, whose line is then back in the file with those of the logins still there.
+std::optional<Lines> forget_closed_sessions(Node& target, const std::optional<Portal>& only_portal = std::nullopt);
 
 /// Makes the persistent logins of a Target's closed sessions again, so that they carry its current login options.
 /// A login that the firmware refuses to make anew is made again with `previous`, the options from before the change,

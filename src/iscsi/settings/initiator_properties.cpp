@@ -36,8 +36,8 @@ Status write_name_or_alias(const Function& function, const Node& property, std::
 
     set_text(property.name() == kName ? std::span<char>(names.iscsiname) : names.iscsialias, text);
     names.flags &= static_cast<u16>(~kNameAnswerFlag);
-    log_info("%s:iscsiname=%s iscsialias=%s\n", __func__, printable(text_of(names.iscsiname)).c_str(),
-             printable(text_of(names.iscsialias)).c_str());
+    log_info("%s:iscsiname=%s iscsialias=%s\n", "VOKA_set_initatorIQN_alias",
+             printable(text_of(names.iscsiname)).c_str(), printable(text_of(names.iscsialias)).c_str());
     if (ioctl_save_initiator_name_params.send(function, names) != kSuccess) {
         return fail(VOKA_STATUS_SET_INTR_NAME_FAILED);
     }

@@ -12,21 +12,28 @@
 namespace voka {
 namespace {
 
-/// Keys hold normalised addresses, but a line may spell its address as a client once entered it.
-bool has_key(std::string_view line, const Fields& key) {
-    return std::ranges::all_of(key, [&](const std::string& wanted) {
-        const std::string_view field = line.substr(0, line.find(','));
-        line.remove_prefix(std::min(field.size() + 1, line.size()));
-        return iequals(field, wanted) || normalised_address(field) == wanted;
-    });
-}
+/// The routine whose words a removal logs in.
+constexpr char kRemoveEntry[] = "VOKA_remove_entry_from_file";
 
-bool VOKA_check_for_duplicate_tgt(const Lines& content, const Fields& key) {
+/// Whether a line has exactly this key.
+bool has_line(const Lines& content, const Fields& key) {
     const std::string text = join(key, ",");
     const std::string start = text + ',';
-    if (std::ranges::none_of(content, [&](const auto& line) { return line == text || line.starts_with(start); })) {
+    return std::ranges::any_of(content, [&](const auto& line) { return line == text || line.starts_with(start); });
+}
+
+/// A missing file holds no duplicate, and neither does one that cannot be read.
+bool VOKA_check_for_duplicate_tgt(const SavedFile& file, const Fields& key) {
+    const auto content = file.read();
+    if (!content) {
+        if (access(file.path, F_OK) != 0) {
+            log_error("%s:Failed to open file.\n", __func__);
+        } else {
+            log_error("%s:Invalid buffer.\n", __func__);
+        }
         return false;
     }
+    if (!has_line(*content, key)) return false;
     log_debug("%s:Duplicate enrty found.\n", __func__);
     return true;
 }
@@ -43,6 +50,15 @@ bool all_fit(const Fields& line) {
 }
 
 }  // namespace
+
+// Keys hold normalised addresses, but a line may spell its address as a client once entered it.
+bool SavedTable::has_key(std::string_view line, const Fields& key) {
+    return std::ranges::all_of(key, [&](const std::string& wanted) {
+        const std::string_view field = line.substr(0, line.find(','));
+        line.remove_prefix(std::min(field.size() + 1, line.size()));
+        return iequals(field, wanted) || normalised_address(field) == wanted;
+    });
+}
 
 Fields saved_key(Node& node, std::initializer_list<std::string_view> more) {
     Node& lhba = *enclosing(node, "LogicalHBA");
@@ -71,36 +87,75 @@ std::optional<std::vector<Fields>> SavedTable::find(const Fields& key) const {
 }
 
 bool SavedTable::holds(const Fields& key) const {
-    return VOKA_check_for_duplicate_tgt(file.read().value_or(Lines{}), key);
+    return VOKA_check_for_duplicate_tgt(file, key);
 }
 
 Status SavedTable::add(const Fields& key, const Fields& line) const {
     if (!all_fit(line)) return kFailed;
     return file.edit([&](Lines& content) {
-        if (!VOKA_check_for_duplicate_tgt(content, key)) content.push_back(join(line, ","));
+        if (!has_line(content, key)) content.push_back(join(line, ","));  // another process may have been first
         return kSuccess;
     });
 }
 
-Status SavedTable::rewrite(const Fields& key, const std::function<void(Fields&)>& change) const {
+void SavedTable::complain(SavedFile::Trouble trouble) const {
+    if (trouble == SavedFile::Trouble::unlocked) {
+        log_error("%s:Failed to acquire file lock for %s.\n", kRemoveEntry, file.temporary_path);
+    } else {
+        log_error("%s:Invalid buffer.\n", kRemoveEntry);
+    }
+}
+
+Status SavedTable::rewrite(const Fields& key, const std::function<void(Fields&)>& change,
+                           const std::function<void(SavedFile::Trouble)>& complain) const {
     if (!exists()) return kSuccess;
 
-    return file.edit([&](Lines& content) {
-        for (std::string& line : content) {
-            if (!has_key(line, key)) continue;
-            Fields fields = fields_of(line, field_count);
-            change(fields);
-            if (!all_fit(fields)) return kFailed;
-            line = join(fields, ",");
-        }
-        std::erase(content, "");
-        return kSuccess;
-    });
+    return file.edit(
+        [&](Lines& content) {
+            for (std::string& line : content) {
+                if (!has_key(line, key)) continue;
+                Fields fields = fields_of(line, field_count);
+                change(fields);
+                if (!all_fit(fields)) return kFailed;
+                line = join(fields, ",");
+            }
+            std::erase(content, "");
+            return kSuccess;
+        },
+        complain);
 }
 
 Status SavedTable::remove(const Fields& key) const {
-    log_debug("%s:path = %s\n", __func__, printable(join(key, ",")).c_str());
-    return rewrite(key, [](Fields& line) { line.clear(); });
+    log_debug("%s:path = %s\n", kRemoveEntry, printable(join(key, ",")).c_str());
+    return rewrite(
+        key, [](Fields& line) { line.clear(); }, [this](SavedFile::Trouble trouble) { complain(trouble); });
+}
+
+std::optional<Lines> SavedTable::take(const Fields& key) const {
+    log_debug("%s:path = %s\n", kRemoveEntry, printable(join(key, ",")).c_str());
+    Lines taken;
+    if (!exists()) return taken;
+    const Status status = file.edit(
+        [&](Lines& content) {
+            taken.clear();
+            std::erase_if(content, [&](const std::string& line) {
+                if (!has_key(line, key)) return false;
+                taken.push_back(line);
+                return true;
+            });
+            return kSuccess;
+        },
+        [this](SavedFile::Trouble trouble) { complain(trouble); });
+    if (status != kSuccess) return std::nullopt;
+    return taken;
+}
+
+Status SavedTable::put_back(const Lines& lines) const {
+    if (lines.empty()) return kSuccess;
+    return file.edit([&](Lines& content) {
+        content.insert(content.end(), lines.begin(), lines.end());
+        return kSuccess;
+    });
 }
 
 Fields SavedTable::line_of(Fields leading, const LoginOptions& options) const {

@@ -32,19 +32,30 @@ struct SavedTable {
     bool exists() const;
     /// The lines with this key, filled up to the table's width. Nothing when the file is missing or unreadable.
     std::optional<std::vector<Fields>> find(const Fields& key) const;
-    /// Whether a line has exactly this key.
+    /// Whether a line has exactly this key. A file that cannot be read holds none, which the log tells.
     bool holds(const Fields& key) const;
 
     /// Appends `line`, unless one with exactly this key is there by the time that the file is locked.
     [[nodiscard]] Status add(const Fields& key, const Fields& line) const;
     /// Hands each line with this key to `change`, which clears it to have it dropped. A missing file has no lines.
-    [[nodiscard]] Status rewrite(const Fields& key, const std::function<void(Fields&)>& change) const;
+    [[nodiscard]] Status rewrite(const Fields& key, const std::function<void(Fields&)>& change,
+                                 const std::function<void(SavedFile::Trouble)>& complain = {}) const;
     [[nodiscard]] Status remove(const Fields& key) const;
+    /// Removes the lines with this key and returns them as they stood; nothing when the file cannot be written.
+    std::optional<Lines> take(const Fields& key) const;
+    /// Appends lines as take() gave them.
+    [[nodiscard]] Status put_back(const Lines& lines) const;
+    /// Whether a line begins with this key.
+    static bool has_key(std::string_view line, const Fields& key);
 
     /// A line that begins with `leading` and has `options` in their columns; any other field is empty.
     Fields line_of(Fields leading, const LoginOptions& options) const;
     LoginOptions options_in(const Fields& line) const;
     void put_options(Fields& line, const LoginOptions& options) const;
+
+private:
+    /// Why a removal changed nothing.
+    void complain(SavedFile::Trouble trouble) const;
 };
 
 inline constexpr SavedTable kTargetTable{kSavedTargets, kSavedTargetFields, 8};

@@ -13,7 +13,7 @@
 
 namespace voka {
 
-Status get_all_isns(Node& isns) {
+Status get_all_isns(Node& isns, Node* action) {
     if (OPEN_ISCSI_DRIVER_LOADED) return VOKA_get_all_op_isns(isns.parent());
 
     DISCOVERY_PARAMS parameters{};
@@ -27,9 +27,9 @@ Status get_all_isns(Node& isns) {
     const auto shows_server = [&](Node* group) { return Portal::of(*group) == server; };
     if (std::ranges::any_of(isns.run_of("iSNSServer"), shows_server)) return kSuccess;
 
-    const Call configure{
-        isns, *find_node(isns, "ConfigureiSNSServer", Kind::action), {server.address(), server.port_text()}};
-    Node* group = initialize_iSNSServer(isns, &configure);
+    if (action == nullptr) action = find_node(isns, "ConfigureiSNSServer", Kind::action);
+    const Call origin{isns, *action, {server.address(), server.port_text()}};
+    Node* group = initialize_iSNSServer(isns, &origin);
     if (group == nullptr) return kFailed;
     set_prop_val(*group, "IPAddress", server.address());
     return set_prop_val(*group, "PortNumber", server.port());

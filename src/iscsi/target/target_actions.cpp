@@ -20,6 +20,7 @@ Status add_open_iscsi_record(Node& lhba, std::string_view name, const Portal& po
 /// A new TargetPortal with its saved line. Without either, open-iscsi's record of it goes again.
 Status add_saved_portal(Node& target, const Portal& portal) {
     Node* instance = setup_portal(target, portal);
+    if (instance == nullptr) record(VOKA_STATUS_TGTTBL_FULL);  // the target has all the portals it can take
     if (instance != nullptr && VOKA_add_target_into_file(target, portal) == kSuccess) return kSuccess;
 
     if (instance != nullptr) delete_node(*instance);
@@ -27,14 +28,21 @@ Status add_saved_portal(Node& target, const Portal& portal) {
     return kFailed;
 }
 
-/// Has the firmware remember a login under a free qualifier, and shows the session that it makes for it.
-Status add_persistent_login(Node& target, PersistentLogin login) {
+/// Has the firmware remember a login under a free qualifier, and shows the session that it makes for it. The client's
+/// parameters are emptied once the login is made.
+Status add_persistent_login(Call& call, Node& target, PersistentLogin login, const char* routine) {
     login.key.qualifier = generate_isid_qualifier(name_of_target(target), login.key.initiator_name);
-    log_info("%s:isid = %d\n", __func__, login.key.qualifier);
+    log_info("%s:isid = %d\n", routine, login.key.qualifier);
     if (make_session_persistent(target, login) != kSuccess) return kFailed;
 
+    call.clear();
     get_all_sessions(target.parent(), &target);
     return kSuccess;
+}
+
+/// The client sees the port that the action took.
+void apply_port_default(Call& call) {
+    if (!call.given("PortNumber")) call.put("PortNumber", decimal(kDefaultIscsiPort));
 }
 
 }  // namespace
@@ -47,6 +55,10 @@ Status do_AddTarget(Call& call) {
         return kFailed;
     }
     if (!is_safe_target_name(name) || name.size() >= kIscsiNameSize) return fail(VOKA_STATUS_INVALID_ISCSI_NAME);
+    if (get_vx_type(lhba) == Chip::undetermined) {
+        log_error("%s:Failed to get vx_type\n", __func__);
+        return kFailed;
+    }
     const auto portal = requested_portal(call);
     if (!portal) return kFailed;
     if (is_vx(get_vx_type(lhba)) && lhba.run_of("Target").size() >= kMaxVxTargets) return fail(VOKA_STATUS_TGTTBL_FULL);
@@ -57,6 +69,7 @@ Status do_AddTarget(Call& call) {
         return kFailed;
     }
     if (find_target(lhba, name) != nullptr) return fail(VOKA_STATUS_DUPLICATE_TARGET_ENTRY);
+    apply_port_default(call);
     if (add_open_iscsi_record(lhba, name, *portal) != kSuccess) return kFailed;
 
     const Call origin{lhba, call.action, {name, portal->address(), portal->port_text(), call["BootTarget"]}};
@@ -71,7 +84,7 @@ Status do_AddTarget(Call& call) {
     const bool boot = iequals(call["BootTarget"], "True");
     if (OPEN_ISCSI_DRIVER_LOADED && !boot) return kSuccess;
     const SessionKey key{.portal = *portal, .initiator_name = *initiator_name};
-    if (add_persistent_login(*target, {.key = key, .boot = boot}) != kSuccess) return kFailed;
+    if (add_persistent_login(call, *target, {.key = key, .boot = boot}, __func__) != kSuccess) return kFailed;
 
     Node* session = get_first_instance(*target, "Session");
     return boot && session != nullptr ? write_boot_entry(*session) : kSuccess;
@@ -84,14 +97,20 @@ Status do_AddTargetPortal(Call& call) {
         return kFailed;
     }
     const auto portal = requested_portal(call);
-    const auto initiator_name = portal ? get_initiator_name(target.parent()) : std::nullopt;
-    if (!initiator_name) return kFailed;
+    if (!portal) return kFailed;
+    const auto initiator_name = get_initiator_name(target.parent());
+    if (!initiator_name) {
+        log_error("%s:Failed to get InitiatoriSCSIName.\n", __func__);
+        return kFailed;
+    }
+    apply_port_default(call);
     if (find_target_portal(target, *portal) != nullptr) return fail(VOKA_STATUS_PORTAL_FOUND);
     if (add_open_iscsi_record(target.parent(), name_of_target(target), *portal) != kSuccess) return kFailed;
     if (add_saved_portal(target, *portal) != kSuccess) return kFailed;
 
     if (OPEN_ISCSI_DRIVER_LOADED) return kSuccess;
-    return add_persistent_login(target, {.key = {.portal = *portal, .initiator_name = *initiator_name}});
+    const SessionKey key{.portal = *portal, .initiator_name = *initiator_name};
+    return add_persistent_login(call, target, {.key = key}, __func__);
 }
 
 Status do_DeleteTargetPortal(Call& call) {
@@ -100,18 +119,27 @@ Status do_DeleteTargetPortal(Call& call) {
     if (instance == nullptr) return kFailed;
 
     const Portal portal = Portal::of(*instance);
-    if (remove_closed_sessions(target, portal) != kSuccess) return kFailed;
-    if (OPEN_ISCSI_DRIVER_LOADED && VOKA_delete_open_iscsi_tpg(target, portal) != kSuccess) return kFailed;
-    return remove_saved_portal(target, portal) == kSuccess ? delete_node(*instance) : kFailed;
+    const auto taken = forget_closed_sessions(target, portal);
+    if (!taken) return kFailed;
+    if (OPEN_ISCSI_DRIVER_LOADED && VOKA_delete_open_iscsi_tpg(target, portal) != kSuccess) {
+        put_back_saved_lines(*taken);
+        return kFailed;
+    }
+    return delete_node(*instance);
 }
 
 Status do_DeleteTarget(Call& call) {
     Node* target = selected_instance(call, "Target");
-    if (target == nullptr || remove_closed_sessions(*target) != kSuccess) return kFailed;
+    if (target == nullptr) return kFailed;
+    const auto taken = forget_closed_sessions(*target);
+    if (!taken) return kFailed;
 
     const bool has_records = OPEN_ISCSI_DRIVER_LOADED && get_first_instance(*target, "TargetPortal") != nullptr;
-    if (has_records && VOKA_delete_open_iscsi_target(*target) != kSuccess) return kFailed;
-    return remove_saved_target(*target) == kSuccess ? delete_node(*target) : kFailed;
+    if (has_records && VOKA_delete_open_iscsi_target(*target) != kSuccess) {
+        put_back_saved_lines(*taken);
+        return kFailed;
+    }
+    return delete_node(*target);
 }
 
 }  // namespace voka

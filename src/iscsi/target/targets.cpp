@@ -76,7 +76,9 @@ Status handle_TargetAlias(Node& property, Value& value, Operation) {
     Node* session = get_first_instance(property.parent(), "Session");
     if (session == nullptr) return answer(property, value, "");
     const auto alias = read_property(*session, "iSCSISessionStatistics/SessionTargetAlias");
-    return alias ? answer(property, value, *alias) : kFailed;
+    if (alias) return answer(property, value, *alias);
+    // The firmware no longer knows the session: another process has deleted the target.
+    return last_status_code() == kSuccess ? fail(VOKA_STATUS_TARGET_NOT_FOUND) : kFailed;
 }
 
 }  // namespace voka

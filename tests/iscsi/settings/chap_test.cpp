@@ -137,8 +137,8 @@ TEST_F(ChapSettings, OpenIscsisRefusalIsAFailure) {
     behave();
     block("temp_tgt.txt");
     clear_history();
-    EXPECT_EQ(one_way_chap(kTargetOptions, "other", "twelve-chars"), failed());
-    EXPECT_EQ(tree.run(kTargetOptions + "Authentication/DeleteCHAP"), failed());
+    EXPECT_EQ(one_way_chap(kTargetOptions, "other", "twelve-chars"), failed(319));
+    EXPECT_EQ(tree.run(kTargetOptions + "Authentication/DeleteCHAP"), failed(319));
     EXPECT_THAT(tool_runs(), testing::IsEmpty());
     EXPECT_EQ(tree.get(kTargetOptions + "Authentication/TargetCHAPName"), "you");
 }

@@ -16,6 +16,12 @@ protected:
     }
     Outcome remove(int number) const { return delete_instance(isns + "DeleteiSNSServer", number); }
     std::vector<int> servers() const { return tree.instances(isns + "iSNSServer"); }
+    /// The action that made a server, and its first two parameters.
+    std::string creator_of(const std::string& server) const {
+        VOKA_persistency_info info{};
+        if (VOKA_get_persistence_info(tree.tag(isns + server), &info) != 0) return "none";
+        return tree.name_of(info.action) + "(" + info.params[0] + "," + info.params[1] + ")";
+    }
 
     const std::string isns = kFunction + "iSNS/";
 };
@@ -44,6 +50,28 @@ TEST_F(IsnsActions, ASecondServerReplacesTheFirstAndDeletingGoesByAddress) {
     EXPECT_EQ(remove(1), succeeded());
     EXPECT_THAT(firmware().servers, IsEmpty());
     EXPECT_EQ(remove(1), failed(20));
+}
+
+TEST_F(IsnsActions, TheInstanceNumberIsTakenAsWritten) {
+    start("zephrin");
+    configure("192.0.2.20");
+    for (const char* number : {"00", "0x0", "1"}) {
+        EXPECT_EQ(tree.run(isns + "DeleteiSNSServer", {{"InstanceNumber", number}}), failed(20)) << number;
+    }
+    EXPECT_THAT(servers(), ElementsAre(0));
+    EXPECT_THAT(firmware().servers, ElementsAre(sim::Portal{"192.0.2.20", 3205}));
+}
+
+TEST_F(IsnsActions, AServerRecordsTheActionThatBroughtItIn) {
+    start("zephrin");
+    EXPECT_EQ(configure("192.0.2.20"), succeeded());
+    EXPECT_EQ(creator_of("iSNSServer0"), "ConfigureiSNSServer(192.0.2.20,3205)");
+    firmware().reachable = {"192.0.2.30", 3205};
+    EXPECT_EQ(tree.run(isns + "DiscoveryiSNSThruDHCP"), succeeded());
+    EXPECT_EQ(creator_of("iSNSServer1"), "DiscoveryiSNSThruDHCP(192.0.2.30,3205)");
+    firmware().servers = {{"192.0.2.40", 3260}};
+    tree.refresh(kFunction + "iSNS");
+    EXPECT_EQ(creator_of("iSNSServer2"), "ConfigureiSNSServer(192.0.2.40,3260)");
 }
 
 TEST_F(IsnsActions, ADeleteSucceedsExactlyWhenTheServerIsGone) {

@@ -120,8 +120,8 @@ TEST_F(SavedSettings, TheInitiatorReadsItsLastLineAndNeedsItsFile) {
 TEST_F(SavedSettings, AFailedWriteFailsTheChange) {
     start("zephrin");
     block("temp_logopts.txt");
-    EXPECT_EQ(tree.set(kInitiatorOptions + "DataDigest", "CRC32C"), failed());
-    EXPECT_EQ(one_way_chap(kInitiatorOptions, "user", "twelve-chars"), failed());
+    EXPECT_EQ(tree.set(kInitiatorOptions + "DataDigest", "CRC32C"), failed(319));
+    EXPECT_EQ(one_way_chap(kInitiatorOptions, "user", "twelve-chars"), failed(319));
     EXPECT_EQ(tree.get(kInitiatorOptions + "DataDigest"), "None");
     EXPECT_EQ(tree.get(kInitiatorOptions + "Authentication/AuthenticationMethod"), "None");
 }

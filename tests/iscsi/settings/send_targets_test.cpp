@@ -40,14 +40,34 @@ TEST_F(SendTargets, APortalTakesTheInitiatorsOptionsOfTheMoment) {
 TEST_F(SendTargets, APortalAndItsLineGoTogether) {
     start_with_portal("zephrin");
     block("temp_stp.txt");
-    EXPECT_EQ(add_send_target_portal("192.0.2.11"), failed());
-    EXPECT_EQ(delete_instance(kDiscovery + "DeleteSendTargetPortal"), failed());
+    EXPECT_EQ(add_send_target_portal("192.0.2.11"), failed(319));
+    EXPECT_EQ(delete_instance(kDiscovery + "DeleteSendTargetPortal"), failed(319));
+    EXPECT_THAT(tree.instances(kDiscovery + "SendTargetPortal"), testing::ElementsAre(0));
+
+    sim::remove_path("/etc/opt/voka/temp_stp.txt");
+    sim::remove_path(kPortalFile);
+    EXPECT_EQ(delete_instance(kDiscovery + "DeleteSendTargetPortal"), failed(29));
     EXPECT_THAT(tree.instances(kDiscovery + "SendTargetPortal"), testing::ElementsAre(0));
 
     sim::write_file(kPortalFile, kKey + "192.0.2.12,3260,,Yes,Yes,None,None,None,,,,\n");
     EXPECT_EQ(add_send_target_portal("192.0.2.12"), failed(22));
     EXPECT_EQ(discover(), failed());
     EXPECT_THAT(requests(6, 23), IsEmpty());
+}
+
+TEST_F(SendTargets, A129thPortalIsRefusedAsOneTooMany) {
+    boot("zephrin");
+    std::string lines;
+    for (int n = 0; n < 128; ++n) {
+        lines += kKey + "192.0.2." + std::to_string(n + 1) + ",3260,,Yes,Yes,None,None,None,,,,\n";
+    }
+    sim::write_file(kPortalFile, lines);
+    start();
+    ASSERT_EQ(tree.instances(kDiscovery + "SendTargetPortal").size(), 128U);
+    const Outcome refused = add_send_target_portal("192.0.2.200");
+    EXPECT_EQ(refused, failed(175));
+    EXPECT_EQ(refused.message, "The Target count exceeded the configured maximum limit.");
+    EXPECT_EQ(sim::read_file(kPortalFile), lines);
 }
 
 TEST_F(SendTargets, APortalFindsItsLineHoweverThatSpellsTheAddress) {
@@ -92,6 +112,11 @@ TEST_F(SendTargets, AFailedDiscoveryStillLogsOut) {
     EXPECT_TRUE(refused.result != 0 && refused.status == 131) << refused;
     EXPECT_EQ(requests(6, 24).size(), 2U);
     EXPECT_THAT(initiator().sessions, IsEmpty());
+
+    // Both results show when the logout fails too: 116 of the request, 213 of the logout.
+    fail(6, 33, 1).once();
+    fail(6, 24, 1, 30).once();
+    EXPECT_EQ(discover(), returned(116 | 213, 131));
 }
 
 TEST_F(SendTargets, AZephrinFetchesWhatDidNotFit) {

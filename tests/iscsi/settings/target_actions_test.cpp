@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "iscsi/settings/fixture.hpp"
 
 namespace voka::test {
@@ -67,7 +69,7 @@ TEST_F(TargetActions, TheFullTablesRefuseTheNextTargetAndPortalAndSaveNothingOfT
     const Outcome target = add_target(kDisk1);
     EXPECT_EQ(target, failed(156));
     EXPECT_EQ(target.message, "Failed to add a target. Max targets are reached.");
-    EXPECT_EQ(add_portal("192.0.2.200"), failed());
+    EXPECT_EQ(add_portal("192.0.2.200"), failed(175));
     EXPECT_EQ(tree.instances(kTarget + "TargetPortal").size(), 64U);
     EXPECT_FALSE(sim::file_exists(kTargetFile));
     EXPECT_THAT(initiator().sessions, IsEmpty());
@@ -77,11 +79,47 @@ TEST_F(TargetActions, AnAddThatCannotBeSavedIsUndone) {
     start("zephrin");
     add_target();
     block("temp_tgt.txt");
-    EXPECT_EQ(add_target(kDisk1), failed());
-    EXPECT_EQ(add_portal("192.0.2.11"), failed());
+    EXPECT_EQ(add_target(kDisk1), failed(319));
+    EXPECT_EQ(add_portal("192.0.2.11"), failed(319));
     EXPECT_THAT(tree.instances(kLhba + "Target"), ElementsAre(0));
     EXPECT_THAT(tree.instances(kTarget + "TargetPortal"), ElementsAre(0));
     EXPECT_EQ(initiator().sessions.size(), 1U);
+}
+
+TEST_F(TargetActions, TheClientSeesTheDefaultPortUntilTheLoginIsMadeThenEmptyParameters) {
+    start("zephrin");
+    const auto run = [&](const std::string& action, std::initializer_list<const char*> texts) {
+        char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE] = {
+            {VOKA_PARAM_ABSENT}, {VOKA_PARAM_ABSENT}, {VOKA_PARAM_ABSENT}, {VOKA_PARAM_ABSENT}, "unused", "unused"};
+        std::size_t i = 0;
+        for (const char* text : texts) std::strcpy(params[i++], text);
+        VOKA_do_action(tree.tag(kFunction + "LogicalHBA0"), tree.tag(kLhba + action), params, nullptr);
+        std::vector<std::string> seen;
+        for (const auto& param : params) seen.emplace_back(param);
+        return seen;
+    };
+    fail(6, 27, 1, 44).once();
+    EXPECT_THAT(run("AddTarget", {kDisk0.c_str(), "192.0.2.10"}),
+                ElementsAre(kDisk0, "192.0.2.10", "3260", "", "unused", "unused"));
+    EXPECT_EQ(tree.get(kTarget + "TargetPortal0/TargetPortNumber"), "3260");
+    EXPECT_THAT(run("AddTarget", {kDisk1.c_str(), "192.0.2.11", "3261"}), ElementsAre("", "", "", "", "", ""));
+    EXPECT_EQ(tree.get(kLhba + "Target1/TargetPortal0/TargetPortNumber"), "3261");
+}
+
+TEST_F(TargetActions, APersistentLoginThatCannotBeSavedIsTakenBackFromTheFirmware) {
+    start("zephrin");
+    add_target();
+    ASSERT_EQ(initiator().sessions.size(), 1U);
+    const std::string before = sim::read_file(kTargetFile);
+    block("temp_tgt.txt");
+    clear_history();
+    const Outcome refused =
+        tree.run(kTarget + "Login", {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}, {"ISIDQualifier", "5"}});
+    EXPECT_EQ(refused, failed(319));
+    EXPECT_EQ(requests(6, 27).size(), 1U);
+    EXPECT_EQ(requests(6, 28).size(), 1U);
+    EXPECT_EQ(initiator().sessions.size(), 1U);
+    EXPECT_EQ(sim::read_file(kTargetFile), before);
 }
 
 TEST_F(TargetActions, ARefusedPersistentLoginLeavesTheTarget) {
@@ -105,7 +143,7 @@ TEST_F(TargetActions, AnOpenSessionGuardsItsPortalAndTheTargetsClosedSessionsToo
     EXPECT_EQ(delete_instance(kTarget + "DeleteTargetPortal", 0), succeeded());
     EXPECT_THAT(sim::read_file(kTargetFile), Not(HasSubstr(",192.0.2.1,")));
     EXPECT_THAT(sim::read_file(kTargetFile), HasSubstr(",192.0.2.10,32600,,"));
-    EXPECT_THAT(tree.instances(kTarget + "Session"), ElementsAre(1, 2));
+    EXPECT_THAT(tree.instances(kTarget + "Session"), ElementsAre(0, 1, 2));
     EXPECT_EQ(initiator().sessions.size(), 2U);
 }
 
@@ -118,6 +156,44 @@ TEST_F(TargetActions, ADeleteStopsWhenTheFirmwareKeepsTheLogin) {
     EXPECT_EQ(delete_instance(kTarget + "DeleteTargetPortal"), failed(127));
     EXPECT_EQ(sim::read_file(kTargetFile), before);
     EXPECT_TRUE(tree.exists(kTarget + "TargetPortal0"));
+}
+
+TEST_F(TargetActions, ADeleteChangesTheFileAndTheFirmwareTogetherOrNeither) {
+    start("zephrin");
+    add_target();
+    add_portal("192.0.2.11");
+    const std::string before = sim::read_file(kTargetFile);
+    ASSERT_EQ(initiator().sessions.size(), 2U);
+
+    block("temp_tgt.txt");
+    EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), failed(319));
+    EXPECT_EQ(delete_instance(kTarget + "DeleteTargetPortal", 1), failed(319));
+    EXPECT_THAT(requests(6, 28), IsEmpty());
+    EXPECT_EQ(sim::read_file(kTargetFile), before);
+    sim::remove_path("/etc/opt/voka/temp_tgt.txt");
+
+    // The first login goes with its line; the second, which the firmware keeps, keeps its line and the target's.
+    fail(6, 28, 1).nth(2);
+    EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), failed(127));
+    EXPECT_EQ(initiator().sessions.size(), 1U);
+    std::string expected = before;
+    const std::string first_login = kKey + kDisk0 + ",192.0.2.10,3260,0,";
+    const std::size_t at = expected.find(first_login);
+    ASSERT_NE(at, std::string::npos);
+    expected.erase(at, expected.find('\n', at) + 1 - at);
+    EXPECT_EQ(sim::read_file(kTargetFile), expected);
+    EXPECT_THAT(tree.instances(kLhba + "Target"), ElementsAre(0));
+}
+
+TEST_F(TargetActions, ATargetThatAnotherProcessDeletedSaysSo) {
+    start("zephrin");
+    add_target();
+    add_target(kDisk1);
+    EXPECT_EQ(tree.get(kTarget + "TargetAlias"), "disk0");
+    {
+        const SecondClient other([&] { EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), succeeded()); });
+    }
+    EXPECT_EQ(tree.try_get(kTarget + "TargetAlias"), failed(19));
 }
 
 TEST_F(TargetActions, ABootTargetEntersFlashAndLeavesItAgain) {
@@ -138,8 +214,10 @@ TEST_F(TargetActions, OnTheSoftwareRouteTheRecordsAreOpenIscsis) {
     restart();
     EXPECT_THAT(tree.instances(kTarget + "TargetPortal"), ElementsAre(0, 1));
 
+    const std::string saved = sim::read_file(kTargetFile);
     fail_tool("iscsiadm ...", 6).once();
     EXPECT_EQ(delete_instance(kTarget + "DeleteTargetPortal", 1), failed());
+    EXPECT_EQ(sim::read_file(kTargetFile), saved);
     EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), succeeded());
     restart();
     EXPECT_THAT(tree.instances(kLhba + "Target"), IsEmpty());

@@ -1,0 +1,84 @@
+#include "iscsi/settings/fixture.hpp"
+
+namespace voka::test {
+namespace {
+
+using testing::IsSupersetOf;
+
+/// The log lines of the target, portal and discovery actions, as their level tag and text.
+class TargetLogLines : public InitiatorSettings {
+protected:
+    void start_logging(std::string_view host_name) {
+        start(host_name);
+        ASSERT_EQ(tree.set("VOKADebugLevel", "6"), succeeded());
+        clear_log();
+    }
+    /// The lines written since the last call, without time and process.
+    static std::vector<std::string> lines() {
+        std::vector<std::string> found;
+        std::istringstream text(log_text().substr(seen_));
+        seen_ = log_text().size();
+        for (std::string line; std::getline(text, line);) {
+            const std::size_t at = line.find(",   ");
+            if (at != std::string::npos) found.push_back(line.substr(at + 4));
+        }
+        return found;
+    }
+    static void clear_log() { seen_ = log_text().size(); }
+
+    static inline std::size_t seen_ = 0;
+};
+
+TEST_F(TargetLogLines, NameTheRoutinesOfTheActions) {
+    start_logging("zephrin");
+    // 252 targets: 246 fit the first answer.
+    for (int n = 0; n < 250; ++n) storage().add("iqn.2000-01.test:more" + std::to_string(n), 0);
+
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a first target",
+         [&] { add_target(); },
+         {"ERROR:VOKA_check_for_duplicate_tgt:Failed to open file.", "INFO:do_AddTarget:isid = 0"}},
+        {"a second portal",
+         [&] {
+             tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}});
+         },
+         {"INFO:do_AddTargetPortal:isid = 1"}},
+        {"a delete that the firmware refuses",
+         [&] {
+             fail(6, 28, 1).once();
+             delete_instance(kLhba + "DeleteTarget");
+         },
+         {"VOKA_remove_entry_from_file:path = " + kKey + kDisk0,
+          "ERROR:delete_persistent:ioctl_del_persistent_target is failed"}},
+        {"an unreadable file",
+         [&] {
+             sim::remove_path(kTargetFile);
+             sim::make_directories(kTargetFile);
+             add_target(kDisk1);
+             sim::remove_path(kTargetFile);
+         },
+         {"ERROR:VOKA_check_for_duplicate_tgt:Invalid buffer."}},
+        {"a discovery that fetches the rest",
+         [&] {
+             add_send_target_portal();
+             clear_log();
+             tree.run(kPortal + "DiscoverTargets");
+         },
+         {"discover_targets: max_target_count = 512",
+          "VOKA_sync_stp_with_file:found SenTargetPortal in file. ipaddress = 192.0.2.10,port = 3260",
+          "discover_targets:additional target_count = 6"}},
+    };
+    for (const Case& one : cases) {
+        clear_log();
+        one.run();
+        EXPECT_THAT(lines(), IsSupersetOf(one.expected)) << one.what;
+    }
+}
+
+}  // namespace
+}  // namespace voka::test
