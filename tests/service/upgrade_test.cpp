@@ -118,13 +118,14 @@ TEST_F(Upgrade, APellionAsksForARebootOnlyWhenItsVersionsDiffer) {
     EXPECT_EQ(upgrade(object_file().string()), succeeded(264));
 }
 
-TEST_F(Upgrade, ABareOrOddNameIsOneArgument) {
+TEST_F(Upgrade, AnOddNameIsOneArgumentAndABareOneIsRefused) {
     start("zephrin");
     ASSERT_EQ(chdir("/tmp"), 0);
     for (const std::string name : {"flash.tfi", "a b;$(c).tfi"}) {
         sim::write_file("/tmp/" + name, good);
         clear_history();
-        EXPECT_EQ(upgrade_from(name), succeeded(55));
+        EXPECT_EQ(upgrade_from(name), failed(166));
+        EXPECT_EQ(upgrade_from("./" + name), succeeded(55));
         EXPECT_EQ(upgrade_from("/tmp//" + name), succeeded(55));
         EXPECT_THAT(tool_runs("ethtool -f eth0 *"), ElementsAre("ethtool -f eth0 " + name, "ethtool -f eth0 " + name));
     }

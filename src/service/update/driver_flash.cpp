@@ -75,9 +75,12 @@ private:
     const std::optional<std::string> saved_ = read_file(path_);
 };
 
-std::string get_flash_name(const std::string& path) {
+/// The driver loads the image by the name after the last '/'. A name without any directory is refused: it would be
+/// looked up in whatever directory the hosting process happens to run in.
+std::optional<std::string> get_flash_name(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    if (slash == std::string::npos) return std::nullopt;
+    return path.substr(slash + 1);
 }
 
 bool is_same_file(const std::string& one, const std::string& other) {
@@ -109,8 +112,9 @@ enum class Road { ethtool, sysfs };
 /// Puts the image where the driver looks for it, and returns the name to give the driver.
 std::optional<std::string> stage_image(const std::string& path, ByteView image, Road road) {
     // The driver would end the name at a line feed, and load some other file.
-    const std::string name = get_flash_name(path);
-    if (has_control_character(name)) {
+    const auto flash_name = get_flash_name(path);
+    const std::string name = flash_name.value_or("");
+    if (!flash_name || has_control_character(name)) {
         if (road == Road::ethtool) log_error("%s:Failed to get the name of the flash file\n", kRoutine);
         if (road == Road::sysfs) log_error("%s: Failed to get the name of the flash file\n", kRoutine);
         return std::nullopt;
@@ -136,6 +140,7 @@ bool ethtool_can_flash() {
     return contains(text, "ethtool -f") || contains(text, " -f|--flash");
 }
 
+/// A driver that refused and said nothing may have left the flash half written, so that is no success.
 Status report_refusal(std::string_view errors) {
     const std::string_view line = split(errors, '\n').front();
     log_debug("%s:buf = %s\n", kRoutine, printable(line).c_str());

@@ -143,6 +143,8 @@ Status VOKA_flash_zephrin_image(Node& adapter, const Mailbox& mailbox, std::span
         log_debug("%s:flashing optype = 0x%x\n", kZephrinFlasher, op_type);
         const int status = ioctl_upgrade_flash(mailbox, op_type, start, component.slot, offsets);
         if (status == kSuccess) continue;
+        // Also for an entry that names no operation type: its slot may now be half written, and a download that
+        // carried on would report an adapter with broken firmware as updated.
         const Status result = result_of_refusal(status);
         return result == VOKA_STATUS_INT_REBOOT_REQ ? dual_reboot_required(result) : result;
     }
