@@ -74,7 +74,8 @@ void describe_iscsi_function(Node& group, const MGMT_HBA_ATTRIBUTES& attributes)
 void describe_nic_function(const Function& nic) {
     VOKA_update_nic_port_number(nic);
     VOKA_update_nic_ifname(nic);
-    set_driver(*nic.group, nic_driver_name(), DriverInfo::of(nic.ifname()).value_or(DriverInfo{}).version);
+    set_driver(*nic.group, nic_driver_name(),
+               DriverInfo::of(nic.ifname(), voka_glob.nic_socket.get()).value_or(DriverInfo{}).version);
 }
 
 }  // namespace

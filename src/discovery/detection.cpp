@@ -40,18 +40,23 @@ bool is_physical_nic_function(const PciAddress& address) {
            });
 }
 
-std::optional<NicRecord> VOKA_check_valid_interface(const std::string& name) {
-    if (!may_name_a_function(name)) return std::nullopt;
-    const auto info = DriverInfo::of(name);
+/// Whether the interface is served by the NIC driver of the mode detected, and where it is.
+std::optional<DriverInfo> driver_test(const std::string& name, int socket) {
+    log_error("%s:cmd = %s\n", "VOKA_get_interface_names", ("SIOCETHTOOL ETHTOOL_GDRVINFO " + name).c_str());
+    auto info = DriverInfo::of(name, socket);
     if (!info || info->driver != nic_driver_name()) return std::nullopt;
-    if (!info->address || !is_physical_nic_function(*info->address)) {
+    return info;
+}
+
+std::optional<NicRecord> VOKA_check_valid_interface(const DriverInfo& info, const std::string& name) {
+    if (!info.address || !is_physical_nic_function(*info.address)) {
         log_info("%s:Given Interface name is not valid or not PF.\n", __func__);
         return std::nullopt;
     }
-    return NicRecord{name, info->address};
+    return NicRecord{name, info.address};
 }
 
-std::vector<NicRecord> VOKA_get_interface_names() {
+std::vector<NicRecord> VOKA_get_interface_names(int socket) {
     const auto statistics = read_file("/proc/net/dev");
     if (!statistics) {
         log_error("couldnt open file\n");
@@ -60,7 +65,10 @@ std::vector<NicRecord> VOKA_get_interface_names() {
     std::vector<NicRecord> functions;
     for (const std::string& name : parse_interface_names(*statistics)) {
         if (functions.size() == kMaxFunctions) break;
-        if (auto function = VOKA_check_valid_interface(name)) functions.push_back(std::move(*function));
+        if (!may_name_a_function(name)) continue;
+        const auto info = driver_test(name, socket);
+        if (!info) continue;
+        if (auto function = VOKA_check_valid_interface(*info, name)) functions.push_back(std::move(*function));
     }
     return functions;
 }
@@ -119,10 +127,12 @@ void detect_nic_functions() {
     voka_glob.nic_socket.close();
     VOKA_get_nic_driver_type();
     log_debug("%s:VOKA_NIC_INBOX_DRIVER_LOADED = %d\n", __func__, VOKA_NIC_INBOX_DRIVER_LOADED);
-    voka_glob.nic = VOKA_get_interface_names();
+    // The drivers are asked on the socket that the NIC commands take, so it is there before the interfaces are.
+    FileDescriptor nic_socket(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    voka_glob.nic = VOKA_get_interface_names(nic_socket.get());
     if (voka_glob.nic.empty() || VOKA_NIC_INBOX_DRIVER_LOADED) return;
 
-    voka_glob.nic_socket = FileDescriptor(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    voka_glob.nic_socket = std::move(nic_socket);
     if (voka_glob.nic_socket) return;
     log_error("could not create socket\n");
     voka_glob.nic.clear();

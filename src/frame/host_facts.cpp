@@ -107,13 +107,13 @@ Status VOKA_get_address_origin(Node& cim, const std::string& interface, std::str
 
 Status VOKA_get_activefirmware_version(const Function& nic) {
     // An ethtool that fails has told nothing, and the version shown stays.
-    const auto info = DriverInfo::of(nic.ifname());
+    const auto info = DriverInfo::of(nic.ifname(), voka_glob.nic_socket.get());
     if (!info) return kFailed;
     return set_prop_val(*nic.adapter, "ActiveFirmwareVersion", info->active_firmware);
 }
 
 Status get_onflash_version(const Function& nic) {
-    const auto info = DriverInfo::of(nic.ifname());
+    const auto info = DriverInfo::of(nic.ifname(), voka_glob.nic_socket.get());
     if (!info) return kFailed;
     return set_or(*nic.adapter, "FirmwareVersionOnFlash", info->firmware_on_flash, info->active_firmware);
 }

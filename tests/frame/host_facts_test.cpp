@@ -83,7 +83,7 @@ TEST_F(HostFacts, TheVersionOnFlashIsTheBracketedOneOrElseTheActiveOne) {
     start("vx3");
     for (const auto& [printed, on_flash] : {std::pair{"1.1 [2.2]", "2.2"}, {"1.1", "1.1"}}) {
         behave();
-        tool_prints("ethtool -i eth1", std::string("firmware-version: ") + printed);
+        patch_driver_report("eth1", [printed](sim::DriverReport& report) { report.firmware = printed; });
         const Function nic = function();
         VOKA_get_activefirmware_version(nic);
         get_onflash_version(nic);
@@ -92,7 +92,7 @@ TEST_F(HostFacts, TheVersionOnFlashIsTheBracketedOneOrElseTheActiveOne) {
     }
 
     behave();
-    fail_tool("ethtool -i eth1");
+    fail_driver_report("eth1");
     const Function nic = function();
     EXPECT_EQ(VOKA_get_activefirmware_version(nic), kFailed);
     EXPECT_EQ(get_onflash_version(nic), kFailed);

@@ -160,6 +160,15 @@ auto SimulatedMachine::fail_tool(std::string pattern, int exit_status, std::stri
     });
 }
 
+auto SimulatedMachine::patch_driver_report(std::string interface, DriverReportRule::Effect effect)
+    -> DriverReportRule& {
+    return model().patch_driver_report(std::move(interface), std::move(effect));
+}
+
+auto SimulatedMachine::fail_driver_report(std::string interface, int error) -> DriverReportRule& {
+    return patch_driver_report(std::move(interface), [error](sim::DriverReport& report) { report.error = error; });
+}
+
 void SimulatedMachine::garble(std::uint64_t seed) {
     model().garble(seed);
 }
