@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <list>
 
+#include "sim/machine/process.hpp"
 #include "support/simulated_host.hpp"
 
 namespace voka::test {
@@ -16,6 +18,12 @@ using testing::IsEmpty;
 using testing::SizeIs;
 
 using Start = SimulatedHost;
+
+long count_of(std::string_view text, std::string_view part) {
+    long count = 0;
+    for (std::size_t at = text.find(part); at != text.npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
 
 TEST_F(Start, BuildsEveryAdapterWithItsFunctions) {
     start("full");
@@ -48,12 +56,34 @@ TEST_F(Start, LeavesRootAloneOnAHostWithoutAdapters) {
     EXPECT_EQ(tree.get("VOKAServiceVersion"), "0");
 }
 
-TEST_F(Start, RunsAtMostThreeToolsForEachInterfaceOfTheLargestHost) {
+TEST_F(Start, RunsAtMostTwoToolsForEachInterfaceOfTheLargestHost) {
     boot("largest");
     ASSERT_EQ(try_start().result, 0);
     EXPECT_THAT(tree.instances("Tarvex"), SizeIs(16));
     EXPECT_EQ(tree.get("Tarvex15/NICPhysicalHBA7/IfName"), "eth127");
-    EXPECT_LE(tool_runs().size(), 3U * 128 + 10);
+    EXPECT_LE(tool_runs().size(), 2U * 128 + 10);
+    EXPECT_THAT(tool_runs("ethtool -i ..."), IsEmpty());
+}
+
+// Were a process started for each, a host of containers would keep the other starts waiting past their limit.
+TEST_F(Start, InterfacesOfNoAdapterHoldUpNoOtherStart) {
+    constexpr unsigned kPairs = 400;
+    boot("vx3");
+    std::string lines;
+    for (unsigned pair = 0; pair < kPairs; ++pair)
+        lines += sim::printed("link add veth%u type veth peer peer%u\n", pair, pair);
+    sim::configure_network(lines);
+    {
+        std::list<SecondClient> clients;
+        for (int client = 0; client < 3; ++client) {
+            clients.emplace_back([] { EXPECT_EQ(VOKA_init(), VOKA_STATUS_SUCCESS); });
+        }
+    }
+    EXPECT_THAT(tool_runs("ethtool -i ..."), IsEmpty());
+    // Each start asked the driver of every interface, and logged it.
+    const std::string log = log_text();
+    EXPECT_EQ(count_of(log, "VOKA_get_interface_names:cmd = SIOCETHTOOL ETHTOOL_GDRVINFO peer399\n"), 3);
+    EXPECT_EQ(count_of(log, "VOKA_get_interface_names:cmd = SIOCETHTOOL ETHTOOL_GDRVINFO eth1\n"), 3);
 }
 
 TEST_F(Start, StopClosesEveryDescriptor) {
