@@ -22,9 +22,9 @@ constexpr int kScsiHostsSearched = 1024;
 
 void VOKA_get_nic_driver_type() {
     if (is_module_loaded(kMakersNicDriver).value_or(true)) return;
-    const auto module = ModuleInfo::of(kCommonNicDriver);
-    if (!module) return;
-    (module->external ? VOKA_NIC_LEGACY_DRIVER_LOADED : VOKA_NIC_INBOX_DRIVER_LOADED) = true;
+    // Only the maker's build says that it is external: a modinfo that cannot tell leaves the distribution's.
+    const bool external = ModuleInfo::of(kCommonNicDriver).value_or(ModuleInfo{}).external;
+    (external ? VOKA_NIC_LEGACY_DRIVER_LOADED : VOKA_NIC_INBOX_DRIVER_LOADED) = true;
 }
 
 /// Loopback, tunnel, VLAN and alias interfaces are no functions; and the tools would take "-x" for an option.

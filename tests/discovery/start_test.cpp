@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <list>
 
+#include "host/tool.hpp"
 #include "sim/machine/process.hpp"
 #include "support/simulated_host.hpp"
 
@@ -146,6 +147,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Mode{"Makers", Nic::maker, Iscsi::maker, "rvnic.ko", Route::nic, Route::iscsi, "20", 0},
                     Mode{"Legacy", Nic::legacy, Iscsi::open_iscsi, "ri2rov.ko", Route::nic, Route::iscsi, "N/A", 1},
                     Mode{"InBox", Nic::inbox, Iscsi::inbox, "ri2rov.ko", Route::pci, Route::pci, "N/A", 0}));
+
+TEST_F(Start, AModinfoThatCannotRunLeavesTheInboxNicDriver) {
+    boot("inbox");
+    fail_tool("modinfo ri2rov", ToolResult::kNotRun);
+    ASSERT_EQ(try_start().result, 0);
+    EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/Driver/DriverName"), "ri2rov.ko");
+    std::vector<sim::Route> nic_routes;
+    for (const sim::Request& request : requests()) {
+        if (request.function().protocol == sim::Protocol::nic) nic_routes.push_back(request.route);
+    }
+    EXPECT_THAT(nic_routes, testing::AllOf(testing::Not(IsEmpty()), testing::Each(sim::Route::pci)));
+}
 
 struct SavedFileCheck : SimulatedHost {
     static constexpr char kKey[] = "Tarvex9,iSCSIPhysicalHBA0,LogicalHBA0";
