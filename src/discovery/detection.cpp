@@ -49,6 +49,10 @@ std::optional<DriverInfo> driver_test(const std::string& name, int socket) {
 }
 
 std::optional<NicRecord> VOKA_check_valid_interface(const DriverInfo& info, const std::string& name) {
+    if (info.bus_info.empty()) {
+        log_info("%s:strlen(buf) is zero\n", __func__);
+        return std::nullopt;
+    }
     if (!info.address || !is_physical_nic_function(*info.address)) {
         log_info("%s:Given Interface name is not valid or not PF.\n", __func__);
         return std::nullopt;
@@ -76,7 +80,7 @@ std::vector<NicRecord> VOKA_get_interface_names(int socket) {
 void detect_open_iscsi_mode() {
     const auto serves_open_iscsi = [](const std::string& banner) { return contains(banner, "Open-iSCSI"); };
     if (std::ranges::none_of(iscsi_driver_banners(kScsiHostsSearched), serves_open_iscsi)) return;
-    log_info("%s:Open-iSCSI OOB driver is loaded.\n", __func__);
+    log_info("%s:Open-iSCSI OOB driver is loaded.\n", "os_get_port_instances");
     OPEN_ISCSI_DRIVER_LOADED = true;
     // Listing the interfaces makes iscsiadm create its records of them.
     run_tool({"iscsiadm", "-m", "iface"});
@@ -104,7 +108,7 @@ std::vector<IscsiRecord> open_iscsi_devices() {
         auto device = FileDescriptor::open(format("/dev/%s_%zu", kIscsiDriver, number), O_RDWR);
         if (device) functions.push_back({.device = std::move(device)});
     }
-    log_debug("%s:valid_hba = %zu\n", __func__, functions.size());
+    log_debug("%s:valid_hba = %d\n", "os_get_port_instances", static_cast<int>(functions.size()));
     return functions;
 }
 
@@ -126,7 +130,7 @@ void detect_iscsi_functions() {
 void detect_nic_functions() {
     voka_glob.nic_socket.close();
     VOKA_get_nic_driver_type();
-    log_debug("%s:VOKA_NIC_INBOX_DRIVER_LOADED = %d\n", __func__, VOKA_NIC_INBOX_DRIVER_LOADED);
+    log_debug("%s:VOKA_NIC_INBOX_DRIVER_LOADED = %d\n", "os_get_nic_port_instances", VOKA_NIC_INBOX_DRIVER_LOADED);
     // The drivers are asked on the socket that the NIC commands take, so it is there before the interfaces are.
     FileDescriptor nic_socket(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     voka_glob.nic = VOKA_get_interface_names(nic_socket.get());

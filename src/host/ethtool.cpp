@@ -42,11 +42,13 @@ std::optional<int> natural_number(std::string_view text, Base base) {
 
 DriverInfo DriverInfo::parse(const ethtool_drvinfo& answer) {
     const std::string_view firmware = text_in(answer.fw_version);
+    const std::string_view bus_info = text_in(answer.bus_info);
     return {.driver = std::string(text_in(answer.driver)),
             .version = std::string(first_word(text_in(answer.version))),
             .active_firmware = std::string(first_word(firmware)),
             .firmware_on_flash = std::string(in_brackets(firmware)),
-            .address = PciAddress::parse(text_in(answer.bus_info))};
+            .bus_info = std::string(bus_info),
+            .address = PciAddress::parse(bus_info)};
 }
 
 std::optional<DriverInfo> DriverInfo::of(const std::string& interface, int socket) {

@@ -21,7 +21,8 @@ struct DriverInfo {
     std::string version;
     std::string active_firmware;
     std::string firmware_on_flash;  ///< in square brackets after the active one, when they differ
-    std::optional<PciAddress> address;
+    std::string bus_info;
+    std::optional<PciAddress> address;  ///< what the bus-info says, if it names a PCI function
 
     /// The kernel's answer. A field that fills its array without an end is taken whole.
     static DriverInfo parse(const ethtool_drvinfo& answer);

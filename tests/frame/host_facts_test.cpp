@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include "base/log.hpp"
+#include "host/distribution.hpp"
 #include "host/tool.hpp"
 #include "support/simulated_host.hpp"
 #include "tree/lookup.hpp"
@@ -106,6 +108,41 @@ TEST_F(HostFacts, TheExpressLinkIsFoundForFunctionsOfBothKindsInAnyDomain) {
     start();
     EXPECT_THAT(VOKA_get_pci_express_data(function()), FieldsAre("8GT/s", "x8"));
     EXPECT_THAT(VOKA_get_pci_express_data(function("iSCSIPhysicalHBA0")), FieldsAre("8GT/s", "x8"));
+}
+
+TEST_F(HostFacts, TheLogShowsWhatEachReaderAskedAndFound) {
+    boot("vx3");
+    sim::write_file("/etc/opt/voka/libvoka.conf", "VOKALogLevel 6\n");
+    sim::write_file(sim::kKernelReleaseFile, "9.9.9-unlisted");
+    start();
+    open_log();  // as a public call does
+    const Function nic = function();
+    Node& cim = subgroup(*nic.group, "CIM");
+    VOKA_get_nic_mtusize(nic);
+    VOKA_get_nic_macaddress(nic);
+    VOKA_get_nic_ipaddress(nic, "IPv4");
+    VOKA_get_nic_iftype(nic, cim);
+    VOKA_get_nic_gateway(nic, cim);
+    VOKA_get_nic_ipv6gateway(nic, cim);
+    find_os_distribution();
+
+    const std::string mac = sim::mac_text(adapter().nic(1).mac);
+    const std::vector<std::string> expected = {
+        "cmd is ifconfig eth1",
+        "VOKA_get_nic_macaddress:cmd = ifconfig eth1",
+        "VOKA_get_nic_macaddress:MACAddress = " + mac,
+        "VOKA_get_nic_macaddress:MAC = " + sim::mac_text(adapter().nic(1).mac, '-'),
+        "VOKA_get_nic_ipaddress:if_type = IPv4",
+        "VOKA_get_nic_ipaddress:ifname = eth1",
+        "VOKA_get_nic_ipaddress:strlen(str) = 0 str = ",
+        "VOKA_get_nic_iftype:strlen(ipv4) = 0 strlen(ipv6) = 0",
+        "VOKA_get_nic_gateway:cmd = route -n",
+        "cmd is ip -6 route show",
+        "INFO:find_os_distribution: str = 9.9.9-unlisted",
+        "INFO:find_os_distribution: 9.9.9-unlisted not found",
+    };
+    const auto log = log_entries();
+    for (const std::string& entry : expected) EXPECT_THAT(log, testing::Contains(entry));
 }
 
 }  // namespace

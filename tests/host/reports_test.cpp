@@ -31,11 +31,12 @@ TEST(Reports, TheDriverTellsItsNameAndBothFirmwareVersions) {
         return DriverInfo::parse(info);
     };
     EXPECT_THAT(answer("rvnic", "12.0 (beta)", "11.4.1 [12.0.2]", "0001:0a:00.3"),
-                FieldsAre("rvnic", "12.0", "11.4.1", "12.0.2", PciAddress{1, 10, 0, 3}));
-    EXPECT_THAT(answer("", "", "11.4.1", "04:00.1"), FieldsAre("", "", "11.4.1", "", PciAddress{0, 4, 0, 1}));
+                FieldsAre("rvnic", "12.0", "11.4.1", "12.0.2", "0001:0a:00.3", PciAddress{1, 10, 0, 3}));
+    EXPECT_THAT(answer("", "", "11.4.1", "04:00.1"),
+                FieldsAre("", "", "11.4.1", "", "04:00.1", PciAddress{0, 4, 0, 1}));
     EXPECT_EQ(answer("veth", "1.0", "", "").address, std::nullopt);
     // A driver that fills a field to its end leaves no terminator: the next field is not part of it.
-    EXPECT_THAT(answer(std::string(32, 'd'), "1.0", "", ""), FieldsAre(std::string(32, 'd'), "1.0", "", "", _));
+    EXPECT_THAT(answer(std::string(32, 'd'), "1.0", "", ""), FieldsAre(std::string(32, 'd'), "1.0", "", "", "", _));
 }
 
 TEST(Reports, EthtoolTellsTheLink) {

@@ -91,6 +91,8 @@ public:
 
     /// The text of the library's log file.
     static std::string log_text();
+    /// Its entries without their time and process: the level's tag ("ERROR:", "INFO:", none at level 6), then the text.
+    static std::vector<std::string> log_entries();
 
 private:
     std::vector<sim::Request> requests_;
