@@ -105,13 +105,13 @@ private:
         const bool nic = candidate.driver == DriverType::nic;
         Node* group = nic ? initialize_NICPhysicalHBA(*adapter) : initialize_iSCSIPhysicalHBA(*adapter);
         if (group == nullptr) {
-            log_critical("%s:Failed to initialize iscsi phba.\n", __func__);
+            log_critical("%s:Failed to initialize iscsi phba.\n", enumeration_routine(candidate));
             return std::nullopt;
         }
         if (nic) {
-            log_debug("%s:initialized NIC PHBA %d\n", "VOKA_enumerate_nic_functions", group->instance());
+            log_debug("%s:initialized NIC PHBA %d\n", enumeration_routine(candidate), group->instance());
         } else {
-            log_debug("%s:initialized iSCSI PHBA %d\n", "VOKA_enumerate_iscsi_functions", group->instance());
+            log_debug("%s:initialized iSCSI PHBA %d\n", enumeration_routine(candidate), group->instance());
         }
         group->handle() = {.vx_port_number = candidate.vx_port_number, .driver = candidate.driver};
 
