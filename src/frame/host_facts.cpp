@@ -153,7 +153,13 @@ Status VOKA_get_activefirmware_version(const Function& nic) {
 Status get_onflash_version(const Function& nic) {
     const auto info = DriverInfo::of(nic.ifname(), voka_glob.nic_socket.get());
     if (!info) return kFailed;
-    return set_or(*nic.adapter, "FirmwareVersionOnFlash", info->firmware_on_flash, info->active_firmware);
+    if (!info->firmware_on_flash.empty()) {
+        return set_prop_val(*nic.adapter, "FirmwareVersionOnFlash", info->firmware_on_flash);
+    }
+    // The driver names a second version only when the flash holds another than the one that runs.
+    const auto active = read_property(*nic.adapter, "ActiveFirmwareVersion");
+    if (!active) return kFailed;
+    return set_prop_val(*nic.adapter, "FirmwareVersionOnFlash", *active);
 }
 
 Status VOKA_get_over_temperature(const Function& nic, Node& base_t) {

@@ -100,6 +100,13 @@ TEST_F(HostFacts, TheVersionOnFlashIsTheBracketedOneOrElseTheActiveOne) {
     EXPECT_EQ(get_onflash_version(nic), kFailed);
     EXPECT_EQ(cached(*nic.adapter, "ActiveFirmwareVersion"), "1.1");
     EXPECT_EQ(cached(*nic.adapter, "FirmwareVersionOnFlash"), "1.1");
+
+    // Without a bracketed version, the adapter's own active version is copied, as its property shows it.
+    behave();
+    patch_driver_report("eth1", [](sim::DriverReport& report) { report.firmware = "7.7"; });
+    set_prop_val(*nic.adapter, "ActiveFirmwareVersion", "6.6");
+    EXPECT_EQ(get_onflash_version(function()), kSuccess);
+    EXPECT_EQ(cached(*nic.adapter, "FirmwareVersionOnFlash"), "6.6");
 }
 
 TEST_F(HostFacts, TheExpressLinkIsFoundForFunctionsOfBothKindsInAnyDomain) {
