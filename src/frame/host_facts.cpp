@@ -136,7 +136,13 @@ Status VOKA_get_nic_ipv6gateway(const Function& nic, Node& cim) {
 }
 
 Status VOKA_get_address_origin(Node& cim, const std::string& interface, std::string_view mac, std::string_view ipv4) {
-    const BootProtocol protocol = parse_boot_protocol(read_ifcfg(interface, mac));
+    constexpr std::size_t kShownSetting = 19;
+    const std::string ifcfg = read_ifcfg(interface, mac);
+    if (const std::size_t setting = ifcfg.find("BOOTPROTO"); setting != ifcfg.npos) {
+        const std::string_view shown = std::string_view(ifcfg).substr(setting, kShownSetting);
+        log_debug("%s:str = %s\n", __func__, printable(shown.substr(0, shown.find('\n'))).c_str());
+    }
+    const BootProtocol protocol = parse_boot_protocol(ifcfg);
     if (protocol == BootProtocol::other) return kSuccess;
     if (protocol == BootProtocol::dhcp) return set_prop_val(cim, "AddressOrigin", "DHCP");
     const bool configured = protocol == BootProtocol::fixed || ipv4 != kNoIpv4Address;

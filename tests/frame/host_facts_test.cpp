@@ -132,6 +132,8 @@ TEST_F(HostFacts, TheLogShowsWhatEachReaderAskedAndFound) {
     VOKA_get_nic_gateway(nic, cim);
     VOKA_get_nic_ipv6gateway(nic, cim);
     find_os_distribution();
+    sim::write_file("/etc/sysconfig/network-scripts/ifcfg-eth1", "NAME=eth1\nBOOTPROTO=\"dhcp\"\nONBOOT=yes\n");
+    VOKA_get_address_origin(cim, "eth1", "", "0.0.0.0");
 
     const std::string mac = sim::mac_text(adapter().nic(1).mac);
     const std::vector<std::string> expected = {
@@ -147,6 +149,7 @@ TEST_F(HostFacts, TheLogShowsWhatEachReaderAskedAndFound) {
         "cmd is ip -6 route show",
         "INFO:find_os_distribution: str = 9.9.9-unlisted",
         "INFO:find_os_distribution: 9.9.9-unlisted not found",
+        "VOKA_get_address_origin:str = BOOTPROTO=\"dhcp\"",
     };
     const auto log = log_entries();
     for (const std::string& entry : expected) EXPECT_THAT(log, testing::Contains(entry));
