@@ -24,9 +24,11 @@ struct Scene {
 };
 
 constexpr Scene kScenes[] = {
-    {"cached", cached_get}, {"command", get_with_command}, {"start", start},
-    {"adapters", adapters}, {"targets", targets},          {"events", events},
-    {"routes", routes},     {"dump", core_dump},           {"memory", memory},
+    {"cached", cached_get}, {"command", get_with_command},
+    {"start", start},       {"adapters", adapters},
+    {"crowd", crowd},       {"targets", targets},
+    {"events", events},     {"routes", routes},
+    {"dump", core_dump},    {"memory", memory},
 };
 
 [[noreturn]] void give_up(const std::string& reason) {

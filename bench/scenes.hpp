@@ -12,6 +12,7 @@ void cached_get();
 void get_with_command();
 void start();
 void adapters();
+void crowd();
 void targets();
 void events();
 void routes();

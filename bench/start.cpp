@@ -1,8 +1,13 @@
 // The start: against its tool runs and commands alone, and against that of a smaller host.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "bare.hpp"
 #include "base/text.hpp"
 #include "measure.hpp"
 #include "scenes.hpp"
+#include "sim/machine/files.hpp"
+#include "sim/machine/process.hpp"
 #include "sim/machine/publish.hpp"
 #include "tree/tree.hpp"
 
@@ -10,6 +15,9 @@ namespace voka::bench {
 namespace {
 
 constexpr double kStartGoal = 1.25;
+/// Interfaces of containers, say, which the library must look at and pass over.
+constexpr unsigned kForeignPairs = 1500;
+constexpr unsigned kSimultaneousStarts = 3;
 
 Work start_of(unsigned adapter_count) {
     const auto run = [=] {
@@ -17,6 +25,27 @@ Work start_of(unsigned adapter_count) {
         require(tree().root()->run_of("Tarvex").size() == adapter_count, "the start finds every adapter");
     };
     return {.run = run, .prepare = VOKA_exit};
+}
+
+void add_foreign_interfaces(unsigned pairs) {
+    std::string lines;
+    for (unsigned pair = 0; pair < pairs; ++pair) {
+        lines += format("link add name veth%u type veth peer name peer%u\n", pair, pair);
+    }
+    sim::configure_network(lines);
+}
+
+/// Whether every one of `count` processes that start at once gets its tree.
+bool all_start_at_once(unsigned count) {
+    std::vector<pid_t> clients;
+    for (unsigned client = 0; client < count; ++client) {
+        const pid_t process = sim::checked(fork(), "fork");
+        if (process == 0) _exit(VOKA_init() == VOKA_STATUS_SUCCESS ? EXIT_SUCCESS : EXIT_FAILURE);
+        clients.push_back(process);
+    }
+    bool all = true;
+    for (const pid_t client : clients) all &= sim::wait_for(client) == 0;
+    return all;
 }
 
 }  // namespace
@@ -39,6 +68,16 @@ void adapters() {
     for (sim::Function* function : host.functions()) function->present = function->adapter.index == 0;
     sim::publish(host);
     print_ratio(format("start, per adapter: %u against 1", count), all / count, seconds_of(start_of(1)), kGrowthGoal);
+}
+
+void crowd() {
+    const unsigned count = boot("full").adapters.size();
+    const double alone = seconds_of(start_of(count));
+    add_foreign_interfaces(kForeignPairs);
+    const double crowded = seconds_of(start_of(count));
+    require(all_start_at_once(kSimultaneousStarts), "three processes that start at once all start");
+    print_ratio(format("start on `full` among %u interfaces of no adapter", 2 * kForeignPairs), crowded, alone,
+                kGrowthGoal);
 }
 
 }  // namespace voka::bench

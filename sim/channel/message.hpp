@@ -20,7 +20,7 @@ inline constexpr const char* kKernelReleaseFile = "/dev/.voka-sim/release";
 enum class Call {
     nic_ioctl,        ///< interface, signature, command -> errno; answer
     iscsi_ioctl,      ///< device node, command -> errno; answer
-    driver_info,      ///< interface -> errno; driver, version, firmware, PCI address
+    driver_info,      ///< interface -> errno or kKernelAnswers; driver, version, firmware, PCI address
     mailbox_claim,    ///< PCI address -> 0 when the adapter is clear to send; what it does after a request's first word
     mailbox_frame,    ///< PCI address, frame -> 0; the words of the answer
     mailbox_release,  ///< PCI address
@@ -34,6 +34,8 @@ inline constexpr const char* kFallsSilent = "silent";
 
 /// In place of an exit status: run the machine's tool, then print the output if it succeeded.
 inline constexpr int kRunRealTool = -1;
+/// In place of an errno: the request is about no adapter, and the machine's kernel answers it.
+inline constexpr int kKernelAnswers = -1;
 
 struct Message {
     Call call{};

@@ -73,10 +73,18 @@ ToolRule& Model::replace_tool(std::string pattern, ToolRule::Effect effect) {
     });
 }
 
+DriverReportRule& Model::patch_driver_report(std::string interface, DriverReportRule::Effect effect) {
+    return driver_report_patches_.emplace_back(std::move(effect))
+        .where([interface = std::move(interface)](const DriverReport& report) {
+            return interface == "*" || report.interface == interface;
+        });
+}
+
 void Model::behave() {
     replacements_.clear();
     patches_.clear();
     tool_replacements_.clear();
+    driver_report_patches_.clear();
     garbler_.reset();
     mailbox = {};
 }
@@ -145,10 +153,16 @@ Message Model::iscsi_ioctl(const Message& call) {
 
 Message Model::driver_info(const Message& call) {
     const Function* const function = host.find_interface(call.fields.at(0));
-    if (function == nullptr) return reply(ENODEV);
+    if (function == nullptr) return reply(kKernelAnswers);
 
-    return reply(
-        0, {host.nic_module(), host.nic_driver_version, function->adapter.firmware_banner(), function->pci_address()});
+    DriverReport report{.interface = call.fields.at(0),
+                        .driver = host.nic_module(),
+                        .version = host.nic_driver_version,
+                        .firmware = function->adapter.firmware_banner(),
+                        .bus_info = function->pci_address()};
+    apply_all(driver_report_patches_, report);
+    if (report.error != 0) return reply(report.error);
+    return reply(0, {report.driver, report.version, report.firmware, report.bus_info});
 }
 
 Message Model::claim_mailbox(const Message& call) {

@@ -15,8 +15,19 @@
 
 namespace voka::sim {
 
+/// The NIC driver's answer to ETHTOOL_GDRVINFO for one of the adapters' interfaces: what `ethtool -i` prints.
+struct DriverReport {
+    std::string interface;
+    std::string driver;
+    std::string version;
+    std::string firmware;
+    std::string bus_info;
+    int error = 0;  ///< when not 0, the request fails with this errno
+};
+
 using CommandRule = Rule<Request>;
 using ToolRule = Rule<ToolRun>;
+using DriverReportRule = Rule<DriverReport>;
 
 /// The drivers, firmware and tools of one host: answers the calls of the shim and the stand-ins.
 class Model {
@@ -36,6 +47,8 @@ public:
     CommandRule& patch(CommandRule::Effect effect);
     /// The effect stands in for the tool.
     ToolRule& replace_tool(std::string pattern, ToolRule::Effect effect);
+    /// The effect changes the driver's answer for the interface, or for any when it is "*".
+    DriverReportRule& patch_driver_report(std::string interface, DriverReportRule::Effect effect);
     void garble(std::uint64_t seed) { garbler_.emplace(seed); }
     /// Ends all of the above.
     void behave();
@@ -71,6 +84,7 @@ private:
     std::list<CommandRule> replacements_;
     std::list<CommandRule> patches_;
     std::list<ToolRule> tool_replacements_;
+    std::list<DriverReportRule> driver_report_patches_;
     std::optional<Garbler> garbler_;
     /// What a rule has decided about the command in hand.
     int driver_error_ = 0;

@@ -63,7 +63,8 @@ std::optional<int> ethtool_ioctl(const ifreq& interface) {
     if (info.cmd != ETHTOOL_GDRVINFO) return std::nullopt;
 
     const auto reply = call_model(Call::driver_info, {name_of(interface)});
-    if (!reply || reply->number != 0) return std::nullopt;
+    if (!reply || reply->number == kKernelAnswers) return std::nullopt;
+    if (reply->number != 0) return reply->number;
     reply->fields[0].copy(info.driver, sizeof info.driver - 1);
     reply->fields[1].copy(info.version, sizeof info.version - 1);
     reply->fields[2].copy(info.fw_version, sizeof info.fw_version - 1);

@@ -45,15 +45,24 @@ void set_pci_numbers(Node& pci, const MGMT_CONTROLLER_ATTRIBUTES& attributes) {
 }
 
 void set_driver(Node& function_group, std::string_view module, std::string_view version) {
-    set_prop_val(function_group, "Driver/DriverName", std::string(module) + ".ko");
-    set_prop_val(function_group, "Driver/DriverVersion", version);
+    if (set_prop_val(function_group, "Driver/DriverName", std::string(module) + ".ko") != kSuccess) {
+        log_error("%sFailed to get driver details\n", "VOKA_get_driver_name");
+    }
+    if (set_prop_val(function_group, "Driver/DriverVersion", version) != kSuccess) {
+        log_error("%sFailed to get driver details\n", "VOKA_get_driver_version");
+    }
 }
 
 std::string iscsi_driver_version(const MGMT_HBA_ATTRIBUTES& attributes) {
-    if (VOKA_ISCSI_INBOX_DRIVER_LOADED) return ModuleInfo::of(kIscsiDriver).value_or(ModuleInfo{}).described_version;
-    if (!OPEN_ISCSI_DRIVER_LOADED) return text_of(attributes.driver_version_string);
-    const auto banners = iscsi_driver_banners(kScsiHostsSearched);
-    return banners.empty() ? "" : version_in_banner(banners.front());
+    if (!VOKA_ISCSI_INBOX_DRIVER_LOADED && !OPEN_ISCSI_DRIVER_LOADED) return text_of(attributes.driver_version_string);
+    std::string version;
+    if (VOKA_ISCSI_INBOX_DRIVER_LOADED) {
+        version = ModuleInfo::of(kIscsiDriver).value_or(ModuleInfo{}).described_version;
+    } else if (const auto banners = iscsi_driver_banners(kScsiHostsSearched); !banners.empty()) {
+        version = version_in_banner(banners.front());
+    }
+    log_debug("iSCSI driver version = %s\n", printable(version).c_str());
+    return version;
 }
 
 void describe_iscsi_function(Node& group, const MGMT_HBA_ATTRIBUTES& attributes) {
@@ -74,7 +83,9 @@ void describe_iscsi_function(Node& group, const MGMT_HBA_ATTRIBUTES& attributes)
 void describe_nic_function(const Function& nic) {
     VOKA_update_nic_port_number(nic);
     VOKA_update_nic_ifname(nic);
-    set_driver(*nic.group, nic_driver_name(), DriverInfo::of(nic.ifname()).value_or(DriverInfo{}).version);
+    const std::string version = DriverInfo::of(nic.ifname(), voka_glob.nic_socket.get()).value_or(DriverInfo{}).version;
+    log_debug("NIC driver version = %s\n", printable(version).c_str());
+    set_driver(*nic.group, nic_driver_name(), version);
 }
 
 }  // namespace
@@ -92,7 +103,7 @@ void VOKA_update_cntr_attribs(Node& adapter, const MGMT_HBA_ATTRIBUTES& attribut
     set_prop_val(adapter, "Capabilities", (modes & kInvalidModes) != 0 ? "Invalid" : names_of_bits(kModes, modes));
 
     const std::string serial_number = printable(cached(adapter, "SerialNumber"));
-    log_debug("%s:strlen(serial_number) = %zu serial_number = %s\n", __func__, serial_number.size(),
+    log_debug("%s:strlen(serial_number) = %d serial_number = %s\n", __func__, static_cast<int>(serial_number.size()),
               serial_number.c_str());
     log_debug("Adapter Description    = %s\n", printable(cached(adapter, "Description")).c_str());
     log_debug("ActiveFirmwareVersion  = %s\n", printable(cached(adapter, "ActiveFirmwareVersion")).c_str());

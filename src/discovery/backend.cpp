@@ -13,8 +13,8 @@
 namespace voka {
 namespace {
 
-constexpr char kServiceVersion[] = "12.6.168.0";
-constexpr char kHierarchyVersion[] = "10.6";
+constexpr int kServiceNumbers[] = {12, 6, 168, 0};
+constexpr int kHierarchyNumbers[] = {10, 6};
 
 /// In this order: a reader may need the groups that an earlier one created.
 constexpr GroupHandler* kStartupReaders[] = {
@@ -37,14 +37,17 @@ constexpr GroupHandler* kStartupReaders[] = {
 
 void backend_init() {
     log_debug("%s:Called.\n", __func__);
-    log_debug("VOKAServiceVersion   = %s\n", kServiceVersion);
-    log_debug("VOKAHierarchyVersion = %s\n", kHierarchyVersion);
+    const auto [major, minor, release, build] = kServiceNumbers;
+    const std::string service_version = format("%d.%d.%d.%d", major, minor, release, build);
+    const std::string hierarchy_version = format("%d.%d", kHierarchyNumbers[0], kHierarchyNumbers[1]);
+    log_debug("VOKAServiceVersion   = %d.%d.%d.%d\n", major, minor, release, build);
+    log_debug("VOKAHierarchyVersion = %d.%d\n", kHierarchyNumbers[0], kHierarchyNumbers[1]);
     ++voka_glob.generation;
     VOKA_config_dir_permssions();
 
     detect_iscsi_functions();
     detect_nic_functions();
-    log_debug("%s:nic_valid_hba = %zu\n", __func__, voka_glob.nic.size());
+    log_debug("%s:nic_valid_hba = %d\n", __func__, static_cast<int>(voka_glob.nic.size()));
     if (voka_glob.iscsi.empty() && voka_glob.nic.empty()) {
         log_critical("%s:Tessara Adapter Not Found.\n", __func__);
         record(VOKA_STATUS_TESSARA_ADAPTER_NOT_FOUND);
@@ -57,8 +60,8 @@ void backend_init() {
     for (Node& adapter : instances(root, "Tarvex")) {
         for (GroupHandler* read : kStartupReaders) read(adapter);
     }
-    set_prop_val(root, "VOKAServiceVersion", kServiceVersion);
-    set_prop_val(root, "VOKAHierarchyVersion", kHierarchyVersion);
+    set_prop_val(root, "VOKAServiceVersion", service_version);
+    set_prop_val(root, "VOKAHierarchyVersion", hierarchy_version);
     VOKA_set_lhba_prop();
 }
 

@@ -22,9 +22,10 @@ bool iscsi_count_changed() {
     return voka_glob.iscsi.size() != known;
 }
 
-bool virtual_functions_changed(const NicRecord& nic) {
+bool virtual_functions_changed(const NicRecord& nic, int index) {
     const int count = count_virtual_functions(nic.ifname).value_or(0);
-    log_debug("%s:lhba_count = %d valid_lhba = %d\n", __func__, count, nic.valid_lhba);
+    log_debug("%s:lhba_count = %d voka_glob.lhba[%d].valid_lhba = %d\n", "backend_client_init", count, index,
+              nic.valid_lhba);
     return count != nic.valid_lhba;
 }
 
@@ -37,7 +38,12 @@ bool VOKA_backend_client_bdf(std::string_view type) {
 
         const std::string reported = text_of(attributes.hba_attribs.controller_serial_number);
         const std::string& shown = cached(*function.adapter, "SerialNumber");
-        log_debug("%s:serial_number = %s asn = %s\n", __func__, printable(shown).c_str(), printable(reported).c_str());
+        log_debug("%s:serial_number = %s asn = %s\n", __func__, printable(reported).c_str(), printable(shown).c_str());
+        Node& pci = subgroup(*function.group, "PCI");
+        log_debug("%s:bus=%s fun=%s bus_node->u.prop->val=%s fun_node->u.prop->val=%s\n", __func__,
+                  format("0x%x", attributes.pci_bus_number).c_str(),
+                  format("0x%x", attributes.pci_function_number).c_str(), cached(pci, "BusNumber").c_str(),
+                  cached(pci, "FunctionNumber").c_str());
         if (reported == kNoSerialNumber || shown == kNotAvailable) continue;
         const auto address = function.pci_address();
         if (!address || address->bus != attributes.pci_bus_number || !iequals(reported, shown)) return true;
@@ -81,16 +87,18 @@ bool nic_count_changed() {
 }
 
 bool host_changed() {
+    constexpr char kRoutine[] = "backend_client_init";
     if (iscsi_count_changed()) {
-        log_critical("%s:There is a change in VOKA iSCSI hierarchy.\n", __func__);
+        log_critical("%s:There is a change in VOKA iSCSI hierarchy.\n", kRoutine);
         return true;
     }
     if (nic_count_changed()) {
-        log_critical("%s:There is a change in VOKA NIC hierarchy.\n", __func__);
+        log_critical("%s:There is a change in VOKA NIC hierarchy.\n", kRoutine);
         return true;
     }
-    if (std::ranges::any_of(voka_glob.nic, virtual_functions_changed)) {
-        log_error("%s:There is change in NICLogicalHBA.\n", __func__);
+    for (std::size_t index = 0; index < voka_glob.nic.size(); ++index) {
+        if (!virtual_functions_changed(voka_glob.nic[index], static_cast<int>(index))) continue;
+        log_error("%s:There is change in NICLogicalHBA.\n", kRoutine);
         return true;
     }
     return VOKA_backend_client_bdf("iSCSIPhysicalHBA") || VOKA_backend_client_bdf("NICPhysicalHBA");

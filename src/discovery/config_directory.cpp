@@ -1,10 +1,12 @@
 #include "discovery/config_directory.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/log.hpp"
 #include "base/text.hpp"
 #include "frame/saved_files.hpp"
+#include "host/file.hpp"
 
 namespace voka {
 namespace {
@@ -14,12 +16,13 @@ constexpr mode_t kDirectoryMode = 0644;
 struct IscsiFile {
     const SavedFile& file;
     std::size_t fields;
+    bool announced;  ///< whether the start logs that it found the file
 };
 
 constexpr IscsiFile kIscsiFiles[] = {
-    {kSavedTargets, kSavedTargetFields},
-    {kSavedPortals, kSavedPortalFields},
-    {kSavedLoginOptions, kSavedLoginOptionFields},
+    {kSavedTargets, kSavedTargetFields, true},
+    {kSavedPortals, kSavedPortalFields, true},
+    {kSavedLoginOptions, kSavedLoginOptionFields, false},
 };
 
 /// Every line opens with the groups that lead to its initiator.
@@ -33,14 +36,24 @@ bool names_an_initiator(std::vector<std::string_view> fields) {
     return !fields.empty();
 }
 
-bool VOKA_check_for_corrupted_database(const IscsiFile& saved, const Lines& content) {
+bool is_corrupted(const IscsiFile& saved, const Lines& content) {
     for (const std::string& line : content) {
         const auto fields = split(line, ',');
         if (fields.size() == saved.fields && names_an_initiator(fields)) continue;
-        log_error("%s:tokens = %zu, %s corrupted. So deleting it.\n", __func__, fields.size() - 1, saved.file.path);
+        log_error("%s:tokens = %d, %s corrupted. So deleting it.\n", "VOKA_check_for_corrupted_database",
+                  static_cast<int>(fields.size() - 1), saved.file.path);
         return true;
     }
     return false;
+}
+
+/// A file with a bad line goes whole: the initiator cannot tell which of its settings still hold.
+void VOKA_check_for_corrupted_database() {
+    for (const IscsiFile& saved : kIscsiFiles) {
+        log_opening(saved.file.path, "r");
+        const auto content = saved.file.read();
+        if (content && is_corrupted(saved, *content)) saved.file.remove();
+    }
 }
 
 }  // namespace
@@ -48,13 +61,13 @@ bool VOKA_check_for_corrupted_database(const IscsiFile& saved, const Lines& cont
 void VOKA_config_dir_permssions() {
     if (mkdir(kConfigDirectory, kDirectoryMode) != 0) chmod(kConfigDirectory, kDirectoryMode);
 
+    VOKA_check_for_corrupted_database();
+    // The login options hold secrets too, so their mode is kept as well, though quietly.
     for (const IscsiFile& saved : kIscsiFiles) {
-        const auto content = saved.file.read();
-        if (!content) continue;
-        log_debug("%s:File %s found.\n", __func__, saved.file.path);
-        if (VOKA_check_for_corrupted_database(saved, *content)) {
-            saved.file.remove();
-        } else if (chmod(saved.file.path, saved.file.mode) != 0) {
+        if (saved.announced) log_opening(saved.file.path, "r");
+        if (access(saved.file.path, R_OK) != 0) continue;
+        if (saved.announced) log_debug("%s:File %s found.\n", __func__, saved.file.path);
+        if (chmod(saved.file.path, saved.file.mode) != 0) {
             log_error("Failed change the permissions for %s file\n", saved.file.path);
         }
     }

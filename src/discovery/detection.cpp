@@ -22,9 +22,9 @@ constexpr int kScsiHostsSearched = 1024;
 
 void VOKA_get_nic_driver_type() {
     if (is_module_loaded(kMakersNicDriver).value_or(true)) return;
-    const auto module = ModuleInfo::of(kCommonNicDriver);
-    if (!module) return;
-    (module->external ? VOKA_NIC_LEGACY_DRIVER_LOADED : VOKA_NIC_INBOX_DRIVER_LOADED) = true;
+    // Only the maker's build says that it is external: a modinfo that cannot tell leaves the distribution's.
+    const bool external = ModuleInfo::of(kCommonNicDriver).value_or(ModuleInfo{}).external;
+    (external ? VOKA_NIC_LEGACY_DRIVER_LOADED : VOKA_NIC_INBOX_DRIVER_LOADED) = true;
 }
 
 /// Loopback, tunnel, VLAN and alias interfaces are no functions; and the tools would take "-x" for an option.
@@ -40,18 +40,27 @@ bool is_physical_nic_function(const PciAddress& address) {
            });
 }
 
-std::optional<NicRecord> VOKA_check_valid_interface(const std::string& name) {
-    if (!may_name_a_function(name)) return std::nullopt;
-    const auto info = DriverInfo::of(name);
+/// Whether the interface is served by the NIC driver of the mode detected, and where it is.
+std::optional<DriverInfo> driver_test(const std::string& name, int socket) {
+    log_error("%s:cmd = %s\n", "VOKA_get_interface_names", ("SIOCETHTOOL ETHTOOL_GDRVINFO " + name).c_str());
+    auto info = DriverInfo::of(name, socket);
     if (!info || info->driver != nic_driver_name()) return std::nullopt;
-    if (!info->address || !is_physical_nic_function(*info->address)) {
+    return info;
+}
+
+std::optional<NicRecord> VOKA_check_valid_interface(const DriverInfo& info, const std::string& name) {
+    if (info.bus_info.empty()) {
+        log_info("%s:strlen(buf) is zero\n", __func__);
+        return std::nullopt;
+    }
+    if (!info.address || !is_physical_nic_function(*info.address)) {
         log_info("%s:Given Interface name is not valid or not PF.\n", __func__);
         return std::nullopt;
     }
-    return NicRecord{name, info->address};
+    return NicRecord{name, info.address};
 }
 
-std::vector<NicRecord> VOKA_get_interface_names() {
+std::vector<NicRecord> VOKA_get_interface_names(int socket) {
     const auto statistics = read_file("/proc/net/dev");
     if (!statistics) {
         log_error("couldnt open file\n");
@@ -60,7 +69,10 @@ std::vector<NicRecord> VOKA_get_interface_names() {
     std::vector<NicRecord> functions;
     for (const std::string& name : parse_interface_names(*statistics)) {
         if (functions.size() == kMaxFunctions) break;
-        if (auto function = VOKA_check_valid_interface(name)) functions.push_back(std::move(*function));
+        if (!may_name_a_function(name)) continue;
+        const auto info = driver_test(name, socket);
+        if (!info) continue;
+        if (auto function = VOKA_check_valid_interface(*info, name)) functions.push_back(std::move(*function));
     }
     return functions;
 }
@@ -68,7 +80,7 @@ std::vector<NicRecord> VOKA_get_interface_names() {
 void detect_open_iscsi_mode() {
     const auto serves_open_iscsi = [](const std::string& banner) { return contains(banner, "Open-iSCSI"); };
     if (std::ranges::none_of(iscsi_driver_banners(kScsiHostsSearched), serves_open_iscsi)) return;
-    log_info("%s:Open-iSCSI OOB driver is loaded.\n", __func__);
+    log_info("%s:Open-iSCSI OOB driver is loaded.\n", "os_get_port_instances");
     OPEN_ISCSI_DRIVER_LOADED = true;
     // Listing the interfaces makes iscsiadm create its records of them.
     run_tool({"iscsiadm", "-m", "iface"});
@@ -96,7 +108,7 @@ std::vector<IscsiRecord> open_iscsi_devices() {
         auto device = FileDescriptor::open(format("/dev/%s_%zu", kIscsiDriver, number), O_RDWR);
         if (device) functions.push_back({.device = std::move(device)});
     }
-    log_debug("%s:valid_hba = %zu\n", __func__, functions.size());
+    log_debug("%s:valid_hba = %d\n", "os_get_port_instances", static_cast<int>(functions.size()));
     return functions;
 }
 
@@ -118,11 +130,13 @@ void detect_iscsi_functions() {
 void detect_nic_functions() {
     voka_glob.nic_socket.close();
     VOKA_get_nic_driver_type();
-    log_debug("%s:VOKA_NIC_INBOX_DRIVER_LOADED = %d\n", __func__, VOKA_NIC_INBOX_DRIVER_LOADED);
-    voka_glob.nic = VOKA_get_interface_names();
+    log_debug("%s:VOKA_NIC_INBOX_DRIVER_LOADED = %d\n", "os_get_nic_port_instances", VOKA_NIC_INBOX_DRIVER_LOADED);
+    // The drivers are asked on the socket that the NIC commands take, so it is there before the interfaces are.
+    FileDescriptor nic_socket(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    voka_glob.nic = VOKA_get_interface_names(nic_socket.get());
     if (voka_glob.nic.empty() || VOKA_NIC_INBOX_DRIVER_LOADED) return;
 
-    voka_glob.nic_socket = FileDescriptor(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    voka_glob.nic_socket = std::move(nic_socket);
     if (voka_glob.nic_socket) return;
     log_error("could not create socket\n");
     voka_glob.nic.clear();

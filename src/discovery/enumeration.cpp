@@ -36,6 +36,16 @@ Candidate examine(DriverType driver, int vx_port_number, const std::optional<Pci
     return candidate;
 }
 
+/// The routine that groups functions of the candidate's kind, for the log.
+const char* grouping_routine(const Candidate& candidate) {
+    return candidate.driver == DriverType::nic ? "VOKA_get_nic_node_info" : "VOKA_get_iscsi_node_info";
+}
+
+unsigned function_number_of(const Candidate& candidate) {
+    if (candidate.attributes) return candidate.attributes->pci_function_number;
+    return candidate.address ? candidate.address->function : 0;
+}
+
 Identity identity_of(const Candidate& candidate) {
     Identity identity;
     if (const auto& address = candidate.address) identity = {address->domain, address->bus, address->device};
@@ -51,6 +61,7 @@ Identity identity_of(const Candidate& candidate) {
 bool has_blank_serial_numbers(const Function& nic) {
     constexpr u8 kErased = 0xFF;
     IOCTL_COMMON_GET_OEM_ATTRIBUTES_PARAMS oem{};
+    log_debug("%s:vx_type = %d.\n", "VOKA_enumerate_nic_functions", static_cast<int>(nic.chip()));
     if (nic.chip() != Chip::pellion || ioctl_get_oem_params(nic.about_port(0), oem) != kSuccess) return false;
     const u8* makers = oem.quenmar_serial_number;
     const u8* oems = oem.oem_serial_number;
@@ -65,7 +76,8 @@ public:
     void add_iscsi_function(int vx_port_number) {
         const Candidate candidate = examine(DriverType::iscsi, vx_port_number, std::nullopt);
         if (!candidate.attributes) {
-            log_error("%s:VOKA_get_cntr_attribs failed for i = %d.\n", __func__, vx_port_number - 1);
+            log_error("%s:VOKA_get_cntr_attribs failed for i = %d.\n", "VOKA_enumerate_iscsi_functions",
+                      vx_port_number - 1);
             return;
         }
         add_function(candidate);
@@ -73,6 +85,7 @@ public:
 
     /// A NIC function is shown even when its firmware does not answer: the host knows where it is.
     void add_nic_function(int vx_port_number, NicRecord& record) {
+        if (record.address) log_debug("%s:domain_number = %d\n", "VOKA_enumerate_nic_domain", record.address->domain);
         record.valid_lhba = count_virtual_functions(record.ifname).value_or(0);
         const auto nic = add_function(examine(DriverType::nic, vx_port_number, record.address));
         if (!nic) return;
@@ -92,10 +105,14 @@ private:
         const bool nic = candidate.driver == DriverType::nic;
         Node* group = nic ? initialize_NICPhysicalHBA(*adapter) : initialize_iSCSIPhysicalHBA(*adapter);
         if (group == nullptr) {
-            log_critical("%s:Failed to initialize iscsi phba.\n", __func__);
+            log_critical("%s:Failed to initialize iscsi phba.\n", enumeration_routine(candidate));
             return std::nullopt;
         }
-        log_debug("%s:initialized %s PHBA %d\n", __func__, nic ? "NIC" : "iSCSI", group->instance());
+        if (nic) {
+            log_debug("%s:initialized NIC PHBA %d\n", enumeration_routine(candidate), group->instance());
+        } else {
+            log_debug("%s:initialized iSCSI PHBA %d\n", enumeration_routine(candidate), group->instance());
+        }
         group->handle() = {.vx_port_number = candidate.vx_port_number, .driver = candidate.driver};
 
         VOKA_update_driver_attribs(*Function::serving(*group), candidate.attributes);
@@ -108,24 +125,82 @@ private:
 
     Node* adapter_for(const Candidate& candidate) {
         const Identity identity = identity_of(candidate);
-        for (Adapter& adapter : adapters_) {
-            if (cached(*adapter.group, "SerialNumber") == kNotAvailable) adapter.identity.serial_number.reset();
-            if (!same_adapter(identity, adapter.identity)) continue;
-            log_debug("%s:0x%x:0x%x belongs to adapter Tarvex%d.\n", __func__, identity.bus, identity.device,
-                      adapter.group->instance());
-            return adapter.group;
-        }
+        if (Node* adapter = known_adapter(candidate, identity)) return adapter;
 
+        const char* const enumeration = enumeration_routine(candidate);
         Node* group = initialize_Tarvex(root_);
         if (group == nullptr) {
-            log_error("%s:Failed to initialize adapter node.\n", __func__);
+            log_error("%s:Failed to initialize adapter node.\n", enumeration);
             return nullptr;
         }
-        log_debug("%s:initialized controller %d\n", __func__, group->instance());
+        log_debug("%s:initialized controller %d\n", enumeration, group->instance());
         adapters_.push_back({group, identity});
         ioctl_start_management_service.send(candidate.mailbox());
         if (candidate.attributes) VOKA_update_cntr_attribs(*group, candidate.attributes->hba_attribs);
         return group;
+    }
+
+    static const char* enumeration_routine(const Candidate& candidate) {
+        return candidate.driver == DriverType::nic ? "VOKA_enumerate_nic_functions" : "VOKA_enumerate_iscsi_functions";
+    }
+
+    Node* known_adapter(const Candidate& candidate, const Identity& identity) {
+        const char* const routine = grouping_routine(candidate);
+        if (adapters_.empty()) {
+            log_debug("%s:Adapter node not found.\n", routine);
+            return nullptr;
+        }
+        if (candidate.attributes) {
+            const std::string serial_number = printable(identity.serial_number.value_or(""));
+            log_debug("%s:serial_number = %s strlen(serial_number) = %d\n", "VOKA_get_pci_bdf", serial_number.c_str(),
+                      static_cast<int>(identity.serial_number.value_or("").size()));
+        }
+        const std::string bus = format("0x%x", identity.bus);
+        const std::string device = format("0x%x", identity.device);
+        const std::string function = format("0x%x", function_number_of(candidate));
+        const std::string asn = printable(identity.serial_number.value_or(kNoSerialNumber));
+        if (candidate.driver == DriverType::nic) {
+            log_debug("%s:vx_port_number = %d,bus = %s,device = %s,function = %s,asn = %s\n", routine,
+                      candidate.vx_port_number, bus.c_str(), device.c_str(), function.c_str(), asn.c_str());
+        } else {
+            log_debug("%s:vx_port_number = %d,bus = %s,device = %s,function = %s and asn = %s\n", routine,
+                      candidate.vx_port_number, bus.c_str(), device.c_str(), function.c_str(), asn.c_str());
+        }
+
+        for (Adapter& adapter : adapters_) {
+            if (cached(*adapter.group, "SerialNumber") == kNotAvailable) adapter.identity.serial_number.reset();
+            log_reference(candidate, adapter);
+            if (!same_adapter(identity, adapter.identity)) continue;
+            log_debug("%s:%s:%s belongs to adapter Tarvex%d.\n", routine, bus.c_str(), device.c_str(),
+                      adapter.group->instance());
+            return adapter.group;
+        }
+        return nullptr;
+    }
+
+    /// What the adapter is known by, as its reference function gave it.
+    static void log_reference(const Candidate& candidate, const Adapter& adapter) {
+        Node* const reference = reference_function(*adapter.group);
+        if (reference == nullptr) return;
+        Node& pci = subgroup(*reference, "PCI");
+        const std::string serial_number = printable(cached(*adapter.group, "SerialNumber"));
+        if (candidate.driver == DriverType::nic) {
+            log_debug("%s:bus_prop = %s,dev_prop = %s,serial_number = %s\n", grouping_routine(candidate),
+                      cached(pci, "BusNumber").c_str(), cached(pci, "DeviceNumber").c_str(), serial_number.c_str());
+        } else {
+            log_debug("%s:bus = %s,device = %s,function = %s serial_number = %s\n", grouping_routine(candidate),
+                      cached(pci, "BusNumber").c_str(), cached(pci, "DeviceNumber").c_str(),
+                      cached(pci, "FunctionNumber").c_str(), serial_number.c_str());
+        }
+    }
+
+    /// The adapter's first iSCSI function, else its first NIC function.
+    static Node* reference_function(Node& adapter) {
+        for (const char* kind : {"iSCSIPhysicalHBA", "NICPhysicalHBA"}) {
+            const Instances functions = instances(adapter, kind);
+            if (!functions.empty()) return &functions.front().get();
+        }
+        return nullptr;
     }
 
     Node& root_;

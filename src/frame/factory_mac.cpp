@@ -25,7 +25,7 @@ Status read_seeprom_mac(const Function& function, Mac& mac, Status failure) {
     NTWK_MAC_QUERY_PARAMS query{};
     const auto address = function.pci_address();
     if (!address || address->function >= query.seeprom_mac.size()) {
-        log_error("%s: pf num is invalid\n", __func__);
+        log_error("%s: pf num is invalid\n", "VOKA_update_fd_mac");
         return kFailed;
     }
     if (ioctl_get_mac_query(function, MacRequest{.type = kFactoryMacType}, query) != kSuccess) {
@@ -45,7 +45,8 @@ Status VOKA_update_fd_mac(const Function& function) {
         is_vx(chip) ? read_seeprom_mac(function, mac, VOKA_STATUS_MAC_QUERY) : read_from_list(function, mac);
     if (status != kSuccess) return kFailed;
     const std::string text = mac_text(mac);
-    log_info("%s:FDMACAddress = %s\n", __func__, text.c_str());
+    log_info("%s:FDMACAddress = %02x-%02x-%02x-%02x-%02x-%02x\n", __func__, mac[0], mac[1], mac[2], mac[3], mac[4],
+             mac[5]);
     return set_prop_val(mac_group(function), "FactoryDefaultMACAddress", text);
 }
 

@@ -18,7 +18,7 @@ Status fetch_vpd(const Mailbox& mailbox, Chip chip, unsigned pf_number, Buffer& 
     if (chip == Chip::pellion) {
         payload = Buffer(kVpdPayloadSize);
         const Status status = ioctl_get_pellion_vpd_data(mailbox, payload);
-        log_debug("%s:status of ioctl_get_pellion_vpd_data = %d\n", __func__, status);
+        log_debug("%s:status of ioctl_get_pellion_vpd_data = %d\n", "VOKA_update_vpd_data", status);
         if (status == kSuccess) return kSuccess;
     }
 
@@ -28,7 +28,8 @@ Status fetch_vpd(const Mailbox& mailbox, Chip chip, unsigned pf_number, Buffer& 
     request.function_type = nic ? VpdFunctionType::nic : VpdFunctionType::iscsi;
     payload = buffer_with(request, kVpdPayloadSize);
     const Status status = ioctl_get_vpd_data(mailbox, payload);
-    if (status != kSuccess) log_error("%s:ioctl_get_vpd_data failed with status = %d.\n", __func__, status);
+    if (status != kSuccess)
+        log_error("%s:ioctl_get_vpd_data failed with status = %d.\n", "VOKA_update_vpd_data", status);
     return status;
 }
 

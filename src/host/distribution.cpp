@@ -44,7 +44,9 @@ int distribution_of(std::string_view release) {
 int find_os_distribution() {
     const std::string release = kernel_release();
     log_info("%s: str = %s\n", __func__, release.c_str());
-    return distribution_of(release);
+    const int code = distribution_of(release);
+    if (code == kUnknownDistribution) log_info("%s: %s not found\n", __func__, release.c_str());
+    return code;
 }
 
 }  // namespace voka

@@ -1,13 +1,20 @@
 #include "host/ethtool.hpp"
 
-#include <charconv>
+#include <linux/ethtool.h>
+#include <linux/sockios.h>
+#include <net/if.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 
+#include <charconv>
 #include <climits>
+#include <cstring>
 
 #include "base/log.hpp"
 #include "base/number.hpp"
 #include "base/text.hpp"
 #include "host/fields.hpp"
+#include "host/file.hpp"
 #include "host/tool.hpp"
 
 namespace voka {
@@ -20,6 +27,11 @@ std::string_view in_brackets(std::string_view text) {
     return text.substr(0, text.find(']'));
 }
 
+template <std::size_t size>
+std::string_view text_in(const char (&field)[size]) {
+    return {field, strnlen(field, size)};
+}
+
 std::optional<int> natural_number(std::string_view text, Base base) {
     const auto number = parse_number(text, base);
     if (!number || *number < 0 || *number > INT_MAX) return std::nullopt;
@@ -28,20 +40,31 @@ std::optional<int> natural_number(std::string_view text, Base base) {
 
 }  // namespace
 
-DriverInfo DriverInfo::parse(std::string_view output) {
-    const auto field = [output](std::string_view label) { return labelled_value(output, label).value_or(""); };
-    const std::string_view firmware = field("firmware-version");
-    return {.driver = std::string(field("driver")),
-            .version = std::string(first_word(field("version"))),
+DriverInfo DriverInfo::parse(const ethtool_drvinfo& answer) {
+    const std::string_view firmware = text_in(answer.fw_version);
+    const std::string_view bus_info = text_in(answer.bus_info);
+    return {.driver = std::string(text_in(answer.driver)),
+            .version = std::string(first_word(text_in(answer.version))),
             .active_firmware = std::string(first_word(firmware)),
             .firmware_on_flash = std::string(in_brackets(firmware)),
-            .address = PciAddress::parse(field("bus-info"))};
+            .bus_info = std::string(bus_info),
+            .address = PciAddress::parse(bus_info)};
 }
 
-std::optional<DriverInfo> DriverInfo::of(const std::string& interface) {
-    const ToolResult report = query_tool({"ethtool", "-i", interface});
-    if (!report.ok()) return std::nullopt;
-    return parse(report.output);
+std::optional<DriverInfo> DriverInfo::of(const std::string& interface, int socket) {
+    ifreq request{};
+    if (interface.empty() || interface.size() >= sizeof request.ifr_name) return std::nullopt;
+    interface.copy(request.ifr_name, sizeof request.ifr_name - 1);
+    ethtool_drvinfo answer{.cmd = ETHTOOL_GDRVINFO};
+    request.ifr_data = reinterpret_cast<char*>(&answer);
+
+    FileDescriptor own;
+    if (socket == kOwnSocket) {
+        own = FileDescriptor(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+        socket = own.get();
+    }
+    if (socket < 0 || ioctl(socket, SIOCETHTOOL, &request) != 0) return std::nullopt;
+    return parse(answer);
 }
 
 LinkSettings LinkSettings::parse(std::string_view output) {

@@ -1,6 +1,8 @@
 // What ethtool reports about a network interface. A fact that it does not print stays empty.
 #pragma once
 
+struct ethtool_drvinfo;
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,17 +12,22 @@
 
 namespace voka {
 
-/// "ethtool -i INTERFACE"
+/// What "ethtool -i INTERFACE" prints, asked of the kernel itself: a host may have thousands of interfaces, and
+/// starting a process for each would hold up every other start on the host.
 struct DriverInfo {
+    static constexpr int kOwnSocket = -1;
+
     std::string driver;
     std::string version;
     std::string active_firmware;
-    std::string firmware_on_flash;  ///< printed in square brackets, when it is not the active one
-    std::optional<PciAddress> address;
+    std::string firmware_on_flash;  ///< in square brackets after the active one, when they differ
+    std::string bus_info;
+    std::optional<PciAddress> address;  ///< what the bus-info says, if it names a PCI function
 
-    static DriverInfo parse(std::string_view output);
-    /// Nothing when ethtool fails.
-    static std::optional<DriverInfo> of(const std::string& interface);
+    /// The kernel's answer. A field that fills its array without an end is taken whole.
+    static DriverInfo parse(const ethtool_drvinfo& answer);
+    /// Asked on `socket`, an open datagram socket, or on one of its own. Nothing when the kernel does not answer.
+    static std::optional<DriverInfo> of(const std::string& interface, int socket = kOwnSocket);
 };
 
 /// "ethtool INTERFACE"

@@ -40,6 +40,10 @@ bool FileDescriptor::close() noexcept {
     return descriptor_ < 0 || ::close(std::exchange(descriptor_, -1)) == 0;
 }
 
+void log_opening(const std::string& path, const char* mode) noexcept {
+    log_debug("%s: opening %s in %s mode\n", "VOKA_file_open", path.c_str(), mode);
+}
+
 std::optional<std::string> read_file(const std::string& path) {
     const auto file = FileDescriptor::open(path, O_RDONLY);
     return file ? file.read_all() : std::nullopt;

@@ -43,6 +43,9 @@ private:
 
 std::optional<std::string> read_file(const std::string& path);
 
+/// What the log says before the library opens one of its own files.
+void log_opening(const std::string& path, const char* mode) noexcept;
+
 /// Writes into a file that exists, such as an attribute in sysfs.
 Status write_attribute(const std::string& path, std::string_view text);
 

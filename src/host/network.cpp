@@ -95,7 +95,7 @@ std::string read_ifcfg(const std::string& interface, std::string_view mac) {
           "network-scripts/ifcfg-Auto_" + interface}) {
         if (auto content = read_file("/etc/sysconfig/" + name)) return std::move(*content);
     }
-    log_info("%s:Network files are not found\n", __func__);
+    log_info("%s:Network files are not found\n", "VOKA_get_address_origin");
     return "";
 }
 

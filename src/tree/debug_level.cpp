@@ -28,6 +28,7 @@ constexpr bool is_level(int level) {
 }
 
 Status VOKA_set_debug_level(int level) {
+    log_debug("%s: opening %s in %s mode\n", "VOKA_file_open", kLevelFile, "w");
     std::ofstream file(kLevelFile);
     file << kComment << kKey << std::to_string(level);
     file.close();
@@ -54,6 +55,7 @@ void adopt_level(std::string_view line) {
 Status VOKA_get_debug_level() {
     // The file is read through a buffer of 256 bytes: a longer line comes in pieces, each read as a line of its own.
     constexpr std::size_t kLongestPiece = 255;
+    log_debug("%s: opening %s in %s mode\n", "VOKA_file_open", kLevelFile, "r");
     const std::ifstream file(kLevelFile);
     if (!file) return kFailed;
     std::ostringstream content;

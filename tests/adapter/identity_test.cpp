@@ -49,7 +49,7 @@ TEST_F(Identity, OnlyTheVersionOnFlashIsReadAgain) {
     EXPECT_EQ(tree.get("Tarvex1/BIOSVersion"), "13.0.2.0");
 
     fail(1, 32, sim::kFailed);
-    fail_tool("ethtool -i *");
+    fail_driver_report("*");
     EXPECT_EQ(tree.try_get("Tarvex1/FirmwareVersionOnFlash"), failed(109));
     EXPECT_EQ(tree.try_get("Tarvex2/FirmwareVersionOnFlash"), failed());
 }

@@ -56,6 +56,30 @@ TEST_F(Clients, EachChangeOfTheHostRebuildsTheTreeOnce) {
     EXPECT_EQ(tree.get("Tarvex2/NICPhysicalHBA0/PCI/BusNumber"), "0x42");
 }
 
+TEST_F(Clients, TheLogSaysWhatChangedUnderTheClientsStart) {
+    boot("zephrin");
+    sim::write_file("/etc/opt/voka/libvoka.conf", "VOKALogLevel 6\n");
+    start();
+    adapter().nic(0).set_virtual_functions(3);
+    EXPECT_EQ(rebuilds_for_a_client(), 1U);
+    const std::string serial = adapter().serial;
+    adapter().serial = "EXCHANGED";
+    EXPECT_EQ(rebuilds_for_a_client(), 1U);
+    adapter().add_function(sim::Protocol::nic, 0);
+    publish();
+    EXPECT_EQ(rebuilds_for_a_client(), 1U);
+
+    const std::vector<std::string> expected = {
+        "backend_client_init:lhba_count = 3 voka_glob.lhba[0].valid_lhba = 2",
+        "ERROR:backend_client_init:There is change in NICLogicalHBA.",
+        "VOKA_backend_client_bdf:serial_number = EXCHANGED asn = " + serial,
+        "VOKA_backend_client_bdf:bus=0x4 fun=0x2 bus_node->u.prop->val=0x4 fun_node->u.prop->val=0x2",
+        "CRITICAL:backend_client_init:There is a change in VOKA NIC hierarchy.",
+    };
+    const auto log = log_entries();
+    for (const std::string& entry : expected) EXPECT_THAT(log, testing::Contains(entry));
+}
+
 TEST_F(Clients, AnAdapterWithoutNicFunctionsDoesNotHideTheNext) {
     for (sim::Function* function : boot("full").adapter().functions_of(sim::Protocol::nic)) function->present = false;
     publish();

@@ -125,7 +125,7 @@ TEST_F(Grouping, OnlyPhysicalFunctionsOfTheLoadedDriverWithPlainNamesCount) {
         card.add_function(sim::Protocol::nic, 0).interface = name;
     }
     publish();
-    tool_prints("ethtool -i other", "driver: rvnic2\nbus-info: " + card.nic(5).pci_address() + "\n");
+    patch_driver_report("other", [](sim::DriverReport& report) { report.driver = "rvnic2"; });
     sim::Image space(sim::read_file(card.nic(6).pci_directory() + "/config"));
     space.put_u16(2, 0xFFFF);
     sim::write_file(card.nic(6).pci_directory() + "/config", space.string());

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <list>
 
+#include "host/tool.hpp"
+#include "sim/machine/process.hpp"
 #include "support/simulated_host.hpp"
 
 namespace voka::test {
@@ -16,6 +19,12 @@ using testing::IsEmpty;
 using testing::SizeIs;
 
 using Start = SimulatedHost;
+
+long count_of(std::string_view text, std::string_view part) {
+    long count = 0;
+    for (std::size_t at = text.find(part); at != text.npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
 
 TEST_F(Start, BuildsEveryAdapterWithItsFunctions) {
     start("full");
@@ -48,12 +57,34 @@ TEST_F(Start, LeavesRootAloneOnAHostWithoutAdapters) {
     EXPECT_EQ(tree.get("VOKAServiceVersion"), "0");
 }
 
-TEST_F(Start, RunsAtMostThreeToolsForEachInterfaceOfTheLargestHost) {
+TEST_F(Start, RunsAtMostTwoToolsForEachInterfaceOfTheLargestHost) {
     boot("largest");
     ASSERT_EQ(try_start().result, 0);
     EXPECT_THAT(tree.instances("Tarvex"), SizeIs(16));
     EXPECT_EQ(tree.get("Tarvex15/NICPhysicalHBA7/IfName"), "eth127");
-    EXPECT_LE(tool_runs().size(), 3U * 128 + 10);
+    EXPECT_LE(tool_runs().size(), 2U * 128 + 10);
+    EXPECT_THAT(tool_runs("ethtool -i ..."), IsEmpty());
+}
+
+// Were a process started for each, a host of containers would keep the other starts waiting past their limit.
+TEST_F(Start, InterfacesOfNoAdapterHoldUpNoOtherStart) {
+    constexpr unsigned kPairs = 400;
+    boot("vx3");
+    std::string lines;
+    for (unsigned pair = 0; pair < kPairs; ++pair)
+        lines += sim::printed("link add veth%u type veth peer peer%u\n", pair, pair);
+    sim::configure_network(lines);
+    {
+        std::list<SecondClient> clients;
+        for (int client = 0; client < 3; ++client) {
+            clients.emplace_back([] { EXPECT_EQ(VOKA_init(), VOKA_STATUS_SUCCESS); });
+        }
+    }
+    EXPECT_THAT(tool_runs("ethtool -i ..."), IsEmpty());
+    // Each start asked the driver of every interface, and logged it.
+    const std::string log = log_text();
+    EXPECT_EQ(count_of(log, "VOKA_get_interface_names:cmd = SIOCETHTOOL ETHTOOL_GDRVINFO peer399\n"), 3);
+    EXPECT_EQ(count_of(log, "VOKA_get_interface_names:cmd = SIOCETHTOOL ETHTOOL_GDRVINFO eth1\n"), 3);
 }
 
 TEST_F(Start, StopClosesEveryDescriptor) {
@@ -116,6 +147,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Mode{"Makers", Nic::maker, Iscsi::maker, "rvnic.ko", Route::nic, Route::iscsi, "20", 0},
                     Mode{"Legacy", Nic::legacy, Iscsi::open_iscsi, "ri2rov.ko", Route::nic, Route::iscsi, "N/A", 1},
                     Mode{"InBox", Nic::inbox, Iscsi::inbox, "ri2rov.ko", Route::pci, Route::pci, "N/A", 0}));
+
+TEST_F(Start, AModinfoThatCannotRunLeavesTheInboxNicDriver) {
+    boot("inbox");
+    fail_tool("modinfo ri2rov", ToolResult::kNotRun);
+    ASSERT_EQ(try_start().result, 0);
+    EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/Driver/DriverName"), "ri2rov.ko");
+    std::vector<sim::Route> nic_routes;
+    for (const sim::Request& request : requests()) {
+        if (request.function().protocol == sim::Protocol::nic) nic_routes.push_back(request.route);
+    }
+    EXPECT_THAT(nic_routes, testing::AllOf(testing::Not(IsEmpty()), testing::Each(sim::Route::pci)));
+}
 
 struct SavedFileCheck : SimulatedHost {
     static constexpr char kKey[] = "Tarvex9,iSCSIPhysicalHBA0,LogicalHBA0";

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include "base/log.hpp"
+#include "host/distribution.hpp"
 #include "host/tool.hpp"
 #include "support/simulated_host.hpp"
 #include "tree/lookup.hpp"
@@ -83,7 +85,7 @@ TEST_F(HostFacts, TheVersionOnFlashIsTheBracketedOneOrElseTheActiveOne) {
     start("vx3");
     for (const auto& [printed, on_flash] : {std::pair{"1.1 [2.2]", "2.2"}, {"1.1", "1.1"}}) {
         behave();
-        tool_prints("ethtool -i eth1", std::string("firmware-version: ") + printed);
+        patch_driver_report("eth1", [printed](sim::DriverReport& report) { report.firmware = printed; });
         const Function nic = function();
         VOKA_get_activefirmware_version(nic);
         get_onflash_version(nic);
@@ -92,12 +94,19 @@ TEST_F(HostFacts, TheVersionOnFlashIsTheBracketedOneOrElseTheActiveOne) {
     }
 
     behave();
-    fail_tool("ethtool -i eth1");
+    fail_driver_report("eth1");
     const Function nic = function();
     EXPECT_EQ(VOKA_get_activefirmware_version(nic), kFailed);
     EXPECT_EQ(get_onflash_version(nic), kFailed);
     EXPECT_EQ(cached(*nic.adapter, "ActiveFirmwareVersion"), "1.1");
     EXPECT_EQ(cached(*nic.adapter, "FirmwareVersionOnFlash"), "1.1");
+
+    // Without a bracketed version, the adapter's own active version is copied, as its property shows it.
+    behave();
+    patch_driver_report("eth1", [](sim::DriverReport& report) { report.firmware = "7.7"; });
+    set_prop_val(*nic.adapter, "ActiveFirmwareVersion", "6.6");
+    EXPECT_EQ(get_onflash_version(function()), kSuccess);
+    EXPECT_EQ(cached(*nic.adapter, "FirmwareVersionOnFlash"), "6.6");
 }
 
 TEST_F(HostFacts, TheExpressLinkIsFoundForFunctionsOfBothKindsInAnyDomain) {
@@ -106,6 +115,44 @@ TEST_F(HostFacts, TheExpressLinkIsFoundForFunctionsOfBothKindsInAnyDomain) {
     start();
     EXPECT_THAT(VOKA_get_pci_express_data(function()), FieldsAre("8GT/s", "x8"));
     EXPECT_THAT(VOKA_get_pci_express_data(function("iSCSIPhysicalHBA0")), FieldsAre("8GT/s", "x8"));
+}
+
+TEST_F(HostFacts, TheLogShowsWhatEachReaderAskedAndFound) {
+    boot("vx3");
+    sim::write_file("/etc/opt/voka/libvoka.conf", "VOKALogLevel 6\n");
+    sim::write_file(sim::kKernelReleaseFile, "9.9.9-unlisted");
+    start();
+    open_log();  // as a public call does
+    const Function nic = function();
+    Node& cim = subgroup(*nic.group, "CIM");
+    VOKA_get_nic_mtusize(nic);
+    VOKA_get_nic_macaddress(nic);
+    VOKA_get_nic_ipaddress(nic, "IPv4");
+    VOKA_get_nic_iftype(nic, cim);
+    VOKA_get_nic_gateway(nic, cim);
+    VOKA_get_nic_ipv6gateway(nic, cim);
+    find_os_distribution();
+    sim::write_file("/etc/sysconfig/network-scripts/ifcfg-eth1", "NAME=eth1\nBOOTPROTO=\"dhcp\"\nONBOOT=yes\n");
+    VOKA_get_address_origin(cim, "eth1", "", "0.0.0.0");
+
+    const std::string mac = sim::mac_text(adapter().nic(1).mac);
+    const std::vector<std::string> expected = {
+        "cmd is ifconfig eth1",
+        "VOKA_get_nic_macaddress:cmd = ifconfig eth1",
+        "VOKA_get_nic_macaddress:MACAddress = " + mac,
+        "VOKA_get_nic_macaddress:MAC = " + sim::mac_text(adapter().nic(1).mac, '-'),
+        "VOKA_get_nic_ipaddress:if_type = IPv4",
+        "VOKA_get_nic_ipaddress:ifname = eth1",
+        "VOKA_get_nic_ipaddress:strlen(str) = 0 str = ",
+        "VOKA_get_nic_iftype:strlen(ipv4) = 0 strlen(ipv6) = 0",
+        "VOKA_get_nic_gateway:cmd = route -n",
+        "cmd is ip -6 route show",
+        "INFO:find_os_distribution: str = 9.9.9-unlisted",
+        "INFO:find_os_distribution: 9.9.9-unlisted not found",
+        "VOKA_get_address_origin:str = BOOTPROTO=\"dhcp\"",
+    };
+    const auto log = log_entries();
+    for (const std::string& entry : expected) EXPECT_THAT(log, testing::Contains(entry));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Every parser gets every text, and looks for the names that the seeds use.
+#include <linux/ethtool.h>
+
 #include <algorithm>
+#include <cstring>
 
 #include "fuzz/targets.hpp"
 #include "host/distribution.hpp"
@@ -13,13 +16,20 @@
 namespace voka::fuzz {
 namespace {
 
+/// The text as the kernel's answer about a driver, cut or padded to its size.
+DriverInfo driver_info_of(std::string_view text) {
+    ethtool_drvinfo answer{};
+    std::memcpy(&answer, text.data(), std::min(text.size(), sizeof answer));
+    return DriverInfo::parse(answer);
+}
+
 bool is_host_report(std::string_view text) {
     const bool understood[] = {
         distribution_of(text) != kUnknownDistribution,
         lists_module(text, kMakersNicDriver),
         !ModuleInfo::parse(text).described_version.empty(),
         version_in_banner(text).starts_with("12."),
-        DriverInfo::parse(text).address.has_value(),
+        driver_info_of(text).address.has_value(),
         LinkSettings::parse(text).speed_mbps.has_value(),
         parse_register_dump(text).size() >= 16,
         !ExpressLink::parse(text).width.empty(),

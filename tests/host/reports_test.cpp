@@ -1,6 +1,10 @@
 // What the host's tools print, in old versions and in new ones.
 
 #include <gmock/gmock.h>
+#include <linux/ethtool.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include "host/distribution.hpp"
 #include "host/drivers.hpp"
@@ -12,16 +16,27 @@
 namespace voka {
 namespace {
 
+using testing::_;
 using testing::ElementsAre;
 using testing::FieldsAre;
 
-TEST(Reports, EthtoolTellsTheDriverAndBothFirmwareVersions) {
-    EXPECT_THAT(DriverInfo::parse("driver: rvnic\nexpansion-rom-version: 7\nversion: 12.0 (beta)\n"
-                                  "firmware-version: 11.4.1 [12.0.2]\nbus-info: 0001:0a:00.3\n"),
-                FieldsAre("rvnic", "12.0", "11.4.1", "12.0.2", PciAddress{1, 10, 0, 3}));
-    EXPECT_THAT(DriverInfo::parse("firmware-version: 11.4.1\nbus-info: 04:00.1"),
-                FieldsAre("", "", "11.4.1", "", PciAddress{0, 4, 0, 1}));
-    EXPECT_EQ(DriverInfo::parse("driver: veth\nbus-info: \n").address, std::nullopt);
+TEST(Reports, TheDriverTellsItsNameAndBothFirmwareVersions) {
+    const auto answer = [](std::string_view driver, std::string_view version, std::string_view firmware,
+                           std::string_view bus_info) {
+        ethtool_drvinfo info{};
+        std::memcpy(info.driver, driver.data(), std::min(driver.size(), sizeof info.driver));
+        std::memcpy(info.version, version.data(), std::min(version.size(), sizeof info.version));
+        std::memcpy(info.fw_version, firmware.data(), std::min(firmware.size(), sizeof info.fw_version));
+        std::memcpy(info.bus_info, bus_info.data(), std::min(bus_info.size(), sizeof info.bus_info));
+        return DriverInfo::parse(info);
+    };
+    EXPECT_THAT(answer("rvnic", "12.0 (beta)", "11.4.1 [12.0.2]", "0001:0a:00.3"),
+                FieldsAre("rvnic", "12.0", "11.4.1", "12.0.2", "0001:0a:00.3", PciAddress{1, 10, 0, 3}));
+    EXPECT_THAT(answer("", "", "11.4.1", "04:00.1"),
+                FieldsAre("", "", "11.4.1", "", "04:00.1", PciAddress{0, 4, 0, 1}));
+    EXPECT_EQ(answer("veth", "1.0", "", "").address, std::nullopt);
+    // A driver that fills a field to its end leaves no terminator: the next field is not part of it.
+    EXPECT_THAT(answer(std::string(32, 'd'), "1.0", "", ""), FieldsAre(std::string(32, 'd'), "1.0", "", "", "", _));
 }
 
 TEST(Reports, EthtoolTellsTheLink) {

@@ -309,7 +309,7 @@ TEST_F(HexDumps, ARegionThatCannotBeReadIsRefused) {
     EXPECT_EQ(config("NIC", "62", "4").message, "00 00");
     EXPECT_EQ(config("NIC", "64", "4"), failed(121));
 
-    tool_prints("ethtool -i *", "driver: rvnic\nbus-info: \n");
+    patch_driver_report("*", [](sim::DriverReport& report) { report.bus_info.clear(); });
     EXPECT_EQ(config("NIC", "0", "4"), failed(121));
 }
 

@@ -114,7 +114,7 @@ TEST_F(Upgrade, APellionAsksForARebootOnlyWhenItsVersionsDiffer) {
     EXPECT_EQ(upgrade(object_file().string()), succeeded(55));
     EXPECT_EQ(tree.get("Tarvex0/FirmwareVersionOnFlash"), "13.0.1.0");
     fail_any(sim::kFailed);
-    fail_tool("ethtool -i ...");
+    fail_driver_report("*");
     EXPECT_EQ(upgrade(object_file().string()), succeeded(264));
 }
 

@@ -3,6 +3,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
@@ -160,6 +161,15 @@ auto SimulatedMachine::fail_tool(std::string pattern, int exit_status, std::stri
     });
 }
 
+auto SimulatedMachine::patch_driver_report(std::string interface, DriverReportRule::Effect effect)
+    -> DriverReportRule& {
+    return model().patch_driver_report(std::move(interface), std::move(effect));
+}
+
+auto SimulatedMachine::fail_driver_report(std::string interface, int error) -> DriverReportRule& {
+    return patch_driver_report(std::move(interface), [error](sim::DriverReport& report) { report.error = error; });
+}
+
 void SimulatedMachine::garble(std::uint64_t seed) {
     model().garble(seed);
 }
@@ -167,6 +177,21 @@ void SimulatedMachine::garble(std::uint64_t seed) {
 void SimulatedMachine::behave() {
     const auto lock = lock_model();
     model().behave();
+}
+
+std::vector<std::string> SimulatedMachine::log_entries() {
+    constexpr std::string_view kAfterProcess = ",   ";
+    std::vector<std::string> entries;
+    const std::string text = log_text();
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = std::string_view(text).substr(start, end - start);
+        if (const std::size_t body = line.find(kAfterProcess); body != line.npos) {
+            entries.emplace_back(line.substr(body + kAfterProcess.size()));
+        }
+        start = end + 1;
+    }
+    return entries;
 }
 
 std::string SimulatedMachine::log_text() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "sim/machine/files.hpp"
 #include "sim/machine/process.hpp"
 #include "sim/model/command.hpp"
+#include "sim/model/model.hpp"
 #include "sim/model/rule.hpp"
 #include "sim/model/tool.hpp"
 
@@ -39,6 +41,7 @@ class SimulatedMachine : public testing::Test {
 public:
     using CommandRule = sim::Rule<sim::Request>;
     using ToolRule = sim::Rule<sim::ToolRun>;
+    using DriverReportRule = sim::Rule<sim::DriverReport>;
 
     ~SimulatedMachine() override;
 
@@ -78,12 +81,18 @@ public:
     /// The tool prints this, and succeeds.
     static ToolRule& tool_prints(std::string pattern, std::string output);
     static ToolRule& fail_tool(std::string pattern, int exit_status = 1, std::string errors = "");
+    /// The effect changes what the NIC driver reports of an interface ("*" for all of them), as `ethtool -i` shows it.
+    static DriverReportRule& patch_driver_report(std::string interface, DriverReportRule::Effect effect);
+    /// The driver refuses to report.
+    static DriverReportRule& fail_driver_report(std::string interface, int error = EOPNOTSUPP);
     static void garble(std::uint64_t seed);
     /// Ends all rules, and the garbling.
     static void behave();
 
     /// The text of the library's log file.
     static std::string log_text();
+    /// Its entries without their time and process: the level's tag ("ERROR:", "INFO:", none at level 6), then the text.
+    static std::vector<std::string> log_entries();
 
 private:
     std::vector<sim::Request> requests_;
