@@ -8,24 +8,6 @@
 namespace voka {
 namespace {
 
-/// The first that applies counts.
-constexpr Named kSessionStates[] = {
-    {kSessionOpen, "Open"},
-    {kSessionClosed, "Closed"},
-    {kSessionLoginInProgress, "Login in Progress"},
-    {kSessionLoginFailed, "Login failed"},
-    {kSessionLogoutFailed, "Logout failed"},
-    {kSessionInRecovery, "In Recovery"},
-    {kSessionDeleted, "Deleted"},
-};
-
-const char* session_status_text(u32 status) {
-    for (const Named& state : kSessionStates) {
-        if ((status & state.code) != 0) return state.name;
-    }
-    return "Unknown";
-}
-
 void set_session_login_options(Node& group, const MGMT_SESSION_LOGIN_OPTIONS& options) {
     const auto has = [&](u8 flag) { return (options.flags & flag) != 0; };
     // The first burst is data that the target did not ask for; with these two settings there is none.
@@ -89,7 +71,10 @@ std::optional<SessionKey> key_of(Node& session) {
 
 Node* find_session(Node& target, const Portal& portal) {
     for (Node* session : target.run_of("Session")) {
-        if (destination_of(*session) == portal) return session;
+        // A session that lost its connection is still being built or torn down: the search ends there.
+        const auto destination = destination_of(*session);
+        if (!destination) return nullptr;
+        if (*destination == portal) return session;
     }
     return nullptr;
 }
@@ -102,11 +87,33 @@ bool is_boot_session_in_state(Node& session, std::string_view session_status) {
     return iequals(cached(session, "iSCSIBoot"), "True") && iequals(cached(session, "SessionStatus"), session_status);
 }
 
-bool boot_entry_is_stale(Node& session) {
-    return session.handle().boot_entry_is_stale;
+// ---- From the firmware ----
+
+namespace {
+
+/// The first that applies counts.
+constexpr Named kSessionStates[] = {
+    {kSessionOpen, "Open"},
+    {kSessionClosed, "Closed"},
+    {kSessionLoginInProgress, "Login in Progress"},
+    {kSessionLoginFailed, "Login failed"},
+    {kSessionLogoutFailed, "Logout failed"},
+    {kSessionInRecovery, "In Recovery"},
+    {kSessionDeleted, "Deleted"},
+};
+
+}  // namespace
+
+const char* session_status_text(u32 status) {
+    for (const Named& state : kSessionStates) {
+        if ((status & state.code) != 0) return state.name;
+    }
+    return "Unknown";
 }
 
-// ---- From the firmware ----
+std::string qualifier_text(const MGMT_SESSION_INFO& info) {
+    return to_hex(bytes_of(info.isid.qualifier));
+}
 
 SessionKey key_of(const MGMT_SESSION_INFO& info) {
     return {Portal(ipaddr_to_string(info.conn_list.dest_ipaddr), info.conn_list.dest_port), info.isid.qualifier,
@@ -130,7 +137,7 @@ std::optional<MGMT_SESSION_INFO> record_of(Node& session) {
 
 Status show_session_record(Node& session, const MGMT_SESSION_INFO& info) {
     set_prop_val(session, "SessionTSIH", info.tsih);
-    set_prop_val(session, "ISIDQualifier", to_hex(bytes_of(info.isid.qualifier)));
+    set_prop_val(session, "ISIDQualifier", qualifier_text(info));
     set_prop_val(session, "ISID", to_hex(bytes_of(info.isid)));
     set_prop_val(session, "SessionStatus", session_status_text(info.status));
     set_prop_val(session, "SessionInitiatorName", text_of(info.initiator_iscsiname));

@@ -24,8 +24,7 @@ bool reads_boot(Node& session) {
 
 Status remove_session(Node& session) {
     const auto key = key_of(session);
-    const bool may_boot = reads_boot(session) || boot_entry_is_stale(session);
-    if (!key || (may_boot && clear_boot_mark(session) != kSuccess)) return kFailed;
+    if (!key || (reads_boot(session) && clear_boot_mark(session) != kSuccess)) return kFailed;
     if (delete_persistent(session.parent(), key->portal, key->qualifier, key->initiator_name) != kSuccess) {
         return kFailed;
     }
@@ -36,7 +35,7 @@ Status persist_anew(Node& session, u32 eto) {
     Node& target = session.parent();
     const bool boot = reads_boot(session);
     const auto key = key_of(session);
-    if (!key || ((boot || boot_entry_is_stale(session)) && clear_boot_mark(session) != kSuccess)) return kFailed;
+    if (!key || (boot && clear_boot_mark(session) != kSuccess)) return kFailed;
 
     delete_persistent(target, key->portal, key->qualifier, key->initiator_name);
     delete_node(session);

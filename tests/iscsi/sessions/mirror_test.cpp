@@ -1,4 +1,5 @@
 // What the tree shows of the firmware's targets and sessions.
+#include <cctype>
 #include <cstdio>
 
 #include "iscsi/sessions/fixture.hpp"
@@ -87,7 +88,7 @@ TEST_F(Mirror, ABinarySecretFromTheFirmwareServesTheNextLogin) {
     EXPECT_EQ(log_in(), succeeded());
 }
 
-TEST_F(Mirror, OneRefreshFollowsSessionsThatCameAndWent) {
+TEST_F(Mirror, RefreshesFollowSessionsThatCameAndWent) {
     start_logged_in();
     open_session(kDisk0);
     open_session(kDisk1);
@@ -96,10 +97,13 @@ TEST_F(Mirror, OneRefreshFollowsSessionsThatCameAndWent) {
     EXPECT_THAT(sessions(), ElementsAre(0, 1));
     EXPECT_THAT(luns(), SizeIs(4));
 
+    // A record that can no longer be read ends the walk, and its session goes; the newcomer comes next time.
     open_session(kDisk0);
     initiator().sessions.pop_front();
     refresh_target();
-    EXPECT_THAT(sessions(), ElementsAre(1, 2));
+    EXPECT_THAT(sessions(), ElementsAre(1));
+    refresh_target();
+    EXPECT_THAT(sessions(), ElementsAre(0, 1));
 
     initiator().sessions.clear();
     refresh_target();
@@ -107,14 +111,46 @@ TEST_F(Mirror, OneRefreshFollowsSessionsThatCameAndWent) {
     EXPECT_THAT(luns(), IsEmpty());
 }
 
-TEST_F(Mirror, EachSessionCostsTheSameFewCommands) {
+TEST_F(Mirror, EachSessionIsComparedWithTheRecordsOfThoseBeforeIt) {
     boot("zephrin");
-    for (int n = 0; n < 64; ++n) open_session();
+    constexpr unsigned kSessions = 64;
+    for (unsigned n = 0; n < kSessions; ++n) open_session();
     start();
+    clear_history();
     refresh_target();
-    EXPECT_THAT(sessions(), SizeIs(64));
-    EXPECT_LE(sent(kGetSession), 3 * 64U);
+    EXPECT_THAT(sessions(), SizeIs(kSessions));
+    // Its own record, the records up to its match, and the re-read of its attributes.
+    EXPECT_LE(sent(kGetSession), kSessions * (kSessions + 1) / 2 + 3 * kSessions);
     EXPECT_EQ(log_in(), failed(118));
+}
+
+TEST_F(Mirror, ASessionIsKnownByWhatItsRecordShowsNotByItsHandle) {
+    sim::Session& first = start_logged_in();
+    sim::Session& again = open_session();
+    again.qualifier = first.qualifier;
+    for (char& c : again.initiator_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    refresh_target();
+    EXPECT_THAT(sessions(), ElementsAre(0));
+
+    again.qualifier = first.qualifier + 0x100;
+    refresh_target();
+    EXPECT_THAT(sessions(), ElementsAre(0, 1));
+}
+
+TEST_F(Mirror, ASessionWithoutAHandleEndsTheRefreshOnTheFirmwaresRoute) {
+    start_logged_in();
+    drop_handle(kTarget + "Session0");
+    open_session();
+    refresh_target();
+    EXPECT_THAT(sessions(), ElementsAre(0));
+}
+
+TEST_F(Mirror, ANewcomerWhoseTimeoutCannotBeReadIsNotKept) {
+    start_logged_in();
+    open_session();
+    fail(kIscsi, kGetConfiguration, 1);
+    refresh_target();
+    EXPECT_THAT(sessions(), ElementsAre(0));
 }
 
 TEST_F(Mirror, AReplayedSessionKeepsItsQualifier) {
