@@ -37,16 +37,19 @@ Status VOKA_update_connection_props(Node& session, const MGMT_CONN_INFO& info) {
     const bool redirected = (info.connection_status & kConnectionRedirected) != 0;
 
     Node& group = *connection;
-    set_prop_val(group, "iSCSIConnectionID", info.cid);
-    set_prop_val(group, "Status", logged_in ? "Logged-in" : "Connection closed");
-    set_prop_val(group, "SourcePortNumber", info.src_port);
-    set_prop_val(group, "DestinationPortNumber", info.dest_port);
-    set_prop_val(group, "SourceIPAddress", ipaddr_to_string(info.src_ipaddr));
-    set_prop_val(group, "DestinationIPAddress", ipaddr_to_string(info.dest_ipaddr));
-    set_prop_val(group, "RedirectedDestinationPort", redirected ? decimal(info.dest_port_redirected) : kNotAvailable);
-    set_prop_val(group, "RedirectedDestinationIPAddress",
-                 redirected ? ipaddr_to_string(info.dest_ipaddr_redirected) : kNotAvailable);
-    return kSuccess;
+    const Status written = set_prop_val(group, "iSCSIConnectionID", info.cid) |
+                           set_prop_val(group, "Status", logged_in ? "Logged-in" : "Connection closed") |
+                           set_prop_val(group, "SourcePortNumber", info.src_port) |
+                           set_prop_val(group, "DestinationPortNumber", info.dest_port) |
+                           set_prop_val(group, "SourceIPAddress", ipaddr_to_string(info.src_ipaddr)) |
+                           set_prop_val(group, "DestinationIPAddress", ipaddr_to_string(info.dest_ipaddr)) |
+                           set_prop_val(group, "RedirectedDestinationPort",
+                                        redirected ? decimal(info.dest_port_redirected) : kNotAvailable) |
+                           set_prop_val(group, "RedirectedDestinationIPAddress",
+                                        redirected ? ipaddr_to_string(info.dest_ipaddr_redirected) : kNotAvailable);
+    if (written == kSuccess) return kSuccess;
+    log_error("%s:Failed to set connection related properties.\n", __func__);
+    return kFailed;
 }
 
 }  // namespace
@@ -130,9 +133,8 @@ std::optional<MGMT_SESSION_INFO> VOKA_get_session_params(const Function& functio
 }
 
 std::optional<MGMT_SESSION_INFO> record_of(Node& session) {
-    if (has_handle(session)) return VOKA_get_session_params(iscsi_function(session), session.handle().session_handle);
-    log_info("%s:Failed: Invalid session handle.\n", __func__);
-    return std::nullopt;
+    if (!has_handle(session)) return std::nullopt;
+    return VOKA_get_session_params(iscsi_function(session), session.handle().session_handle);
 }
 
 Status show_session_record(Node& session, const MGMT_SESSION_INFO& info) {
