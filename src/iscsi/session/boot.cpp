@@ -61,8 +61,9 @@ Status VOKA_remove_boot_session(Node& session, const MGMT_SESSION_INFO& info) {
         log_error("%s: pConnection_Handle is NULL\n", name);
         return kFailed;
     }
-    const auto persistent = read_property(session, "Persistent");
-    if (!read_property(target, "TargetISCSIName") || !persistent) {
+    // As the session was last shown: under open-iscsi a fresh read calls every open boot session persistent.
+    const std::string persistent = cached(session, "Persistent");
+    if (!read_property(target, "TargetISCSIName")) {
         log_error("%s: Failed to get TargetName and Persistent properties\n", name);
         return kFailed;
     }
@@ -72,7 +73,7 @@ Status VOKA_remove_boot_session(Node& session, const MGMT_SESSION_INFO& info) {
     }
     // A session that the firmware still holds must not pass for one handed over.
     if (send_logout(session) != kSuccess || VOKA_cleanup_sessions(session) != kSuccess) return kFailed;
-    if (!iequals(*persistent, "True")) return kSuccess;
+    if (!iequals(persistent, "True")) return kSuccess;
     if (delete_persistent(target, key.portal, key.qualifier, key.initiator_name) == kSuccess) return kSuccess;
     log_error("%s:delete_persistent failed\n", name);
     return kFailed;

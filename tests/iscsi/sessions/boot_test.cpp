@@ -1,4 +1,5 @@
 // Boot sessions, and the regions of flash that follow them.
+#include "frame/record.hpp"
 #include "iscsi/session/region.hpp"
 #include "iscsi/sessions/fixture.hpp"
 #include "sim/tools/open_iscsi.hpp"
@@ -85,6 +86,15 @@ TEST_F(BootSession, TheMarkFollowsEachSetAndIsReadAnew) {
     EXPECT_EQ(tree.get(kMark), "True");
     fail(kIscsi, kSetBootTarget, 1);
     EXPECT_EQ(tree.set(kMark, "False"), failed(258));
+}
+
+TEST_F(BootSession, TheMarkIsComparedAsTheGetShowsIt) {
+    sim::Session& session = start_logged_in("vx3");
+    session.flags |= sim::Session::kBoot;
+    vm_flag = true;  // a get answers "N/A", which is never the value set
+    EXPECT_EQ(tree.set(kMark, "True"), succeeded());
+    EXPECT_EQ(sent(kSetBootTarget), 1U);
+    EXPECT_EQ(last_request(kIscsi, kSetBootTarget).payload.u32(4), 0x140U);
 }
 
 TEST_F(BootSession, FlashIsWrittenExactlyForABootLoginOrAReusedBootSession) {
@@ -246,6 +256,16 @@ TEST_F(SoftwareBootSession, AClosedOneThatOpenIscsiDoesNotHoldIsLoggedOutOfTheFi
     EXPECT_EQ(log_out(), succeeded());
     EXPECT_THAT(sessions(), IsEmpty());
     EXPECT_THAT(initiator().sessions, IsEmpty());
+}
+
+TEST_F(SoftwareBootSession, ASessionShownAsNotPersistentKeepsItsPersistentLogin) {
+    start_and_mark_the_second();
+    const std::string saved = sim::read_file(kTargetFile);
+    static_cast<Node*>(node_at(kTarget + "Session1/Persistent"))->set_value("False");
+    clear_history();
+    EXPECT_EQ(tree.set(kSecondMark, "False"), succeeded());
+    EXPECT_EQ(sent(kDeletePersistent), 0U);
+    EXPECT_EQ(sim::read_file(kTargetFile), saved);
 }
 
 TEST_F(SoftwareBootSession, ThreeFailedLogoutsFailTheChange) {

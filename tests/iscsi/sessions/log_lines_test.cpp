@@ -74,7 +74,9 @@ TEST_F(SessionLog, EachFailureWritesItsOwnLineAtItsLevel) {
          {"INFO:pScsiParams->request.lun[0] = 00\n", "INFO:pScsiParams->request.lun[7] = 00\n",
           "ERROR:Check condition recieved from tgt\n"}},
         {"a portal",
-         [&] { tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}); },
+         [&] {
+             tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}});
+         },
          {"setup_portal:ip:port = 192.0.2.11:3260\n"}},
         {"a session without a handle",
          [&] {
