@@ -78,7 +78,9 @@ Status handle_TargetAlias(Node& property, Value& value, Operation) {
     Node* session = get_first_instance(property.parent(), "Session");
     if (session == nullptr) return answer(property, value, "");
     const auto alias = read_property(*session, "iSCSISessionStatistics/SessionTargetAlias");
-    return alias ? answer(property, value, *alias) : kFailed;
+    if (alias) return answer(property, value, *alias);
+    // The firmware no longer lists the session, as when another process has deleted the target.
+    return last_status_code() == VOKA_STATUS_SUCCESS ? fail(VOKA_STATUS_INVALID_SESSION_ID) : kFailed;
 }
 
 }  // namespace voka

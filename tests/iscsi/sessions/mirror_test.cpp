@@ -153,6 +153,15 @@ TEST_F(Mirror, ANewcomerWhoseTimeoutCannotBeReadIsNotKept) {
     EXPECT_THAT(sessions(), ElementsAre(0));
 }
 
+TEST_F(Mirror, TheAliasOfASessionThatTheFirmwareDroppedSaysWhy) {
+    start_logged_in();
+    open_session(kDisk1);
+    initiator().sessions.pop_front();
+    EXPECT_EQ(tree.try_get(kTarget + "TargetAlias"), failed(28));
+    fail(kIscsi, 29, 3);
+    EXPECT_EQ(tree.try_get(kTarget + "TargetAlias"), failed(31));
+}
+
 TEST_F(Mirror, AReplayedSessionKeepsItsQualifier) {
     boot("zephrin");
     open_session();
