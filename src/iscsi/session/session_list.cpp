@@ -70,7 +70,7 @@ Status VOKA_check_for_duplicate_session(Node& target, const SessionKey& wanted, 
     return kSuccess;
 }
 
-/// The session of the firmware's that shows this record, or null when there is none yet.
+/// The session of the firmware's that shows this record, null when there is none yet, or nothing when the walk ends.
 std::optional<Node*> matching_session(Node& target, const SessionKey& key) {
     for (;;) {
         Node* found = nullptr;
@@ -79,7 +79,7 @@ std::optional<Node*> matching_session(Node& target, const SessionKey& key) {
         // Under open-iscsi a session without a handle is open-iscsi's view of a boot session, which the firmware's
         // record now takes the place of.
         if (status != VOKA_STATUS_NO_SESSION_HANDLE || !OPEN_ISCSI_DRIVER_LOADED) return std::nullopt;
-        delete_node(*get_first_instance(target, "Session"));
+        if (delete_node(*get_first_instance(target, "Session")) != kSuccess) return std::nullopt;
     }
 }
 
