@@ -30,21 +30,6 @@ void setup_initiator_target_loginopts(Node& group, const MGMT_CONN_LOGIN_OPTIONS
     cache_login_options(group, with_negotiated(cached_login_options(group), negotiated));
 }
 
-/// Under open-iscsi, the target of a boot session may be known to the firmware alone.
-Node* VOKA_get_boot_target(Node& lhba, const MGMT_SESSION_INFO& info) {
-    const std::string name = text_of(info.target_name);
-    Node* target = is_safe_target_name(name) ? setup_target(lhba, name, TargetType::configured) : nullptr;
-    if (target == nullptr || info.conn_count == 0) return target;
-    const Portal portal = key_of(info).portal;
-    // A target that nobody can reach is no target to boot from.
-    if (setup_portal(*target, portal) == nullptr) {
-        delete_node(*target);
-        return nullptr;
-    }
-    if (VOKA_add_target_into_file(*target, portal) != kSuccess) log_error("%s:Failed to save the target.\n", __func__);
-    return target;
-}
-
 /// Looks through the target's sessions for the one whose record shows this connection, with `wanted`'s portal,
 /// qualifier and initiator name. 335 for a session without a handle; 1 when a record cannot be read (with the last
 /// status 85) or a connection has no handle.
@@ -134,6 +119,20 @@ void delete_firmware_sessions(Node& target) {
 }
 
 }  // namespace
+
+Node* VOKA_get_boot_target(Node& lhba, const MGMT_SESSION_INFO& info) {
+    const std::string name = text_of(info.target_name);
+    Node* target = is_safe_target_name(name) ? setup_target(lhba, name, TargetType::configured) : nullptr;
+    if (target == nullptr || info.conn_count == 0) return target;
+    const Portal portal = key_of(info).portal;
+    // A target that nobody can reach is no target to boot from.
+    if (setup_portal(*target, portal) == nullptr) {
+        delete_node(*target);
+        return nullptr;
+    }
+    if (VOKA_add_target_into_file(*target, portal) != kSuccess) log_error("%s:Failed to save the target.\n", __func__);
+    return target;
+}
 
 std::optional<std::vector<u32>> get_session_handles(const Function& function, Status& status) {
     std::size_t size = 0;

@@ -71,6 +71,10 @@ Status show_session_record(Node& session, const MGMT_SESSION_INFO& info);
 /// Reads the properties of a session and its connection anew. Returns 0 or 1.
 Status get_session_attribs(Node& session);
 
+/// Under open-iscsi, the target of a boot session may be known to the firmware alone: this makes it, with the portal
+/// of the session's connection, and saves it. Null when it exists, or cannot be made whole.
+Node* VOKA_get_boot_target(Node& lhba, const MGMT_SESSION_INFO& info);
+
 /// Brings in the initiator's sessions, or only those of `target`.
 Status get_all_sessions(Node& lhba, Node* target = nullptr);
 

@@ -2,16 +2,20 @@
 #include <cctype>
 #include <cstdio>
 
+#include "iscsi/session/sessions.hpp"
 #include "iscsi/sessions/fixture.hpp"
 #include "sim/firmware/isns.hpp"
 #include "sim/tools/open_iscsi.hpp"
+#include "tree/tree.hpp"
 #include "voka/backend_api.h"
 
 namespace voka::test {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::SizeIs;
 
 using Mirror = InitiatorSessions;
@@ -151,6 +155,28 @@ TEST_F(Mirror, ANewcomerWhoseTimeoutCannotBeReadIsNotKept) {
     fail(kIscsi, kGetConfiguration, 1);
     refresh_target();
     EXPECT_THAT(sessions(), ElementsAre(0));
+}
+
+TEST_F(Mirror, ABootTargetThatGetsNoPortalIsNotKept) {
+    start("open-iscsi");
+    MGMT_SESSION_INFO info{.conn_count = 1};
+    set_text(info.target_name, kDisk1);
+    info.conn_list.dest_ipaddr = Portal("192.0.2.10", kDefaultIscsiPort).record()->ip_address;
+    info.conn_list.dest_port = kDefaultIscsiPort;
+    Node& lhba = *static_cast<Node*>(node_at(kFunction + "LogicalHBA0"));
+
+    // Room for one group more: the target takes it, and its portal finds none.
+    std::array<node_tag_t, 1> room{};
+    voka::tree().report_new_tags(room);
+    EXPECT_EQ(VOKA_get_boot_target(lhba, info), nullptr);
+    voka::tree().report_new_tags({});
+    EXPECT_THAT(tree.instances(kLhba + "Target"), IsEmpty());
+    EXPECT_THAT(sim::read_file(kTargetFile), Not(HasSubstr(kDisk1)));
+
+    Node* target = VOKA_get_boot_target(lhba, info);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(tree.get(kTarget + "TargetPortal0/TargetIPAddress"), "192.0.2.10");
+    EXPECT_THAT(sim::read_file(kTargetFile), HasSubstr(kDisk1));
 }
 
 TEST_F(Mirror, TheAliasOfASessionThatTheFirmwareDroppedSaysWhy) {
