@@ -179,6 +179,18 @@ TEST_F(Mirror, ABootTargetThatGetsNoPortalIsNotKept) {
     EXPECT_THAT(sim::read_file(kTargetFile), HasSubstr(kDisk1));
 }
 
+TEST_F(Mirror, ASessionWithoutAConnectionEndsTheSearchByPortal) {
+    boot("zephrin");
+    open_session();
+    open_session(kDisk0, {"192.0.2.11"});
+    start();
+    Node& target = *static_cast<Node*>(node_at(kLhba + "Target0"));
+    const Portal second("192.0.2.11", kDefaultIscsiPort);
+    EXPECT_EQ(find_session(target, second), static_cast<Node*>(node_at(kTarget + "Session1")));
+    ASSERT_EQ(delete_node(*static_cast<Node*>(node_at(kSession + "Connection0"))), kSuccess);
+    EXPECT_EQ(find_session(target, second), nullptr);
+}
+
 TEST_F(Mirror, TheAliasOfASessionThatTheFirmwareDroppedSaysWhy) {
     start_logged_in();
     open_session(kDisk1);
