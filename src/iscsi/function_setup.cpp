@@ -1,7 +1,5 @@
 #include "iscsi/function_setup.hpp"
 
-#include <algorithm>
-
 #include "frame/handler.hpp"
 #include "iscsi/lun/luns.hpp"
 #include "iscsi/network/network.hpp"
@@ -13,7 +11,7 @@ namespace voka {
 
 Status setup_iscsi(Node& lhba) {
     const Function function = iscsi_function(lhba);
-    set_prop_val(lhba, "Enabled", "True");
+    if (set_prop_val(lhba, "Enabled", "True") != kSuccess) return kFailed;
 
     Node& network = subgroup(*function.group, "Network");
     Value mac;
@@ -24,14 +22,12 @@ Status setup_iscsi(Node& lhba) {
     Node& tcpip = subgroup(network, "TCPIPConfiguration");
     read_routable_addresses(function, tcpip);
 
-    // Each is read whatever became of the one before.
-    const Status results[] = {
-        get_all_interfaces(function, tcpip),
-        get_routeEntry_attribs(function, tcpip),
-        get_Arp_Entry_attribs(function, tcpip),
-        OPEN_ISCSI_DRIVER_LOADED ? kSuccess : get_all_targets(lhba, Discovery::skip),
-    };
-    if (std::ranges::any_of(results, [](Status result) { return result != kSuccess; })) return kFailed;
+    // Each is read whatever became of the one before, and the caller sees what all of them said.
+    Status combined = get_all_interfaces(function, tcpip);
+    combined |= get_routeEntry_attribs(function, tcpip);
+    combined |= get_Arp_Entry_attribs(function, tcpip);
+    if (!OPEN_ISCSI_DRIVER_LOADED) combined |= get_all_targets(lhba, Discovery::skip);
+    if (combined != kSuccess) return combined;
 
     get_all_sessions(lhba);
     if (!OPEN_ISCSI_DRIVER_LOADED) {

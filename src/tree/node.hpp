@@ -37,7 +37,6 @@ struct NodeHandle {
     std::uint32_t interface_handle = 0;
     std::uint32_t portalgrouptag = 0;
     std::array<std::uint8_t, 8> lun = {};
-    bool boot_entry_is_stale = false;  ///< a session's boot mark has changed, and flash failed to follow
 
     int index = 0;  ///< the entry of a firmware table that the group shows
 };

@@ -94,6 +94,16 @@ TEST_F(IscsiStatistics, EachFailedReadHasItsStatus) {
     EXPECT_EQ(tree.try_get(kSession + "CmdPdus"), failed(92));
     fail(6, 48, 1, 18);
     EXPECT_EQ(tree.try_get(kSession + "CmdPdus"), failed(35));
+    behave();
+
+    // With no list to give, the firmware leaves the counters as last shown.
+    const std::string shown = tree.get(kSession + "CmdPdus");
+    patch(6, 29, [](sim::Request& request) { request.needs(0); }).once();
+    clear_history();
+    const Outcome outcome = tree.try_get(kSession + "CmdPdus");
+    EXPECT_EQ(outcome, succeeded(31));
+    EXPECT_EQ(outcome.value, shown);
+    EXPECT_TRUE(requests(6, 48).empty());
 }
 
 TEST_F(IscsiStatistics, OpenIscsiHasNoneForTheInitiator) {

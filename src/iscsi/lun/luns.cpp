@@ -44,10 +44,7 @@ Status add_luns(Node& session, std::span<const Lun> luns) {
 /// another change, to draw attention to that, so a refused command gets a second try.
 Status command_lun(Node& lun, const auto& command) {
     Node* session = get_first_instance(lun.parent(), "Session");
-    if (session == nullptr || !has_handle(*session)) {
-        log_error("%s:pSessionInfo is NULL.\n", __func__);
-        return kFailed;
-    }
+    if (session == nullptr || !has_handle(*session)) return kFailed;
     const Nexus nexus = nexus_through(*session, lun.handle().lun);
     return command(nexus) == kSuccess ? kSuccess : command(nexus);
 }
@@ -58,7 +55,7 @@ Status rescan_through_open_iscsi(Node& target) {
         if (!boot) return kFailed;
         if (!iequals(*boot, "True")) continue;
         if (VOKA_op_get_all_luns(target, get_first_instance(target, "Session")) != kSuccess) {
-            log_error("%s:Failed to get LUN info for some sessions.\n", __func__);
+            log_error("%s:Failed to get LUN info for some sessions.\n", "do_ReScanLUNS");
         }
         return kSuccess;
     }
@@ -119,6 +116,10 @@ Status do_ReScanLUNS(Call& call) {
 
 Status do_StdInquiry(Call& call) {
     if (OPEN_ISCSI_DRIVER_LOADED) return kFailed;
+    if (Node* session = get_first_instance(call.context.parent(), "Session"); session && !has_handle(*session)) {
+        log_error("%s:pSessionInfo is NULL.\n", __func__);
+        return kFailed;
+    }
     STANDARD_INQUIRY_DATA data{};
     return command_lun(call.context, [&](const Nexus& nexus) { return FetchScsiInquiryData(nexus, data); });
 }

@@ -17,8 +17,12 @@ constexpr u64 kMegabyte = kKilobyte << 10;
 constexpr u64 kGigabyte = kMegabyte << 10;
 constexpr u64 kTerabyte = kGigabyte << 10;
 
+/// Whom a command is for: REPORT LUNS asks the target, the others one of its LUNs.
+enum class Addressee { target, lun };
+
 /// Passes one command through. `data` goes to the LUN, or is filled by it.
-Status ConstructSCSIParams(const Nexus& nexus, ByteView cdb, DataDirection direction, std::span<u8> data) {
+Status ConstructSCSIParams(const Nexus& nexus, ByteView cdb, DataDirection direction, std::span<u8> data,
+                           Addressee addressee = Addressee::lun) {
     SCSI_PASS_THRU_PARAMS request{
         .session_handle = static_cast<u16>(nexus.session_handle),  // this command takes the low half only
         .lun = nexus.lun,
@@ -26,7 +30,11 @@ Status ConstructSCSIParams(const Nexus& nexus, ByteView cdb, DataDirection direc
         .data_transfer_size = static_cast<u16>(data.size()),
     };
     store_bytes(request.cdb, 0, cdb);
-    log_info("pScsiParams->request.lun = %s\n", to_hex(nexus.lun).c_str());
+    if (addressee == Addressee::lun) {
+        for (std::size_t i = 0; i < nexus.lun.size(); ++i) {
+            log_info("pScsiParams->request.lun[%zu] = %02x\n", i, static_cast<unsigned>(nexus.lun[i]));
+        }
+    }
 
     Buffer payload = buffer_with(request, sizeof request + data.size());
     if (direction == DataDirection::to_lun) store_bytes(payload, sizeof request, data);
@@ -53,7 +61,7 @@ Status fetch(const Nexus& nexus, const Cdb& cdb, Data& data) {
 Status report_luns(const Nexus& nexus, std::size_t room_for, Buffer& data) {
     data = Buffer(sizeof(REPORT_LUNS_HEADER) + room_for * sizeof(Lun));
     const REPORT_LUNS_CDB cdb{.allocation_length = static_cast<u32>(data.size())};
-    return ConstructSCSIParams(nexus, bytes_of(cdb), DataDirection::from_lun, data);
+    return ConstructSCSIParams(nexus, bytes_of(cdb), DataDirection::from_lun, data, Addressee::target);
 }
 
 std::size_t luns_listed(ByteView data) {

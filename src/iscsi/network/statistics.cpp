@@ -133,11 +133,12 @@ Status get_ssnAttr_Params(Node& session) {
     }
 
     const Function function = iscsi_function(session);
-    std::vector<u32> handles;
-    if (get_session_handles(function, handles) != kSuccess) return kFailed;
-    if (handles.empty() || !has_handle(session)) return kSuccess;
+    Status status = kSuccess;
+    const auto handles = get_session_handles(function, status);
+    if (!handles) return status;
+    if (handles->empty() || !has_handle(session)) return kSuccess;
 
-    for (std::span<const u32> rest = handles; !rest.empty();) {
+    for (std::span<const u32> rest = *handles; !rest.empty();) {
         const auto batch = rest.first(std::min(rest.size(), GET_SESSION_ATTRIBUTES_PARAMS::kMostSessions));
         rest = rest.subspan(batch.size());
         std::vector<MIB_SESSION_ATTRIBUTES> sessions;

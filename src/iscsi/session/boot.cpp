@@ -6,6 +6,7 @@
 #include "iscsi/session/boot_flash.hpp"
 #include "iscsi/session/logout.hpp"
 #include "iscsi/session/sessions.hpp"
+#include "iscsi/settings/closed_sessions.hpp"
 #include "iscsi/target/targets.hpp"
 
 namespace voka {
@@ -17,102 +18,137 @@ const char* text_of(Mark mark) {
     return true_false(mark == Mark::set);
 }
 
+/// `info` is the session's record, whose flags are sent with the mark changed.
 Status VOKA_configure_boot_target(Node& session, const MGMT_SESSION_INFO& info, Mark mark) {
+    const auto shown = read_property(session, "iSCSIBoot");
+    if (!shown) return kFailed;
+    if (iequals(*shown, text_of(mark))) {
+        log_error("%s:Given value is already configured.\n", __func__);
+        return kSuccess;
+    }
+    if (!has_handle(session)) {
+        log_error("%s:Failed: Invalid session handle.\n", __func__);
+        return kFailed;
+    }
     const u32 others = info.session_flags & ~kSessionBootTarget;
     const SET_BOOT_TARGET_IN request{.session_handle = session.handle().session_handle,
                                      .session_flags = mark == Mark::set ? others | kSessionBootTarget : others};
-    if (request.session_flags == info.session_flags) {
-        log_error("%s:Given value is already configured.\n", __func__);
-    } else if (ioctl_set_boot_target_params.send(iscsi_function(session), request) != kSuccess) {
-        return kFailed;
-    }
-    return set_prop_val(session, "iSCSIBoot", text_of(mark));
+    return ioctl_set_boot_target_params.send(iscsi_function(session), request) == kSuccess ? kSuccess : kFailed;
 }
 
 /// `info` is the session's record from before this call took its mark off.
-Status erase_boot_entry(Node& session, MGMT_SESSION_INFO info) {
+Status erase_boot_entry(Node& session, const MGMT_SESSION_INFO& info) {
     const Function function = iscsi_function(session);
     if (function.chip() != Chip::zephrin) return kSuccess;
-    // The marks select the entries, and an earlier attempt may have taken this one.
-    if (boot_entry_is_stale(session)) info.session_flags |= kSessionBootTarget;
-
-    const Status status = VOKA_delete_boottarget_tlv(function, info);
-    session.handle().boot_entry_is_stale = status != kSuccess;
-    return status == kSuccess ? kSuccess : fail(VOKA_STATUS_DELETE_BOOT_TLV_FAILED);
+    return VOKA_delete_boottarget_tlv(function, info) == kSuccess ? kSuccess : fail(VOKA_STATUS_DELETE_BOOT_TLV_FAILED);
 }
 
 // ---- Under open-iscsi, a session changes hands with its mark: only a boot session is the firmware's ----
 
-Status log_in_again(Node& target, const SessionKey& key, Mark mark) {
-    const Status added = VOKA_add_open_iscsi_target(target.parent(), name_of_target(target), key.portal);
-    if (added != kSuccess) {
-        log_error("%s: VOKA_add_open_iscsi_target failed with status = %d\n", __func__, added);
+Status VOKA_remove_boot_session(Node& session, const MGMT_SESSION_INFO& info) {
+    const char* const name = __func__;
+    Node& target = session.parent();
+    Node* connection = get_first_instance(session, "Connection");
+    if (!has_handle(session)) {
+        log_error("%s: pSession_Handle is NULL\n", name);
+        return kFailed;
+    }
+    if (connection == nullptr) {
+        log_error("%s: connection is NULL\n", name);
+        return kFailed;
+    }
+    if (!has_handle(*connection)) {
+        log_error("%s: pConnection_Handle is NULL\n", name);
+        return kFailed;
+    }
+    // As the session was last shown: under open-iscsi a fresh read calls every open boot session persistent.
+    const std::string persistent = cached(session, "Persistent");
+    if (!read_property(target, "TargetISCSIName")) {
+        log_error("%s: Failed to get TargetName and Persistent properties\n", name);
+        return kFailed;
+    }
+    const SessionKey key = key_of(info);
+    if (VOKA_op_iscsi_check_session(target, key.portal) && VOKA_op_iscsi_logout(session) != kSuccess) {
+        log_error("%s: VOKA_op_iscsi_logout failed\n", name);
+    }
+    // A session that the firmware still holds must not pass for one handed over.
+    if (send_logout(session) != kSuccess || VOKA_cleanup_sessions(session) != kSuccess) return kFailed;
+    if (!iequals(persistent, "True")) return kSuccess;
+    if (delete_persistent(target, key.portal, key.qualifier, key.initiator_name) == kSuccess) return kSuccess;
+    log_error("%s:delete_persistent failed\n", name);
+    return kFailed;
+}
+
+/// Logs the session out and in again, so that it changes hands. With `info`, the session is the firmware's and loses
+/// its mark; without, it is open-iscsi's and gains it.
+Status VOKA_refresh_boot_session(Node& session, const MGMT_SESSION_INFO* info, Mark mark) {
+    const char* const name = __func__;
+    Node& target = session.parent();
+    const auto key = key_of(session);
+    if (!key) {
+        log_error("%s: Failed to get connection node\n", name);
+        return kFailed;
+    }
+    const auto target_name = read_property(target, "TargetISCSIName");
+    if (!target_name) {
+        log_error("%s: Failed to get TargetName.\n", name);
+        return kFailed;
+    }
+    const bool was_open = iequals(cached(session, "SessionStatus"), "Open");
+
+    if (mark == Mark::set) {
+        if (const Status status = run_action(target, "Logout", {decimal(session.instance())}); status != kSuccess) {
+            log_error("%s: Logout Failed\n", name);
+            return status;
+        }
+    } else if (info == nullptr || VOKA_remove_boot_session(session, *info) != kSuccess) {
+        log_error("%s: Failed to remove the boot session from firmware\n", name);
+        return kFailed;
+    }
+    if (mark == Mark::cleared && !was_open) return kSuccess;
+
+    if (const Status added = VOKA_add_open_iscsi_target(target.parent(), *target_name, key->portal);
+        added != kSuccess) {
+        log_error("%s: VOKA_add_open_iscsi_target failed with status = %d\n", name, added);
         return kFailed;
     }
     const Status status = run_action(
-        target, "Login", {key.portal.address(), key.portal.port_text(), key.initiator_name, "", text_of(mark)});
-    if (status != kSuccess) log_error("%s: Login Failed\n", __func__);
+        target, "Login", {key->portal.address(), key->portal.port_text(), key->initiator_name, "", text_of(mark)});
+    if (status == kSuccess) {
+        log_debug("%s: Returning Success\n", name);
+    } else {
+        log_error("%s: Login Failed\n", name);
+    }
     return status;
 }
 
-/// The session's group is deleted, and the login makes a new one.
-Status hand_to_firmware(Node& session) {
+/// Under open-iscsi the session that followed the change is the target's first.
+Status hand_over(Node& session, const MGMT_SESSION_INFO* info, Mark mark) {
     Node& target = session.parent();
-    const auto key = key_of(session);
-    if (!key) return kFailed;
-    if (const Status status = run_action(target, "Logout", {decimal(session.instance())}); status != kSuccess) {
-        log_error("%s: Logout Failed\n", __func__);
+    if (const Status status = VOKA_refresh_boot_session(session, info, mark); status != kSuccess) {
+        log_error("%s: VOKA_refresh_boot_session failed.\n", "handle_boot_session");
         return status;
     }
-    return log_in_again(target, *key, Mark::set);
-}
-
-Status VOKA_remove_boot_session(Node& session, const MGMT_SESSION_INFO& info) {
-    Node& target = session.parent();
-    const SessionKey key = key_of(info);
-    if (VOKA_op_iscsi_check_session(target, key.portal) && VOKA_op_iscsi_logout(session) != kSuccess) {
-        log_error("%s: VOKA_op_iscsi_logout failed\n", __func__);
-    }
-    if (send_logout(session) != kSuccess || VOKA_cleanup_sessions(session) != kSuccess) return kFailed;
-    return is_persistent(info) ? forget_login(target, key, "VOKA_remove_boot_session") : kSuccess;
-}
-
-Status hand_to_open_iscsi(Node& session, const MGMT_SESSION_INFO& info) {
-    Node& target = session.parent();
-    const auto key = key_of(session);
-    if (!key) return kFailed;
-    const bool was_open = iequals(cached(session, "SessionStatus"), "Open");
-    if (VOKA_remove_boot_session(session, info) != kSuccess) {
-        log_error("%s: Failed to remove the boot session from firmware\n", __func__);
-        return kFailed;
-    }
-    return was_open ? log_in_again(target, *key, Mark::cleared) : kSuccess;
+    if (Node* first = get_first_instance(target, "Session")) set_prop_val(*first, "iSCSIBoot", text_of(mark));
+    return kSuccess;
 }
 
 // ---- The iSCSIBoot property ----
 
-Status show_mark(Node& property, Value& value) {
-    Node& session = property.parent();
-    if (OPEN_ISCSI_DRIVER_LOADED && !has_handle(session)) return answer(property, value, "False");
-    const auto info = record_of(session);
-    if (!info) return kFailed;
-    answer(property, value, true_false(is_boot(*info)));
+Status show_mark(Node& property, Value& value, const MGMT_SESSION_INFO& info) {
+    answer(property, value, true_false(is_boot(info)));
     if (vm_flag) value = kNotAvailable;
     return kSuccess;
 }
 
-Status mark_session(Node& session) {
-    // A session with a stale entry is in the firmware's hands already.
-    if (OPEN_ISCSI_DRIVER_LOADED && !boot_entry_is_stale(session)) return hand_to_firmware(session);
-    return set_boot_mark(session) == kSuccess ? write_boot_entry(session) : kFailed;
-}
-
-Status unmark_session(Node& session) {
-    const auto info = record_of(session);
-    if (!info) return kFailed;
-    if (VOKA_configure_boot_target(session, *info, Mark::cleared) != kSuccess) return fail(VOKA_STATUS_SET_BOOT_TARGET);
-    if (erase_boot_entry(session, *info) != kSuccess) return kFailed;
-    return OPEN_ISCSI_DRIVER_LOADED ? hand_to_open_iscsi(session, *info) : kSuccess;
+Status change_mark(Node& property, const MGMT_SESSION_INFO& info, Mark mark) {
+    Node& session = property.parent();
+    if (VOKA_configure_boot_target(session, info, mark) != kSuccess) return fail(VOKA_STATUS_SET_BOOT_TARGET);
+    if (mark == Mark::set && write_boot_entry(session) != kSuccess) return kFailed;
+    if (mark == Mark::cleared && erase_boot_entry(session, info) != kSuccess) return kFailed;
+    if (OPEN_ISCSI_DRIVER_LOADED && mark == Mark::cleared) return hand_over(session, &info, mark);
+    // What is shown follows the change, so that setting the same value again sends nothing.
+    return set_prop_val(session, "iSCSIBoot", text_of(mark));
 }
 
 }  // namespace
@@ -149,7 +185,6 @@ Status write_boot_entry(Node& session) {
     const Function function = iscsi_function(session);
     if (function.chip() != Chip::zephrin) return kSuccess;
     const Status status = VOKA_add_boottarget_tlv(session);
-    session.handle().boot_entry_is_stale = status != kSuccess;
     return status == kSuccess ? kSuccess : fail(VOKA_STATUS_ADD_BOOT_TLV_FAILED);
 }
 
@@ -169,14 +204,22 @@ Status check_for_boot_session(Node& iscsi_phba) {
 
 Status handle_boot_session(Node& property, Value& value, Operation operation) {
     Node& session = property.parent();
-    const bool is_repeated = operation == Operation::set && iequals(value, property.value());
-    if (is_repeated && !boot_entry_is_stale(session)) return kSuccess;
+    if (operation == Operation::set && iequals(value, property.value())) return kSuccess;
     if (get_vx_type(property) == Chip::undetermined) return kFailed;
-    if (operation == Operation::get) return show_mark(property, value);
+    if (operation == Operation::set && !is_one_of(value, {"True", "False"})) return fail(VOKA_STATUS_INVALID_VALUE);
+    const Mark mark = iequals(value, "True") ? Mark::set : Mark::cleared;
+    if (operation == Operation::set && mark == Mark::set && OPEN_ISCSI_DRIVER_LOADED) {
+        return hand_over(session, nullptr, mark);
+    }
 
-    if (iequals(value, "True")) return mark_session(session);
-    if (iequals(value, "False")) return unmark_session(session);
-    return fail(VOKA_STATUS_INVALID_VALUE);
+    if (!has_handle(session)) {
+        if (OPEN_ISCSI_DRIVER_LOADED && operation == Operation::get) return answer(property, value, "False");
+        log_info("%s:Failed: Invalid session handle.\n", __func__);
+        return kFailed;
+    }
+    const auto info = VOKA_get_session_params(iscsi_function(session), session.handle().session_handle);
+    if (!info) return kFailed;
+    return operation == Operation::get ? show_mark(property, value, *info) : change_mark(property, *info, mark);
 }
 
 }  // namespace voka

@@ -11,7 +11,7 @@ bool is_boot_session(Node& session);
 /// Marks the session in the firmware only. Returns 0, or 1 with the last status 85 or 258.
 Status set_boot_mark(Node& session);
 
-/// Takes the mark off a boot session, and its entry, even a stale one, out of flash. Returns 0, or 1 (with the last
+/// Takes the mark off a boot session, and on a Zephrin its entry out of flash. Returns 0, or 1 (with the last
 /// status 307 for flash). Its log lines name `routine`, on whose behalf it runs.
 Status clear_boot_mark(Node& session, const char* routine);
 

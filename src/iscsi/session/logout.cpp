@@ -85,7 +85,7 @@ Status do_Logout(Call& call) {
     const auto boot = read_property(*session, "iSCSIBoot");
     if (!boot || !read_property(*session, "SessionStatus")) return kFailed;
     if (is_boot_session_in_state(*session, "Open")) return fail(VOKA_STATUS_CANNOT_LOGOUT);
-    const bool boots = iequals(*boot, "True") || boot_entry_is_stale(*session);
+    const bool boots = iequals(*boot, "True");
 
     if (OPEN_ISCSI_DRIVER_LOADED) {
         // A boot session is the firmware's; open-iscsi holds one beside it only when it was logged in there too.

@@ -30,34 +30,47 @@ void setup_initiator_target_loginopts(Node& group, const MGMT_CONN_LOGIN_OPTIONS
     cache_login_options(group, with_negotiated(cached_login_options(group), negotiated));
 }
 
-/// Under open-iscsi, the target of a boot session may be known to the firmware alone.
-Node* VOKA_get_boot_target(Node& lhba, const MGMT_SESSION_INFO& info) {
-    const std::string name = text_of(info.target_name);
-    Node* target = is_safe_target_name(name) ? setup_target(lhba, name, TargetType::configured) : nullptr;
-    if (target == nullptr || info.conn_count == 0) return target;
-    const Portal portal = key_of(info).portal;
-    setup_portal(*target, portal);
-    if (VOKA_add_target_into_file(*target, portal) != kSuccess) log_error("%s:Failed to save the target.\n", __func__);
-    return target;
+/// Looks through the target's sessions for the one whose record shows this connection, with `wanted`'s portal,
+/// qualifier and initiator name. 335 for a session without a handle; 1 when a record cannot be read (with the last
+/// status 85) or a connection has no handle.
+Status VOKA_check_for_duplicate_session(Node& target, const SessionKey& wanted, Node*& found) {
+    found = nullptr;
+    const Function function = iscsi_function(target);
+    for (Node* session : target.run_of("Session")) {
+        if (!has_handle(*session)) return VOKA_STATUS_NO_SESSION_HANDLE;
+        const auto info = VOKA_get_session_params(function, session->handle().session_handle);
+        if (!info) return kFailed;
+        if (info->conn_count == 0) continue;
+        const SessionKey shown = key_of(*info);
+        for (Node* connection : session->run_of("Connection")) {
+            if (!has_handle(*connection)) return kFailed;
+            if (connection->handle().connection_handle != info->conn_list.connection_handle) continue;
+            if (shown.portal == wanted.portal && shown.qualifier == wanted.qualifier &&
+                iequals(shown.initiator_name, wanted.initiator_name)) {
+                found = session;
+                return kSuccess;
+            }
+        }
+    }
+    return kSuccess;
 }
 
-/// The group that shows this very session and connection, or null.
-Node* VOKA_check_for_duplicate_session(Node& target, u32 session_handle, const MGMT_CONN_INFO& info) {
-    for (Node* session : target.run_of("Session")) {
-        if (!has_handle(*session) || session->handle().session_handle != session_handle) continue;
-        Node* connection = get_first_instance(*session, "Connection");
-        if (connection != nullptr && connection->handle().connection_handle == info.connection_handle) return session;
+/// The session of the firmware's that shows this record, null when there is none yet, or nothing when the walk ends.
+std::optional<Node*> matching_session(Node& target, const SessionKey& key) {
+    for (;;) {
+        Node* found = nullptr;
+        const Status status = VOKA_check_for_duplicate_session(target, key, found);
+        if (status == kSuccess) return found;
+        // Under open-iscsi a session without a handle is open-iscsi's view of a boot session, which the firmware's
+        // record now takes the place of.
+        if (status != VOKA_STATUS_NO_SESSION_HANDLE || !OPEN_ISCSI_DRIVER_LOADED) return std::nullopt;
+        if (delete_node(*get_first_instance(target, "Session")) != kSuccess) return std::nullopt;
     }
-    return nullptr;
 }
 
 Status add_session(Node& target, Node& portal, u32 session_handle, const MGMT_SESSION_INFO& info) {
     const SessionKey key = key_of(info);
     const MGMT_CONN_LOGIN_OPTIONS& negotiated = info.conn_list.negotiated_login_options;
-
-    // open-iscsi shows a boot session too. The firmware's view takes the place of that one.
-    Node* twin = find_session(target, key.portal);
-    if (twin != nullptr && !has_handle(*twin)) delete_node(*twin);
 
     if ((info.status & kSessionOpen) != 0) {
         setup_initiator_target_loginopts(subgroup(target, "TargetLoginOptions"), negotiated);
@@ -67,31 +80,38 @@ Status add_session(Node& target, Node& portal, u32 session_handle, const MGMT_SE
                      {key.portal.address(), key.portal.port_text(), key.initiator_name, decimal(key.qualifier)}};
     Node* session = setup_session(target, session_handle, info.negotiated_login_options, portal, &login);
     if (session == nullptr) return kFailed;
-
-    setup_connection(*session, info.conn_list.connection_handle, negotiated);
-    setup_initiator_target_loginopts(subgroup(*session, "SessionLoginOptions"), negotiated);
     set_prop_val(*session, "iSCSIBoot", true_false(is_boot(info)));
-    show_session_record(*session, info);
+    if (iscsi_function(target).domain == 0) set_prop_val(*session, "Persistent", true_false(is_persistent(info)));
+    setup_initiator_target_loginopts(subgroup(*session, "SessionLoginOptions"), negotiated);
 
-    // The timeout shown is the first session's, and one of open-iscsi's has none.
-    if (!has_handle(*get_first_instance(target, "Session"))) return kSuccess;
-    return get_eto_prop(target) == kSuccess ? kSuccess : kFailed;
+    if (get_eto_prop(target) != kSuccess) return kFailed;
+    Node* connection = setup_connection(*session, info.conn_list.connection_handle, negotiated);
+    if (connection == nullptr) return kFailed;
+    const Status written = set_prop_val(*session, "ISIDQualifier", qualifier_text(info)) |
+                           set_prop_val(*session, "SessionInitiatorName", key.initiator_name) |
+                           set_prop_val(*connection, "DestinationIPAddress", key.portal.address()) |
+                           set_prop_val(*connection, "DestinationPortNumber", key.portal.port()) |
+                           set_prop_val(*session, "SessionStatus", session_status_text(info.status));
+    return written == kSuccess ? kSuccess : kFailed;
 }
 
 Status mirror_session(Node& target, u32 session_handle, const MGMT_SESSION_INFO& info) {
     if (info.conn_count == 0) return kSuccess;
-    Node* portal = find_target_portal(target, key_of(info).portal);
+    const SessionKey key = key_of(info);
+    Node* portal = find_target_portal(target, key.portal);
     if (portal == nullptr) return kFailed;
 
-    Node* session = VOKA_check_for_duplicate_session(target, session_handle, info.conn_list);
-    if (session == nullptr) return add_session(target, *portal, session_handle, info);
+    const auto session = matching_session(target, key);
+    if (!session) return kFailed;
+    if (*session == nullptr) return add_session(target, *portal, session_handle, info);
 
     const MGMT_CONN_LOGIN_OPTIONS& negotiated = info.conn_list.negotiated_login_options;
-    setup_initiator_target_loginopts(subgroup(*session, "SessionLoginOptions"), negotiated);
-    show_negotiated_options(*session, negotiated);
+    setup_initiator_target_loginopts(subgroup(**session, "SessionLoginOptions"), negotiated);
+    show_negotiated_options(**session, negotiated);
     return kSuccess;
 }
 
+/// Those of open-iscsi stay: the firmware does not speak for them.
 void delete_firmware_sessions(Node& target) {
     for (Node& session : instances(target, "Session")) {
         if (has_handle(session)) delete_node(session);
@@ -100,27 +120,41 @@ void delete_firmware_sessions(Node& target) {
 
 }  // namespace
 
-Status get_session_handles(const Function& function, std::vector<u32>& handles) {
+Node* VOKA_get_boot_target(Node& lhba, const MGMT_SESSION_INFO& info) {
+    const std::string name = text_of(info.target_name);
+    Node* target = is_safe_target_name(name) ? setup_target(lhba, name, TargetType::configured) : nullptr;
+    if (target == nullptr || info.conn_count == 0) return target;
+    const Portal portal = key_of(info).portal;
+    // A target that nobody can reach is no target to boot from.
+    if (setup_portal(*target, portal) == nullptr) {
+        delete_node(*target);
+        return nullptr;
+    }
+    if (VOKA_add_target_into_file(*target, portal) != kSuccess) log_error("%s:Failed to save the target.\n", __func__);
+    return target;
+}
+
+std::optional<std::vector<u32>> get_session_handles(const Function& function, Status& status) {
     std::size_t size = 0;
-    const Status status = ioctl_get_activesessionidbuffersize(function, list_request(), size);
+    status = ioctl_get_activesessionidbuffersize(function, list_request(), size);
     if (status != kSuccess || size == 0) {
         log_warning("session_buffer_size = 0\n");
         record(VOKA_STATUS_INSUFFICIENT_BUFFER);
-        return status != kSuccess ? status : kFailed;
+        return std::nullopt;
     }
     auto listed = fetch_session_handles(function, size);
-    if (!listed) return fail(VOKA_STATUS_SESSION_ID_FAILURE);
-    handles = std::move(*listed);
-    return kSuccess;
+    status = listed ? kSuccess : fail(VOKA_STATUS_SESSION_ID_FAILURE);
+    return listed;
 }
 
 Status get_all_sessions(Node& lhba, Node* target) {
     const Function function = iscsi_function(lhba);
-    std::vector<u32> handles;
-    if (const Status status = get_session_handles(function, handles); status != kSuccess) return status;
-    if (handles.empty() && target != nullptr) delete_firmware_sessions(*target);
+    Status status = kSuccess;
+    const auto handles = get_session_handles(function, status);
+    if (!handles) return status;
+    if (handles->empty() && target != nullptr) delete_firmware_sessions(*target);
 
-    for (const u32 handle : handles) {
+    for (const u32 handle : *handles) {
         const auto info = VOKA_get_session_params(function, handle);
         if (!info) return kFailed;
         if (OPEN_ISCSI_DRIVER_LOADED && !is_boot(*info)) {
@@ -128,7 +162,11 @@ Status get_all_sessions(Node& lhba, Node* target) {
             continue;
         }
         const std::string name = text_of(info->target_name);
-        if (target != nullptr && !iequals(name_of_target(*target), name)) continue;
+        if (target != nullptr) {
+            const auto wanted = read_property(*target, "TargetISCSIName");
+            if (!wanted) return kFailed;
+            if (!iequals(*wanted, name)) continue;
+        }
 
         Node* owner = target != nullptr ? target : find_target(lhba, name);
         if (owner == nullptr && OPEN_ISCSI_DRIVER_LOADED) owner = VOKA_get_boot_target(lhba, *info);

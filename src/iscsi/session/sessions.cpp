@@ -8,24 +8,6 @@
 namespace voka {
 namespace {
 
-/// The first that applies counts.
-constexpr Named kSessionStates[] = {
-    {kSessionOpen, "Open"},
-    {kSessionClosed, "Closed"},
-    {kSessionLoginInProgress, "Login in Progress"},
-    {kSessionLoginFailed, "Login failed"},
-    {kSessionLogoutFailed, "Logout failed"},
-    {kSessionInRecovery, "In Recovery"},
-    {kSessionDeleted, "Deleted"},
-};
-
-const char* session_status_text(u32 status) {
-    for (const Named& state : kSessionStates) {
-        if ((status & state.code) != 0) return state.name;
-    }
-    return "Unknown";
-}
-
 void set_session_login_options(Node& group, const MGMT_SESSION_LOGIN_OPTIONS& options) {
     const auto has = [&](u8 flag) { return (options.flags & flag) != 0; };
     // The first burst is data that the target did not ask for; with these two settings there is none.
@@ -55,16 +37,19 @@ Status VOKA_update_connection_props(Node& session, const MGMT_CONN_INFO& info) {
     const bool redirected = (info.connection_status & kConnectionRedirected) != 0;
 
     Node& group = *connection;
-    set_prop_val(group, "iSCSIConnectionID", info.cid);
-    set_prop_val(group, "Status", logged_in ? "Logged-in" : "Connection closed");
-    set_prop_val(group, "SourcePortNumber", info.src_port);
-    set_prop_val(group, "DestinationPortNumber", info.dest_port);
-    set_prop_val(group, "SourceIPAddress", ipaddr_to_string(info.src_ipaddr));
-    set_prop_val(group, "DestinationIPAddress", ipaddr_to_string(info.dest_ipaddr));
-    set_prop_val(group, "RedirectedDestinationPort", redirected ? decimal(info.dest_port_redirected) : kNotAvailable);
-    set_prop_val(group, "RedirectedDestinationIPAddress",
-                 redirected ? ipaddr_to_string(info.dest_ipaddr_redirected) : kNotAvailable);
-    return kSuccess;
+    const Status written = set_prop_val(group, "iSCSIConnectionID", info.cid) |
+                           set_prop_val(group, "Status", logged_in ? "Logged-in" : "Connection closed") |
+                           set_prop_val(group, "SourcePortNumber", info.src_port) |
+                           set_prop_val(group, "DestinationPortNumber", info.dest_port) |
+                           set_prop_val(group, "SourceIPAddress", ipaddr_to_string(info.src_ipaddr)) |
+                           set_prop_val(group, "DestinationIPAddress", ipaddr_to_string(info.dest_ipaddr)) |
+                           set_prop_val(group, "RedirectedDestinationPort",
+                                        redirected ? decimal(info.dest_port_redirected) : kNotAvailable) |
+                           set_prop_val(group, "RedirectedDestinationIPAddress",
+                                        redirected ? ipaddr_to_string(info.dest_ipaddr_redirected) : kNotAvailable);
+    if (written == kSuccess) return kSuccess;
+    log_error("%s:Failed to set connection related properties.\n", __func__);
+    return kFailed;
 }
 
 }  // namespace
@@ -89,7 +74,10 @@ std::optional<SessionKey> key_of(Node& session) {
 
 Node* find_session(Node& target, const Portal& portal) {
     for (Node* session : target.run_of("Session")) {
-        if (destination_of(*session) == portal) return session;
+        // A session that lost its connection is still being built or torn down: the search ends there.
+        const auto destination = destination_of(*session);
+        if (!destination) return nullptr;
+        if (*destination == portal) return session;
     }
     return nullptr;
 }
@@ -102,11 +90,33 @@ bool is_boot_session_in_state(Node& session, std::string_view session_status) {
     return iequals(cached(session, "iSCSIBoot"), "True") && iequals(cached(session, "SessionStatus"), session_status);
 }
 
-bool boot_entry_is_stale(Node& session) {
-    return session.handle().boot_entry_is_stale;
+// ---- From the firmware ----
+
+namespace {
+
+/// The first that applies counts.
+constexpr Named kSessionStates[] = {
+    {kSessionOpen, "Open"},
+    {kSessionClosed, "Closed"},
+    {kSessionLoginInProgress, "Login in Progress"},
+    {kSessionLoginFailed, "Login failed"},
+    {kSessionLogoutFailed, "Logout failed"},
+    {kSessionInRecovery, "In Recovery"},
+    {kSessionDeleted, "Deleted"},
+};
+
+}  // namespace
+
+const char* session_status_text(u32 status) {
+    for (const Named& state : kSessionStates) {
+        if ((status & state.code) != 0) return state.name;
+    }
+    return "Unknown";
 }
 
-// ---- From the firmware ----
+std::string qualifier_text(const MGMT_SESSION_INFO& info) {
+    return to_hex(bytes_of(info.isid.qualifier));
+}
 
 SessionKey key_of(const MGMT_SESSION_INFO& info) {
     return {Portal(ipaddr_to_string(info.conn_list.dest_ipaddr), info.conn_list.dest_port), info.isid.qualifier,
@@ -123,14 +133,13 @@ std::optional<MGMT_SESSION_INFO> VOKA_get_session_params(const Function& functio
 }
 
 std::optional<MGMT_SESSION_INFO> record_of(Node& session) {
-    if (has_handle(session)) return VOKA_get_session_params(iscsi_function(session), session.handle().session_handle);
-    log_info("%s:Failed: Invalid session handle.\n", __func__);
-    return std::nullopt;
+    if (!has_handle(session)) return std::nullopt;
+    return VOKA_get_session_params(iscsi_function(session), session.handle().session_handle);
 }
 
 Status show_session_record(Node& session, const MGMT_SESSION_INFO& info) {
     set_prop_val(session, "SessionTSIH", info.tsih);
-    set_prop_val(session, "ISIDQualifier", to_hex(bytes_of(info.isid.qualifier)));
+    set_prop_val(session, "ISIDQualifier", qualifier_text(info));
     set_prop_val(session, "ISID", to_hex(bytes_of(info.isid)));
     set_prop_val(session, "SessionStatus", session_status_text(info.status));
     set_prop_val(session, "SessionInitiatorName", text_of(info.initiator_iscsiname));

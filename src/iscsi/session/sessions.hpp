@@ -32,7 +32,7 @@ std::optional<Portal> destination_of(Node& session);
 u16 qualifier_of(Node& session);
 /// Nothing without a connection.
 std::optional<SessionKey> key_of(Node& session);
-/// The first of the target's sessions to this portal, or null.
+/// The first of the target's sessions to this portal, or null; the search ends at a session without a connection.
 Node* find_session(Node& target, const Portal& portal);
 
 /// Whether a SessionStatus is "Closed" or "Login Failed".
@@ -41,12 +41,13 @@ bool is_closed(std::string_view session_status);
 /// Whether the session's iSCSIBoot is "True" and its SessionStatus is this one.
 bool is_boot_session_in_state(Node& session, std::string_view session_status);
 
-/// Whether flash failed to follow the session's boot mark: it lacks the session's entry, or still has it.
-bool boot_entry_is_stale(Node& session);
-
 // ---- From the firmware ----
 
 SessionKey key_of(const MGMT_SESSION_INFO& info);
+/// The qualifier as four hexadecimal digits.
+std::string qualifier_text(const MGMT_SESSION_INFO& info);
+/// What SessionStatus shows for the record's state bits.
+const char* session_status_text(u32 status);
 
 inline bool is_boot(const MGMT_SESSION_INFO& info) {
     return (info.session_flags & kSessionBootTarget) != 0;
@@ -56,8 +57,9 @@ inline bool is_persistent(const MGMT_SESSION_INFO& info) {
     return (info.session_flags & kSessionNotPersistent) == 0;
 }
 
-/// The handles of the function's active sessions. A failure records 31 or 84.
-Status get_session_handles(const Function& function, std::vector<u32>& handles);
+/// The handles of the function's active sessions, or nothing with `status` the result to return: the size query's
+/// own (0 when the firmware has no list to give) with the last status 31, or 1 with 84.
+std::optional<std::vector<u32>> get_session_handles(const Function& function, Status& status);
 
 /// Nothing, with the last status 85, when the record cannot be read.
 std::optional<MGMT_SESSION_INFO> VOKA_get_session_params(const Function& function, u32 session_handle);
@@ -68,6 +70,10 @@ std::optional<MGMT_SESSION_INFO> record_of(Node& session);
 Status show_session_record(Node& session, const MGMT_SESSION_INFO& info);
 /// Reads the properties of a session and its connection anew. Returns 0 or 1.
 Status get_session_attribs(Node& session);
+
+/// Under open-iscsi, the target of a boot session may be known to the firmware alone: this makes it, with the portal
+/// of the session's connection, and saves it. Null when it exists, or cannot be made whole.
+Node* VOKA_get_boot_target(Node& lhba, const MGMT_SESSION_INFO& info);
 
 /// Brings in the initiator's sessions, or only those of `target`.
 Status get_all_sessions(Node& lhba, Node* target = nullptr);

@@ -43,8 +43,7 @@ bool reads_boot(Node& session) {
 
 /// Takes a closed session's boot mark and persistent login out of the firmware; its saved line is the caller's.
 Status delete_persistent_login(Node& session, const SessionKey& key) {
-    const bool may_boot = reads_boot(session) || boot_entry_is_stale(session);
-    if (may_boot && clear_boot_mark(session, "VOKA_check_session_status") != kSuccess) return kFailed;
+    if (reads_boot(session) && clear_boot_mark(session, "VOKA_check_session_status") != kSuccess) return kFailed;
     return delete_from_firmware(session.parent(), key.portal, key.qualifier, key.initiator_name);
 }
 
@@ -52,8 +51,7 @@ Status persist_anew(Node& session, u32 eto, const LoginOptions* previous) {
     Node& target = session.parent();
     const bool boot = reads_boot(session);
     const auto key = key_of(session);
-    if (!key || ((boot || boot_entry_is_stale(session)) && clear_boot_mark(session, kUpdateAuthentication) != kSuccess))
-        return kFailed;
+    if (!key || (boot && clear_boot_mark(session, kUpdateAuthentication) != kSuccess)) return kFailed;
 
     delete_persistent(target, key->portal, key->qualifier, key->initiator_name);
     delete_node(session);

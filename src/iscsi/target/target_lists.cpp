@@ -164,7 +164,7 @@ Status BuildTargetInfoList(ByteView answer, Node& lhba, const Call& origin) {
         if (!add_portals(*target, reported)) return kFailed;
         ++added;
     }
-    log_info("%s:Only %u of %u targets added.\n", __func__, added, count);
+    log_info("%s:Only %d of %d targets added.\n", __func__, static_cast<int>(added), static_cast<int>(count));
     return kSuccess;
 }
 

@@ -24,7 +24,9 @@ Status show_default_eto(Node& target) {
         log_error("ioctl_fetch_controller_attribs for ETO failed\n");
         return kFailed;
     }
-    return set_prop_val(target, "ETO", attributes.hba_attribs.default_extended_timeout);
+    if (set_prop_val(target, "ETO", attributes.hba_attribs.default_extended_timeout) == kSuccess) return kSuccess;
+    log_error("set ETO failed\n");
+    return kFailed;
 }
 
 Node* setup_target(Node& lhba, std::string_view name, TargetType type, const Call* origin) {
@@ -54,7 +56,7 @@ Node* find_target_portal(Node& target, const Portal& portal) {
 }
 
 Node* setup_portal(Node& target, const Portal& portal, std::string_view group_tag) {
-    log_debug("%s:ip:port = %s:%u\n", __func__, portal.address().c_str(), portal.port());
+    log_debug("%s:ip:port = %s:%s\n", __func__, portal.address().c_str(), portal.port_text().c_str());
     Node* group = initialize_TargetPortal(target);
     if (group == nullptr) return nullptr;
     set_prop_val(*group, "TargetIPAddress", portal.address());
@@ -77,8 +79,8 @@ Status handle_TargetAlias(Node& property, Value& value, Operation) {
     if (session == nullptr) return answer(property, value, "");
     const auto alias = read_property(*session, "iSCSISessionStatistics/SessionTargetAlias");
     if (alias) return answer(property, value, *alias);
-    // The firmware no longer knows the session: another process has deleted the target.
-    return last_status_code() == kSuccess ? fail(VOKA_STATUS_TARGET_NOT_FOUND) : kFailed;
+    // The firmware no longer lists the session, as when another process has deleted the target.
+    return last_status_code() == VOKA_STATUS_SUCCESS ? fail(VOKA_STATUS_INVALID_SESSION_ID) : kFailed;
 }
 
 }  // namespace voka

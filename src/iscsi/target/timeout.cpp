@@ -10,11 +10,18 @@ namespace {
 
 using Configuration = GET_SESSION_CONFIGURATION_PARAMS_OUT;
 
-Status read_configuration(const Function& function, u32 session_handle, Configuration& configuration) {
+/// Who reads the configuration: each says in its own words that the size query failed.
+enum class Reader { get_eto_prop, set_eto_prop };
+
+Status read_configuration(const Function& function, u32 session_handle, Configuration& configuration, Reader reader) {
     const SESSION_HANDLE_PARAMS request{session_handle};
     std::size_t size = 0;
     if (const Status status = ioctl_get_sessionconfig_size(function, request, size); status != kSuccess) {
-        log_error("%s: ioctl_get_sessionconfig_size failed.\n", __func__);
+        if (reader == Reader::get_eto_prop) {
+            log_error("%s: ioctl_get_sessionconfig_size failed.\n", "get_eto_prop");
+        } else {
+            log_error(" ioctl_get_sessionconfig_size failed\n");
+        }
         record(VOKA_STATUS_INSUFFICIENT_BUFFER);
         return status;
     }
@@ -33,8 +40,8 @@ Status set_every_session(Node& property, const Value& value) {
     const auto seconds = integer_of(property, value, Base::detect);
     if (!seconds) return kFailed;
     Node& target = property.parent();
+    // Each session is asked, and one that has no handle of the firmware's refuses.
     for (Node& session : instances(target, "Session")) {
-        if (!has_handle(session)) continue;
         if (const Status status = set_eto_prop(target, session.handle().session_handle, *seconds); status != kSuccess) {
             log_error(" set_eto_prop failed\n");
             return status;
@@ -51,14 +58,17 @@ Status get_eto_prop(Node& target) {
     if (session == nullptr || !has_handle(*session)) return kFailed;
 
     Configuration configuration{};
-    const Status status = read_configuration(iscsi_function(target), session->handle().session_handle, configuration);
+    const Status status = read_configuration(iscsi_function(target), session->handle().session_handle, configuration,
+                                             Reader::get_eto_prop);
     return status != kSuccess ? status : set_prop_val(target, "ETO", configuration.extended_timeout);
 }
 
 Status set_eto_prop(Node& target, u32 session_handle, u32 seconds) {
     const Function function = iscsi_function(target);
     Configuration current{};
-    if (const Status status = read_configuration(function, session_handle, current); status != kSuccess) return status;
+    if (const Status status = read_configuration(function, session_handle, current, Reader::set_eto_prop);
+        status != kSuccess)
+        return status;
 
     const SET_SESSION_CONFIGURATION_PARAMS_IN request{
         .session_handle = current.session_handle,

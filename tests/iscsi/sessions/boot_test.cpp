@@ -2,6 +2,7 @@
 #include <functional>
 #include <sstream>
 
+#include "frame/record.hpp"
 #include "iscsi/session/region.hpp"
 #include "iscsi/sessions/fixture.hpp"
 #include "sim/tools/open_iscsi.hpp"
@@ -90,6 +91,15 @@ TEST_F(BootSession, TheMarkFollowsEachSetAndIsReadAnew) {
     EXPECT_EQ(tree.set(kMark, "False"), failed(258));
 }
 
+TEST_F(BootSession, TheMarkIsComparedAsTheGetShowsIt) {
+    sim::Session& session = start_logged_in("vx3");
+    session.flags |= sim::Session::kBoot;
+    vm_flag = true;  // a get answers "N/A", which is never the value set
+    EXPECT_EQ(tree.set(kMark, "True"), succeeded());
+    EXPECT_EQ(sent(kSetBootTarget), 1U);
+    EXPECT_EQ(last_request(kIscsi, kSetBootTarget).payload.u32(4), 0x140U);
+}
+
 TEST_F(BootSession, FlashIsWrittenExactlyForABootLoginOrAReusedBootSession) {
     start_with_target();
     fail(kIscsi, kSetConfiguration, 1).once();
@@ -106,38 +116,39 @@ TEST_F(BootSession, FlashIsWrittenExactlyForABootLoginOrAReusedBootSession) {
     EXPECT_EQ(entries_of(3), written);
 }
 
-TEST_F(BootSession, ASetWhoseFlashWriteFailedCanBeRepeated) {
-    start_logged_in();
-    const auto factory = regions();
-    for (const auto& [value, status] : {std::pair{"True", 306}, {"False", 307}}) {
+TEST_F(BootSession, AFailedFlashUpdateLeavesTheMarkChangedAndARepeatSendsNothing) {
+    sim::Session& session = start_logged_in();
+    const auto expect_no_retry = [&](const char* value, int status) {
         fail(1, kWriteObject, 1);
-        EXPECT_EQ(tree.set(kMark, value), failed(status));
-        EXPECT_EQ(tree.get(kMark), value);
-        EXPECT_EQ(tree.set(kMark, value), failed(status));
+        EXPECT_EQ(tree.set(kMark, value), failed(status)) << value;
         behave();
-        EXPECT_EQ(tree.set(kMark, value), succeeded());
-        EXPECT_EQ(regions() != factory, initiator().sessions.front().is_boot());
-
+        EXPECT_EQ(tree.get(kMark), value);
         clear_history();
-        EXPECT_EQ(tree.set(kMark, value), succeeded());
-        EXPECT_THAT(requests(), IsEmpty());
-    }
+        EXPECT_EQ(tree.set(kMark, value), succeeded()) << value;
+        EXPECT_THAT(requests(), IsEmpty()) << value;
+    };
+    expect_no_retry("True", 306);
+    EXPECT_TRUE(session.is_boot());
+
+    ASSERT_EQ(tree.set(kMark, "False"), succeeded());
+    ASSERT_EQ(tree.set(kMark, "True"), succeeded());
+    expect_no_retry("False", 307);
+    EXPECT_FALSE(session.is_boot());
 }
 
-TEST_F(BootSession, ARepeatedRemovalTakesTheEntryThatTheFirstLeftInFlash) {
+TEST_F(BootSession, ARemovalWhoseFlashEraseFailedHasTakenTheMarkOffAlready) {
     start("zephrin");
-    const auto factory = regions();
-    const auto expect_second_try_to_erase = [&](const auto& remove) {
+    const auto expect_mark_gone = [&](const auto& remove) {
         ASSERT_EQ(tree.run(kLhba + "AddTarget",
                            {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}}),
                   succeeded());
         fail(1, kWriteObject, 1).once();
         EXPECT_EQ(remove(), failed(307));
+        EXPECT_FALSE(initiator().sessions.front().is_boot());
         EXPECT_EQ(remove(), succeeded());
-        EXPECT_EQ(regions(), factory);
     };
-    expect_second_try_to_erase([&] { return delete_instance(kLhba + "DeleteTarget"); });
-    expect_second_try_to_erase([&] { return log_out(); });
+    expect_mark_gone([&] { return delete_instance(kLhba + "DeleteTarget"); });
+    expect_mark_gone([&] { return log_out(); });
 }
 
 TEST_F(BootSession, ABootLoginMarksTheClosedSessionThatItReuses) {
@@ -164,8 +175,11 @@ TEST_F(BootSession, AClosedOneIsUnmarkedAndLoggedOutAndOnlyItsOwnEntryGoes) {
 
 TEST_F(BootSession, WhatIsMalformedIsNeverWritten) {
     start_logged_in();
+    // Each set finds the mark as a get has just shown it.
     const auto expect_refusal = [&](const char* what) {
+        tree.get(kMark);
         EXPECT_EQ(tree.set(kMark, "True"), failed(306)) << what;
+        tree.get(kMark);
         EXPECT_EQ(tree.set(kMark, "False"), failed(307)) << what;
         behave();
     };
@@ -309,18 +323,16 @@ TEST_F(SoftwareBootSession, ChangesHandsWithItsMark) {
     EXPECT_EQ(tree.get(kTarget + "Session1/SessionStatus"), "Open");
 }
 
-TEST_F(SoftwareBootSession, ASetWhoseFlashWriteFailedCanBeRepeated) {
+TEST_F(SoftwareBootSession, AFailedFlashUpdateKeepsTheSessionWithTheFirmware) {
     start_and_mark_the_second();
     fail(1, kWriteObject, 1).once();
     EXPECT_EQ(tree.set(kSecondMark, "False"), failed(307));
+    EXPECT_EQ(tree.get(kSecondMark), "False");
+    clear_history();
     EXPECT_EQ(tree.set(kSecondMark, "False"), succeeded());
-    EXPECT_THAT(initiator().sessions, IsEmpty());
-    EXPECT_THAT(entries_of(3), Not(HasSubstr(hex(kDisk0))));
-
-    fail(1, kWriteObject, 1).once();
-    EXPECT_EQ(tree.set(kSecondMark, "True"), failed(306));
-    EXPECT_EQ(tree.set(kSecondMark, "True"), succeeded());
-    EXPECT_THAT(entries_of(3), HasSubstr(hex(kDisk0)));
+    EXPECT_THAT(requests(), IsEmpty());
+    ASSERT_THAT(initiator().sessions, SizeIs(1));
+    EXPECT_FALSE(initiator().sessions.front().is_boot());
 }
 
 TEST_F(SoftwareBootSession, AClosedOneThatOpenIscsiDoesNotHoldIsLoggedOutOfTheFirmware) {
@@ -331,6 +343,16 @@ TEST_F(SoftwareBootSession, AClosedOneThatOpenIscsiDoesNotHoldIsLoggedOutOfTheFi
     EXPECT_EQ(log_out(), succeeded());
     EXPECT_THAT(sessions(), IsEmpty());
     EXPECT_THAT(initiator().sessions, IsEmpty());
+}
+
+TEST_F(SoftwareBootSession, ASessionShownAsNotPersistentKeepsItsPersistentLogin) {
+    start_and_mark_the_second();
+    const std::string saved = sim::read_file(kTargetFile);
+    static_cast<Node*>(node_at(kTarget + "Session1/Persistent"))->set_value("False");
+    clear_history();
+    EXPECT_EQ(tree.set(kSecondMark, "False"), succeeded());
+    EXPECT_EQ(sent(kDeletePersistent), 0U);
+    EXPECT_EQ(sim::read_file(kTargetFile), saved);
 }
 
 TEST_F(SoftwareBootSession, ThreeFailedLogoutsFailTheChange) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "iscsi/settings/fixture.hpp"
+#include "tree/node.hpp"
 
 namespace voka::test {
 
@@ -56,6 +57,8 @@ protected:
     std::vector<int> sessions() const { return tree.instances(kTarget + "Session"); }
     std::vector<int> luns() const { return tree.instances(kTarget + "LUN"); }
     node* node_at(const std::string& path) const { return get_node(tree.tag(path)); }
+    /// The group no longer names an object of the firmware's, as one of open-iscsi's would not.
+    void drop_handle(const std::string& group) const { static_cast<Node*>(node_at(group))->handle() = {}; }
     std::size_t sent(unsigned opcode) const { return requests(kIscsi, opcode).size(); }
 };
 

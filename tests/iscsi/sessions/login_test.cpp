@@ -200,6 +200,13 @@ TEST_F(ExtendedTimeout, GoesToEverySession) {
     EXPECT_EQ(tree.try_get(kTarget + "ETO"), failed(86));
     fail(kIscsi, kSetConfiguration, 3);
     EXPECT_EQ(tree.set(kTarget + "ETO", "9"), failed(87));
+    behave();
+
+    // A session without a handle is asked too, and refuses; the one before it keeps the new value.
+    drop_handle(kTarget + "Session1");
+    EXPECT_EQ(tree.set(kTarget + "ETO", "20").status, 31);
+    EXPECT_EQ(initiator().sessions.front().extended_timeout, 20U);
+    EXPECT_EQ(tree.get(kTarget + "ETO"), "20");
 }
 
 }  // namespace

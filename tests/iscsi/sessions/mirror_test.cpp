@@ -1,16 +1,21 @@
 // What the tree shows of the firmware's targets and sessions.
+#include <cctype>
 #include <cstdio>
 
+#include "iscsi/session/sessions.hpp"
 #include "iscsi/sessions/fixture.hpp"
 #include "sim/firmware/isns.hpp"
 #include "sim/tools/open_iscsi.hpp"
+#include "tree/tree.hpp"
 #include "voka/backend_api.h"
 
 namespace voka::test {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::SizeIs;
 
 using Mirror = InitiatorSessions;
@@ -87,7 +92,7 @@ TEST_F(Mirror, ABinarySecretFromTheFirmwareServesTheNextLogin) {
     EXPECT_EQ(log_in(), succeeded());
 }
 
-TEST_F(Mirror, OneRefreshFollowsSessionsThatCameAndWent) {
+TEST_F(Mirror, RefreshesFollowSessionsThatCameAndWent) {
     start_logged_in();
     open_session(kDisk0);
     open_session(kDisk1);
@@ -96,10 +101,13 @@ TEST_F(Mirror, OneRefreshFollowsSessionsThatCameAndWent) {
     EXPECT_THAT(sessions(), ElementsAre(0, 1));
     EXPECT_THAT(luns(), SizeIs(4));
 
+    // A record that can no longer be read ends the walk, and its session goes; the newcomer comes next time.
     open_session(kDisk0);
     initiator().sessions.pop_front();
     refresh_target();
-    EXPECT_THAT(sessions(), ElementsAre(1, 2));
+    EXPECT_THAT(sessions(), ElementsAre(1));
+    refresh_target();
+    EXPECT_THAT(sessions(), ElementsAre(0, 1));
 
     initiator().sessions.clear();
     refresh_target();
@@ -107,14 +115,89 @@ TEST_F(Mirror, OneRefreshFollowsSessionsThatCameAndWent) {
     EXPECT_THAT(luns(), IsEmpty());
 }
 
-TEST_F(Mirror, EachSessionCostsTheSameFewCommands) {
+TEST_F(Mirror, EachSessionIsComparedWithTheRecordsOfThoseBeforeIt) {
     boot("zephrin");
-    for (int n = 0; n < 64; ++n) open_session();
+    constexpr unsigned kSessions = 64;
+    for (unsigned n = 0; n < kSessions; ++n) open_session();
     start();
+    clear_history();
     refresh_target();
-    EXPECT_THAT(sessions(), SizeIs(64));
-    EXPECT_LE(sent(kGetSession), 3 * 64U);
+    EXPECT_THAT(sessions(), SizeIs(kSessions));
+    // Its own record, the records up to its match, and the re-read of its attributes.
+    EXPECT_LE(sent(kGetSession), kSessions * (kSessions + 1) / 2 + 3 * kSessions);
     EXPECT_EQ(log_in(), failed(118));
+}
+
+TEST_F(Mirror, ASessionIsKnownByWhatItsRecordShowsNotByItsHandle) {
+    sim::Session& first = start_logged_in();
+    sim::Session& again = open_session();
+    again.qualifier = first.qualifier;
+    for (char& c : again.initiator_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    refresh_target();
+    EXPECT_THAT(sessions(), ElementsAre(0));
+
+    again.qualifier = first.qualifier + 0x100;
+    refresh_target();
+    EXPECT_THAT(sessions(), ElementsAre(0, 1));
+}
+
+TEST_F(Mirror, ASessionWithoutAHandleEndsTheRefreshOnTheFirmwaresRoute) {
+    start_logged_in();
+    drop_handle(kTarget + "Session0");
+    open_session();
+    refresh_target();
+    EXPECT_THAT(sessions(), ElementsAre(0));
+}
+
+TEST_F(Mirror, ANewcomerWhoseTimeoutCannotBeReadIsNotKept) {
+    start_logged_in();
+    open_session();
+    fail(kIscsi, kGetConfiguration, 1);
+    refresh_target();
+    EXPECT_THAT(sessions(), ElementsAre(0));
+}
+
+TEST_F(Mirror, ABootTargetThatGetsNoPortalIsNotKept) {
+    start("open-iscsi");
+    MGMT_SESSION_INFO info{.conn_count = 1};
+    set_text(info.target_name, kDisk1);
+    info.conn_list.dest_ipaddr = Portal("192.0.2.10", kDefaultIscsiPort).record()->ip_address;
+    info.conn_list.dest_port = kDefaultIscsiPort;
+    Node& lhba = *static_cast<Node*>(node_at(kFunction + "LogicalHBA0"));
+
+    // Room for one group more: the target takes it, and its portal finds none.
+    std::array<node_tag_t, 1> room{};
+    voka::tree().report_new_tags(room);
+    EXPECT_EQ(VOKA_get_boot_target(lhba, info), nullptr);
+    voka::tree().report_new_tags({});
+    EXPECT_THAT(tree.instances(kLhba + "Target"), IsEmpty());
+    EXPECT_THAT(sim::read_file(kTargetFile), Not(HasSubstr(kDisk1)));
+
+    Node* target = VOKA_get_boot_target(lhba, info);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(tree.get(kTarget + "TargetPortal0/TargetIPAddress"), "192.0.2.10");
+    EXPECT_THAT(sim::read_file(kTargetFile), HasSubstr(kDisk1));
+}
+
+TEST_F(Mirror, ASessionWithoutAConnectionEndsTheSearchByPortal) {
+    boot("zephrin");
+    open_session();
+    open_session(kDisk0, {"192.0.2.11"});
+    start();
+    Node& target = *static_cast<Node*>(node_at(kLhba + "Target0"));
+    const Portal second("192.0.2.11", kDefaultIscsiPort);
+    EXPECT_EQ(find_session(target, second), static_cast<Node*>(node_at(kTarget + "Session1")));
+    ASSERT_EQ(delete_node(*static_cast<Node*>(node_at(kSession + "Connection0"))), kSuccess);
+    EXPECT_EQ(find_session(target, second), nullptr);
+}
+
+TEST_F(Mirror, TheAliasOfASessionThatTheFirmwareDroppedSaysWhy) {
+    start_logged_in();
+    open_session(kDisk1);
+    initiator().sessions.pop_front();
+    EXPECT_EQ(tree.try_get(kTarget + "TargetAlias"), failed(28));
+    fail(kIscsi, 29, 3);
+    EXPECT_EQ(tree.try_get(kTarget + "TargetAlias"), failed(31));
 }
 
 TEST_F(Mirror, AReplayedSessionKeepsItsQualifier) {

@@ -193,7 +193,7 @@ TEST_F(TargetActions, ATargetThatAnotherProcessDeletedSaysSo) {
     {
         const SecondClient other([&] { EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), succeeded()); });
     }
-    EXPECT_EQ(tree.try_get(kTarget + "TargetAlias"), failed(19));
+    EXPECT_EQ(tree.try_get(kTarget + "TargetAlias"), failed(28));
 }
 
 TEST_F(TargetActions, ABootTargetEntersFlashAndLeavesItAgain) {
