@@ -94,7 +94,8 @@ TEST_F(ChapSettings, AClosedSessionKeepsItsPersistentLoginWhenTheFirmwareRefuses
     clear_history();
 
     fail(6, 27, 1).once();
-    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded());
+    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded(128)) << "the saved values stand";
+    EXPECT_THAT(sim::read_file(kTargetFile), HasSubstr("One-Way CHAP,,,you,twelve-chars"));
     ASSERT_EQ(requests(6, 27).size(), 2U);
     EXPECT_EQ(last_request(6, 27).payload.text(528 + 576, 16), "") << "the options that it was made with";
     ASSERT_EQ(initiator().sessions.size(), 2U);
@@ -143,14 +144,23 @@ TEST_F(ChapSettings, OpenIscsisRefusalIsAFailure) {
     EXPECT_EQ(tree.get(kTargetOptions + "Authentication/TargetCHAPName"), "you");
 }
 
-TEST_F(ChapSettings, ABootTargetWithoutARecordInOpenIscsiKeepsItsChap) {
+TEST_F(ChapSettings, ABootTargetThatOpenIscsiDoesNotKnowTakesItsChapInTheFirmware) {
     boot("open-iscsi");
     initiator().add_session(kDisk0).flags |= sim::Session::kBoot;
     start();
     ASSERT_EQ(tree.get(kTarget + "Session0/SessionStatus"), "Closed");
-    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars").result, 1);
-    EXPECT_EQ(tree.run(kTargetOptions + "Authentication/DeleteCHAP").result, 1);
-    EXPECT_THAT(requests(6, 27), testing::IsEmpty());
+    ASSERT_EQ(tree.get(kTarget + "Session0/iSCSIBoot"), "True");
+
+    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded());
+    ASSERT_EQ(requests(6, 27).size(), 1U);
+    EXPECT_EQ(last_request(6, 27).payload.text(528 + 576, 16), "twelve-chars");
+    EXPECT_EQ(tree.get(kTargetOptions + "Authentication/TargetCHAPName"), "you");
+    EXPECT_EQ(tree.get(kTarget + "Session0/iSCSIBoot"), "True");
+
+    EXPECT_EQ(tree.run(kTargetOptions + "Authentication/DeleteCHAP"), succeeded());
+    ASSERT_EQ(requests(6, 27).size(), 2U);
+    EXPECT_EQ(last_request(6, 27).payload.text(528 + 576, 16), "");
+    EXPECT_EQ(tree.get(kTargetOptions + "Authentication/AuthenticationMethod"), "None");
 }
 
 class Secrets : public ChapSettings, public testing::WithParamInterface<const char*> {
