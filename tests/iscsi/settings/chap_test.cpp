@@ -103,6 +103,22 @@ TEST_F(ChapSettings, AClosedSessionKeepsItsPersistentLoginWhenTheFirmwareRefuses
     EXPECT_EQ(tree.get(kTarget + "Session1/SessionStatus"), "Closed");
 }
 
+TEST_F(ChapSettings, AnOptionThatTheFirmwareRefusesToPersistLeavesTheOldPersistentLogin) {
+    start("zephrin");
+    add_target();
+    ASSERT_EQ(tree.run(kTarget + "Login"), succeeded());
+    ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}), succeeded());
+    ASSERT_EQ(tree.get(kTarget + "Session1/SessionStatus"), "Closed");
+    clear_history();
+
+    fail(6, 27, 1).once();
+    EXPECT_EQ(tree.set(kTargetOptions + "ImmediateData", "No"), succeeded(128));
+    ASSERT_EQ(requests(6, 27).size(), 2U);
+    ASSERT_EQ(initiator().sessions.size(), 2U);
+    EXPECT_TRUE(initiator().sessions.back().is_persistent());
+    EXPECT_EQ(tree.get(kTarget + "Session1/SessionStatus"), "Closed");
+}
+
 TEST_F(ChapSettings, ABootEntryInFlashGetsTheNewSecret) {
     start("zephrin");
     ASSERT_EQ(
