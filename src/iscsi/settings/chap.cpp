@@ -98,7 +98,8 @@ Status store_chap(Node& authentication, const LoginOptions& chap, const std::fun
         if (change_login_options(options, take(before)) != kSuccess) {
             log_error("%s: Failed to restore the saved CHAP values\n", __func__);
         }
-        return kFailed;
+        // The record holds the authentication of the sessions that open-iscsi makes with the target or portal.
+        return fail(VOKA_STATUS_SET_SESSION_CONFIG);
     }
     if (owner.name() == "Target") VOKA_update_session_authentication(owner, &before);
     return kSuccess;

@@ -144,8 +144,8 @@ TEST_F(ChapSettings, OpenIscsisRefusalIsAFailure) {
     ASSERT_EQ(add_target(), succeeded());
     ASSERT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded());
     fail_tool("iscsiadm ...", 6);
-    EXPECT_EQ(one_way_chap(kTargetOptions, "other", "twelve-chars"), failed());
-    EXPECT_EQ(tree.run(kTargetOptions + "Authentication/DeleteCHAP"), failed());
+    EXPECT_EQ(one_way_chap(kTargetOptions, "other", "twelve-chars"), failed(87));
+    EXPECT_EQ(tree.run(kTargetOptions + "Authentication/DeleteCHAP"), failed(87));
     EXPECT_THAT(sim::read_file(kTargetFile), HasSubstr("One-Way CHAP,,,you,"));
     EXPECT_EQ(tree.get(kTargetOptions + "Authentication/TargetCHAPName"), "you");
     EXPECT_EQ(one_way_chap(kInitiatorOptions, "other", "twelve-chars"), succeeded());
