@@ -162,7 +162,7 @@ TEST_F(OpenIscsi, ChapGoesToTheRecordOfTheFirstPortalAndFailsWithoutIt) {
     const std::pair<const char*, TreeClient::Parameters> actions[] = {{"ConfigureCHAP", kMutualChap},
                                                                       {"DeleteCHAP", {}}};
     for (const auto& [action, parameters] : actions) {
-        EXPECT_EQ(tree.run(kAuthentication + action, parameters).result, 1) << action;
+        EXPECT_EQ(tree.run(kAuthentication + action, parameters), failed(87)) << action;
         EXPECT_EQ(tree.get(kAuthentication + "AuthenticationMethod"), "Mutual CHAP") << action;
     }
 }

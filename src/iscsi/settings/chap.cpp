@@ -5,6 +5,8 @@
 #include "frame/handler.hpp"
 #include "iscsi/handlers.hpp"
 #include "iscsi/open_iscsi/open_iscsi.hpp"
+#include "iscsi/session/boot.hpp"
+#include "iscsi/session/sessions.hpp"
 #include "iscsi/settings/closed_sessions.hpp"
 #include "iscsi/settings/saved_options.hpp"
 #include "iscsi/settings/saved_table.hpp"
@@ -73,6 +75,14 @@ bool has_open_iscsi_record(const Node& owner) {
     return OPEN_ISCSI_DRIVER_LOADED && owner.name() != "LogicalHBA";
 }
 
+/// The firmware logs in to a boot target by itself, from its persistent login, and open-iscsi need not know the target
+/// at all: its record, should it come to have one, takes the saved values at its next login.
+bool is_firmware_boot_target(Node& owner) {
+    return owner.name() == "Target" && std::ranges::any_of(instances(owner, "Session"), [](Node& session) {
+               return has_handle(session) && is_boot_session(session);
+           });
+}
+
 /// The saved line takes the values first and open-iscsi's record second. When open-iscsi refuses them, the line takes
 /// back the values that the record still holds, so that a login finds the same in both.
 Status store_chap(Node& authentication, const LoginOptions& chap, const std::function<Status(Node&)>& record) {
@@ -84,11 +94,12 @@ Status store_chap(Node& authentication, const LoginOptions& chap, const std::fun
     if (change_login_options(options, take(chap)) != kSuccess) return kFailed;
 
     Node& owner = owner_of(authentication);
-    if (has_open_iscsi_record(owner) && record(owner) != kSuccess) {
+    if (has_open_iscsi_record(owner) && record(owner) != kSuccess && !is_firmware_boot_target(owner)) {
         if (change_login_options(options, take(before)) != kSuccess) {
             log_error("%s: Failed to restore the saved CHAP values\n", __func__);
         }
-        return kFailed;
+        // The record holds the authentication of the sessions that open-iscsi makes with the target or portal.
+        return fail(VOKA_STATUS_SET_SESSION_CONFIG);
     }
     if (owner.name() == "Target") VOKA_update_session_authentication(owner, &before);
     return kSuccess;

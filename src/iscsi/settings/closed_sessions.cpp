@@ -60,14 +60,15 @@ Status persist_anew(Node& session, u32 eto, const LoginOptions* previous) {
 
     // The firmware would lose the login altogether, so it gets back the options that it was made with.
     if (previous != nullptr) {
-        const MGMT_LOGIN_OPTIONS record = login_record(*previous);
+        const MGMT_LOGIN_OPTIONS options = login_record(*previous);
         PersistentLogin as_before = login;
-        as_before.options = &record;
+        as_before.options = &options;
         if (make_session_persistent(target, as_before) != kSuccess) {
             log_error("%s: Failed to restore the persistent login\n", kUpdateAuthentication);
         }
     }
-    return kFailed;
+    // The change that called for this stands, so the client must learn that the firmware's login does not carry it.
+    return fail(VOKA_STATUS_ADD_PERSIST_FAILED);
 }
 
 void log_no_session() {

@@ -27,7 +27,7 @@ std::optional<Lines> forget_closed_sessions(Node& target, const std::optional<Po
 
 /// Makes the persistent logins of a Target's closed sessions again, so that they carry its current login options.
 /// A login that the firmware refuses to make anew is made again with `previous`, the options from before the change,
-/// when they are given: a session never loses its persistent login.
+/// when they are given: a session never loses its persistent login. Such a refusal leaves the last status 128.
 Status VOKA_update_session_authentication(Node& target, const LoginOptions* previous = nullptr);
 
 }  // namespace voka

@@ -87,9 +87,10 @@ Status change_login_options(Node& group, const std::function<void(LoginOptions&)
 }
 
 Status handle_target_loginopts(Node& property, Value& value, Operation operation) {
+    const LoginOptions before = current_login_options(property.parent());
     const Status status = handle_option(property, value, operation);
     if (status == kSuccess && operation == Operation::set) {
-        VOKA_update_session_authentication(property.parent().parent());
+        VOKA_update_session_authentication(property.parent().parent(), &before);
     }
     return status;
 }

@@ -94,9 +94,26 @@ TEST_F(ChapSettings, AClosedSessionKeepsItsPersistentLoginWhenTheFirmwareRefuses
     clear_history();
 
     fail(6, 27, 1).once();
-    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded());
+    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded(128)) << "the saved values stand";
+    EXPECT_THAT(sim::read_file(kTargetFile), HasSubstr("One-Way CHAP,,,you,twelve-chars"));
     ASSERT_EQ(requests(6, 27).size(), 2U);
     EXPECT_EQ(last_request(6, 27).payload.text(528 + 576, 16), "") << "the options that it was made with";
+    ASSERT_EQ(initiator().sessions.size(), 2U);
+    EXPECT_TRUE(initiator().sessions.back().is_persistent());
+    EXPECT_EQ(tree.get(kTarget + "Session1/SessionStatus"), "Closed");
+}
+
+TEST_F(ChapSettings, AnOptionThatTheFirmwareRefusesToPersistLeavesTheOldPersistentLogin) {
+    start("zephrin");
+    add_target();
+    ASSERT_EQ(tree.run(kTarget + "Login"), succeeded());
+    ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}), succeeded());
+    ASSERT_EQ(tree.get(kTarget + "Session1/SessionStatus"), "Closed");
+    clear_history();
+
+    fail(6, 27, 1).once();
+    EXPECT_EQ(tree.set(kTargetOptions + "ImmediateData", "No"), succeeded(128));
+    ASSERT_EQ(requests(6, 27).size(), 2U);
     ASSERT_EQ(initiator().sessions.size(), 2U);
     EXPECT_TRUE(initiator().sessions.back().is_persistent());
     EXPECT_EQ(tree.get(kTarget + "Session1/SessionStatus"), "Closed");
@@ -127,8 +144,8 @@ TEST_F(ChapSettings, OpenIscsisRefusalIsAFailure) {
     ASSERT_EQ(add_target(), succeeded());
     ASSERT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded());
     fail_tool("iscsiadm ...", 6);
-    EXPECT_EQ(one_way_chap(kTargetOptions, "other", "twelve-chars"), failed());
-    EXPECT_EQ(tree.run(kTargetOptions + "Authentication/DeleteCHAP"), failed());
+    EXPECT_EQ(one_way_chap(kTargetOptions, "other", "twelve-chars"), failed(87));
+    EXPECT_EQ(tree.run(kTargetOptions + "Authentication/DeleteCHAP"), failed(87));
     EXPECT_THAT(sim::read_file(kTargetFile), HasSubstr("One-Way CHAP,,,you,"));
     EXPECT_EQ(tree.get(kTargetOptions + "Authentication/TargetCHAPName"), "you");
     EXPECT_EQ(one_way_chap(kInitiatorOptions, "other", "twelve-chars"), succeeded());
@@ -143,14 +160,23 @@ TEST_F(ChapSettings, OpenIscsisRefusalIsAFailure) {
     EXPECT_EQ(tree.get(kTargetOptions + "Authentication/TargetCHAPName"), "you");
 }
 
-TEST_F(ChapSettings, ABootTargetWithoutARecordInOpenIscsiKeepsItsChap) {
+TEST_F(ChapSettings, ABootTargetThatOpenIscsiDoesNotKnowTakesItsChapInTheFirmware) {
     boot("open-iscsi");
     initiator().add_session(kDisk0).flags |= sim::Session::kBoot;
     start();
     ASSERT_EQ(tree.get(kTarget + "Session0/SessionStatus"), "Closed");
-    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars").result, 1);
-    EXPECT_EQ(tree.run(kTargetOptions + "Authentication/DeleteCHAP").result, 1);
-    EXPECT_THAT(requests(6, 27), testing::IsEmpty());
+    ASSERT_EQ(tree.get(kTarget + "Session0/iSCSIBoot"), "True");
+
+    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded());
+    ASSERT_EQ(requests(6, 27).size(), 1U);
+    EXPECT_EQ(last_request(6, 27).payload.text(528 + 576, 16), "twelve-chars");
+    EXPECT_EQ(tree.get(kTargetOptions + "Authentication/TargetCHAPName"), "you");
+    EXPECT_EQ(tree.get(kTarget + "Session0/iSCSIBoot"), "True");
+
+    EXPECT_EQ(tree.run(kTargetOptions + "Authentication/DeleteCHAP"), succeeded());
+    ASSERT_EQ(requests(6, 27).size(), 2U);
+    EXPECT_EQ(last_request(6, 27).payload.text(528 + 576, 16), "");
+    EXPECT_EQ(tree.get(kTargetOptions + "Authentication/AuthenticationMethod"), "None");
 }
 
 class Secrets : public ChapSettings, public testing::WithParamInterface<const char*> {
