@@ -88,7 +88,7 @@ Status call_driver(const Mailbox& mailbox, Buffer& request, ByteView command) {
 
 Status deliver(const Mailbox& mailbox, Buffer& request, std::span<u8> command) {
     if (!mailbox.in_box) return call_driver(mailbox, request, command);
-    return mailbox.address ? VOKA_issue_pci_ioctl(*mailbox.address, command) : kFailed;
+    return mailbox.address ? VOKA_issue_pci_ioctl(*mailbox.address, mailbox.driver, command) : kFailed;
 }
 
 }  // namespace
