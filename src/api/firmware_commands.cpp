@@ -35,7 +35,7 @@ DriverType get_the_protocol(int chip) noexcept {
 
 Status issue(const Opcode& command, const Addressee& to, void* payload, std::size_t size) noexcept {
     if (payload == nullptr && size != 0) return kFailed;
-    return guarded([&] { return status_of(VOKA_IssueIOCTL(to, command, {static_cast<u8*>(payload), size})); });
+    return guarded([&] { return VOKA_prepare_mailbox_cmd(to, command, {static_cast<u8*>(payload), size}); });
 }
 
 template <std::size_t Size>

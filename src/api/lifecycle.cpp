@@ -21,20 +21,13 @@ void exit_hm() {
     voka_lock_init({});
 }
 
-/// Fails when there is no adapter to lock.
-Status fill_lock_table(const char* call) {
-    const auto identities = VOKA_enumerate_serial_numbers();
-    voka_lock_init(identities);
-    if (!identities.empty()) return kSuccess;
-    pdebug(LogMask::core, LogLevel::error, "%s: Failed to enumerate adapter serial numbers\n", call);
-    return kFailed;
-}
-
-/// Builds the tree and its lock table, and returns as fill_lock_table() does. An exception leaves neither.
-Status init_hm(const char* call) try {
+/// Builds the tree and its lock table; fails when there is no adapter to lock. An exception leaves neither.
+Status init_hm() try {
     tree().plant(kRoot);
     backend_init();
-    return fill_lock_table(call);
+    const auto identities = VOKA_enumerate_serial_numbers();
+    voka_lock_init(identities);
+    return identities.empty() ? kFailed : kSuccess;
 } catch (...) {
     exit_hm();
     throw;
@@ -54,8 +47,10 @@ Status start_client(const char* call) {
         return kSuccess;
     }
 
-    const Status found = init_hm(call);
+    const Status found = init_hm();
     ++voka_client_count;
+    if (found != kSuccess)
+        pdebug(LogMask::core, LogLevel::error, "%s: Failed to enumerate adapter serial numbers\n", call);
     pdebug(LogMask::core, LogLevel::information, "voka_init_release_lock status=%d\n", start_lock.release());
     trace_leaving(call);
     return found;
@@ -83,7 +78,7 @@ Status stop_client(const char* call) {
 
 void rebuild_tree() {
     exit_hm();
-    init_hm(__func__);
+    init_hm();
 }
 
 }  // namespace voka

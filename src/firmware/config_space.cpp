@@ -182,7 +182,7 @@ Words frame_of(const PciAddress& function, ByteView command) {
 
 /// The layout of the mailbox registers, by the vendor of the device's function 0.
 u32 register_set_of(const PciDevice& device) {
-    log_debug("%s:vendor_id = %04x\n", "VOKA_get_pf_number", device.vendor_id());
+    log_debug("%s:vendor_id = %s\n", "VOKA_get_pf_number", format("%04x", device.vendor_id()).c_str());
     return device.vendor_id() == pci_ids::kVendors[0] ? kRegisterSet : kNoRegisterSet;
 }
 
@@ -264,9 +264,10 @@ u32 VOKA_csii_calculate_crc(std::span<const u32> words) {
     return crc.checksum();
 }
 
-Status VOKA_issue_pci_ioctl(const PciAddress& function, std::span<u8> command) {
+Status VOKA_issue_pci_ioctl(const PciAddress& function, DriverType driver, std::span<u8> command) {
     const PciAddress function_zero = function.function_zero();
-    log_debug("%s:buf = %s\n", "VOKA_get_pf_number", function.text().c_str());
+    // Discovery recorded an iSCSI function's address as text; a NIC function's comes from its interface.
+    if (driver == DriverType::iscsi) log_debug("%s:buf = %s\n", "VOKA_get_pf_number", function.text().c_str());
     const auto device = PciDevice::open(function_zero);
     const u32 register_set = device ? register_set_of(*device) : kNoRegisterSet;
     log_debug("%s:bdf = %s pf_number = 0x%x device_number = 0x%x asic_type = %d\n", __func__,

@@ -88,7 +88,7 @@ Status call_driver(const Mailbox& mailbox, Buffer& request, ByteView command) {
 
 Status deliver(const Mailbox& mailbox, Buffer& request, std::span<u8> command) {
     if (!mailbox.in_box) return call_driver(mailbox, request, command);
-    return mailbox.address ? VOKA_issue_pci_ioctl(*mailbox.address, command) : kFailed;
+    return mailbox.address ? VOKA_issue_pci_ioctl(*mailbox.address, mailbox.driver, command) : kFailed;
 }
 
 }  // namespace
@@ -124,10 +124,12 @@ Status mapped(const Reply& reply) {
     return VokaStatusFromIOCTLResponse(reply.status, reply.additional_status, reply.opcode);
 }
 
-/// Both command paths name the descriptor before they send.
-void log_descriptor(const Mailbox& mailbox, const char* path) {
-    if (mailbox.driver == DriverType::iscsi || mailbox.driver == DriverType::nic)
-        log_info("%s:oshandle is %d\n", path, mailbox.descriptor);
+/// Both command paths name the descriptor before they send. False for a kind of function that has none, to which
+/// nothing is sent.
+bool log_descriptor(const Mailbox& mailbox, const char* path) {
+    if (mailbox.driver != DriverType::iscsi && mailbox.driver != DriverType::nic) return false;
+    log_info("%s:oshandle is %d\n", path, mailbox.descriptor);
+    return true;
 }
 
 }  // namespace
@@ -158,14 +160,14 @@ Status status_of_own_command(const Reply& reply, const char* command) {
 }
 
 Status VOKA_prepare_mailbox_cmd(const Mailbox& mailbox, const Opcode& opcode, std::span<u8> payload) {
-    log_descriptor(mailbox, __func__);
+    if (!log_descriptor(mailbox, __func__)) return kFailed;
     return status_of(VOKA_IssueIOCTL(mailbox, opcode, payload));
 }
 
 Status VOKA_get_mailbox_cmd_size(const Mailbox& mailbox, const Opcode& opcode, std::span<u8> payload,
                                  std::size_t& needed) {
     needed = 0;
-    log_descriptor(mailbox, __func__);
+    if (!log_descriptor(mailbox, __func__)) return kFailed;
     const Reply reply = VOKA_IssueIOCTL(mailbox, opcode, payload);
     if (reply.transport != kSuccess) return kFailed;
     if (reply.status != 0 && reply.status != kInsufficientBuffer) {

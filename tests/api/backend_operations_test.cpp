@@ -5,6 +5,7 @@
 #include "sim/machine/machine.hpp"
 #include "support/simulated_host.hpp"
 #include "voka/backend_api.h"
+#include "voka/voka_api.h"
 
 namespace voka::test {
 namespace {
@@ -20,7 +21,9 @@ TEST_F(BackendOperations, CommandsReachTheFunctionThatTheyName) {
     replace(6, 62, [](sim::Request& request) { request.answer.put_u32(0, 0x04030201); });
 
     std::array<std::uint8_t, 4> link{};
+    voka_debug_level = 5;
     ASSERT_EQ(::ioctl_get_pcie_info(2, link.data(), 3, 1), 0);
+    EXPECT_THAT(log_text(), testing::HasSubstr("INFO:VOKA_prepare_mailbox_cmd:oshandle is ")) << "the common path";
     EXPECT_THAT(link, testing::ElementsAre(1, 2, 3, 4));
     EXPECT_EQ(&last_request(6, 62).function(), &adapter(0).iscsi(1));
     EXPECT_EQ(last_request(6, 62).domain, 3U);

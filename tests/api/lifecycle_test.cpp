@@ -182,6 +182,16 @@ TEST_F(Log, AStopWithoutAdaptersSaysSo) {
     EXPECT_THAT(stopping, HasSubstr("ERROR:VOKA_exit: Failed to enumerate serial numbers\n"));
 }
 
+TEST_F(Log, ARebuildThatFindsNoAdapterWritesNoLineOfAStart) {
+    sim::Host& host = boot("vx3");
+    start();
+    for (sim::Function& function : host.adapter(0).functions) function.present = false;
+    publish();
+    ASSERT_EQ(refresh_voka_hierarchy(), 1);
+    EXPECT_THAT(log_text(), HasSubstr("VOKA_enumerate_serial_numbers: adapter_count = 0\n"));
+    EXPECT_THAT(log_text(), Not(HasSubstr("Failed to enumerate adapter serial numbers")));
+}
+
 TEST_F(Log, TheLevelFollowsItsFile) {
     start("vx3");
     const std::pair<std::string, const char*> cases[] = {

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "base/log.hpp"
+#include "base/text.hpp"
 #include "firmware/fixture.hpp"
 #include "host/semaphore.hpp"
+#include "pci_ids.hpp"
 #include "sim/machine/machine.hpp"
 #include "voka/voka_api.h"
 
@@ -144,8 +146,7 @@ TEST_F(ConfigSpace, EachStepOfAnExchangeIsTracedInItsOwnName) {
     const std::string bus = address.substr(5, 2);
     // 16 header bytes and 64 payload bytes are 20 words, framed by two words before and the CRC after.
     const std::vector<std::string> steps = {
-        "VOKA_get_pf_number:buf = " + address + "\n",
-        "VOKA_get_pf_number:vendor_id = ",
+        "VOKA_get_pf_number:vendor_id = " + format("%04x", pci_ids::kVendors[0]) + "\n",
         "VOKA_issue_pci_ioctl:bdf = " + address.substr(0, address.size() - 1) + "0 pf_number = 0x",
         " asic_type = 2\n",
         "VOKA_lock_ioctl: bus_number = " + bus + "\n",
@@ -166,6 +167,12 @@ TEST_F(ConfigSpace, EachStepOfAnExchangeIsTracedInItsOwnName) {
         ASSERT_NE(at, std::string::npos) << step << " after the step before it, in\n" << log;
     }
     EXPECT_THAT(log, testing::Not(HasSubstr("VOKA_IssueIOCTL:IOCTL HEADER DUMP"))) << "the driver routes' dump";
+    EXPECT_THAT(log, testing::Not(HasSubstr(":buf = "))) << "a NIC function's address is no recorded text";
+
+    sim::write_file("/var/opt/quenmar/voka/logs/voka2d.log", "");
+    payload.assign(kSize, 0);
+    ASSERT_EQ(ioctl_get_vpd_data(iscsi(), std::span(payload)), kSuccess);
+    EXPECT_THAT(log_text(), HasSubstr("VOKA_get_pf_number:buf = " + adapter().iscsi().pci_address() + "\n"));
 }
 
 }  // namespace

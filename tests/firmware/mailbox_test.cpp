@@ -127,7 +127,11 @@ TEST_F(Firmware, WhatCannotBeAddressedOrCarriedIsNotSent) {
         missing_port.port = port;
         EXPECT_EQ(ioctl_get_beacon_state.send(missing_port), kFailed);
     }
+    sim::make_directories("/var/opt/quenmar/voka/logs");
+    open_log();
+    voka_debug_level = static_cast<int>(LogLevel::debug);
     EXPECT_EQ(ioctl_get_beacon_state.send(Mailbox{}), kFailed);
+    EXPECT_THAT(log_text(), testing::Not(testing::HasSubstr("VOKA_IssueIOCTL"))) << "no function, no route";
     EXPECT_EQ(ioctl_get_pcie_info.send(nic()), kFailed);
     EXPECT_EQ(ioctl_set_mac.send(iscsi()), kFailed);
     EXPECT_THAT(requests(), testing::IsEmpty());

@@ -63,7 +63,6 @@ Status Interface::release_assignment(u8 ip_type) const {
 std::optional<IpBytes> read_default_gateway(const Function& function, u8 ip_type) {
     IP_ADDRESS_FORMAT gateway{};
     if (ioctl_get_default_gateway(function, le32(ip_type), gateway) != kSuccess) {
-        log_error("Get Def Gateway failed!!\n");
         record(VOKA_STATUS_CANNOT_GET_GATEWAY);
         return std::nullopt;
     }

@@ -31,7 +31,7 @@ struct Interface {
     Status release_assignment(u8 ip_type) const;
 };
 
-/// Zeros when there is no gateway; nothing, with the last status 133, when it cannot be read.
+/// Zeros when there is no gateway; nothing, with the last status 133, when it cannot be read. The caller logs that.
 std::optional<IpBytes> read_default_gateway(const Function& function, u8 ip_type);
 
 /// A failure is 1, with the last status 132; the caller logs it, in its own words.

@@ -184,7 +184,10 @@ Status do_VLANDisable(Call& call) {
 Status handle_DefaultGateway(Node& property, Value& value, Operation operation) {
     const Function function = iscsi_function(property);
     const auto field = read_default_gateway(function, kIpTypeV4);
-    if (!field) return kFailed;
+    if (!field) {
+        log_error("Get Def Gateway failed!!\n");
+        return kFailed;
+    }
     const Ipv4 current = ipv4_of(*field);
     if (operation == Operation::get) {
         log_info("DefaultGateway = %d.%d.%d.%d\n", current[0], current[1], current[2], current[3]);

@@ -18,9 +18,9 @@ namespace {
 void claim_configuration(const Function& first) {
     const Function function = first.about_port(0);
     CONFIG_SIGNATURE_PARAMS signature{};
-    const bool is_foreign = ioctl_get_config_sign(function, signature) == kSuccess &&
-                            signature.config_change_source != kConfigChangedByLibrary;
-    // Without the mark, the next start tries again.
+    // Without the mark, the next start asks again: an unread source may be another tool's, which the mark would hide.
+    if (ioctl_get_config_sign(function, signature) != kSuccess) return;
+    const bool is_foreign = signature.config_change_source != kConfigChangedByLibrary;
     if (is_foreign && kInitiatorTable.remove({function.adapter->display_name()}) != kSuccess) return;
 
     ioctl_set_config_sign.send(function, CONFIG_SIGNATURE_PARAMS{.config_change_source = kConfigChangedByLibrary});
@@ -48,7 +48,8 @@ void VOKA_set_target_loginopts_prop(Node& lhba) {
         if (!is_usable(line)) return line.clear();
         saved[to_lower(line[target_column::name])] = kTargetTable.options_in(line);
     });
-    if (cleaned != kSuccess) log_error("%s: Failed to rewrite savetgt.txt\n", __func__);
+    // The lock is taken before the copy is written, so this names both; a failed write also names itself.
+    if (cleaned != kSuccess) log_error("%s: Failed to get a file lock for temp_tgt.txt\n", __func__);
 
     for (Node& target : instances(lhba, "Target")) {
         const auto found = saved.find(to_lower(name_of_target(target)));
@@ -68,7 +69,7 @@ Status restore_function(Node& function) {
     if (lhba == nullptr) return kFailed;
 
     VOKA_set_ini_loginopts_prop(*lhba);
-    if (setup_iscsi(*lhba) != kSuccess) log_info("%s:updating lhba properties failed.\n", __func__);
+    if (setup_iscsi(*lhba) != kSuccess) log_info("%s:updating lhba properties failed.\n", "VOKA_set_lhba_prop");
     VOKA_set_target_loginopts_prop(*lhba);
     VOKA_set_stp_loginopts_prop(*lhba);
     get_all_isns(subgroup(function, "iSNS"));

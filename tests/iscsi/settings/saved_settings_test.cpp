@@ -65,12 +65,14 @@ TEST_F(SavedSettings, OnlyTheAdapterThatAnotherToolConfiguredLosesItsOptions) {
     tree.set(kInitiatorOptions + "HeaderDigest", "CRC32C");
     tree.set(second, "CRC32C");
 
+    // An unread signature keeps the options, and is not marked over: the next start that reads it decides.
+    adapter(1).state<sim::ConfigSignature>().source = 5;
     fail(1, 78, 1);
     restart();
     EXPECT_EQ(tree.get(second), "CRC32C");
+    EXPECT_EQ(adapter(1).state<sim::ConfigSignature>().source, 5U);
 
     behave();
-    adapter(1).state<sim::ConfigSignature>().source = 5;
     restart();
     EXPECT_EQ(tree.get(kInitiatorOptions + "HeaderDigest"), "CRC32C");
     EXPECT_EQ(tree.get(second), "None");
@@ -87,6 +89,19 @@ TEST_F(SavedSettings, AStartDropsItsOwnUnusableLinesAndMakesTheFilePrivate) {
     EXPECT_EQ(sim::read_file(kTargetFile), kept);
     EXPECT_TRUE(is_private(kTargetFile) && is_private(kOptionsFile));
     EXPECT_TRUE(tree.instances(kLhba + "Target").empty());
+}
+
+TEST_F(SavedSettings, ARestoreThatMeetsAFailureSaysWhereInItsOwnName) {
+    start("zephrin");
+    ASSERT_EQ(tree.set("VOKADebugLevel", "5"), succeeded());
+    sim::write_file(kTargetFile, kKey + "iqn.a,192.0.2.10,0,,iqn.me," + kDefaults + ",Static,True\n");
+    block("temp_tgt.txt");
+    fail(2, 10, 1);
+    sim::write_file("/var/opt/quenmar/voka/logs/voka2d.log", "");
+    restart();
+    EXPECT_THAT(log_text(), testing::HasSubstr("INFO:VOKA_set_lhba_prop:updating lhba properties failed.\n"));
+    EXPECT_THAT(log_text(), testing::HasSubstr(
+                                "ERROR:VOKA_set_target_loginopts_prop: Failed to get a file lock for temp_tgt.txt\n"));
 }
 
 TEST_F(SavedSettings, ATargetsOptionChangesTheLinesOfItsPortalsButNotOfItsLogins) {
