@@ -11,6 +11,7 @@
 #include "sim/firmware/initiator.hpp"
 #include "support/simulated_host.hpp"
 #include "tree/lookup.hpp"
+#include "tree/tree.hpp"
 
 namespace voka::test {
 namespace {
@@ -365,6 +366,26 @@ TEST_F(OpenIscsi, ARefreshOfAllTargetsEndsAtATargetWithoutPortals) {
     EXPECT_THAT(tree.instances(kInitiator + "Target1/Session"), IsEmpty());
 }
 
+TEST_F(OpenIscsi, ASessionThatCannotBeFoundInOpenIscsiHasNothingToShow) {
+    start("open-iscsi");
+    add_and_log_in();
+    const auto group = [](const std::string& path) {
+        return internal_get_node_path("ROOT/" + path.substr(0, path.size() - 1), Kind::group);
+    };
+    Node& target = *group(kTarget);
+
+    // The session that has ended has no devices to list.
+    daemon().log_out(1);
+    EXPECT_EQ(VOKA_op_get_all_luns(target), 1);
+    EXPECT_THAT(tree.instances(kTarget + "LUN"), IsEmpty());
+
+    // Without its connection a session is not looked for.
+    ASSERT_EQ(delete_node(*group(kConnection)), 0);
+    clear_history();
+    EXPECT_EQ(VOKA_op_refresh_session_attribs(*group(kSession)), 1);
+    EXPECT_THAT(tool_runs("iscsiadm ..."), IsEmpty());
+}
+
 TEST_F(OpenIscsi, ABootSessionWhoseMarkCannotBeReadGoesWhenOpenIscsiDoesNotRunIt) {
     sim::Session& boot_session = boot("open-iscsi").adapter().iscsi().state<sim::Initiator>().add_session(kDisk0);
     boot_session.status = sim::Session::kOpen;
@@ -499,7 +520,8 @@ TEST_F(OpenIscsi, EachStepLogsItsOwnLinesUnderItsOwnName) {
              tree.get(kSession + "iSCSISessionStatistics/CmdPdus");
              tree.run(kTarget + "ReScanLUNS");
          },
-         {"INFO:get_ssnAttr_Params:cmd = iscsiadm -m node -T " + kDisk0 + " --stats",
+         {"INFO:In get_ssnAttr_Params : target_name = " + kDisk0,
+          "INFO:get_ssnAttr_Params:cmd = iscsiadm -m node -T " + kDisk0 + " --stats",
           "do_ReScanLUNS:cmd = iscsiadm -m node -T " + kDisk0 + " --rescan"}},
         {"a disk's files are gone",
          [&] {
