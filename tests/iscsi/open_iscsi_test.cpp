@@ -147,6 +147,25 @@ TEST_F(OpenIscsi, ThereIsNoLoginWithoutTheChapThatWasAskedFor) {
     EXPECT_THAT(daemon().sessions, IsEmpty());
 }
 
+TEST_F(OpenIscsi, OneWayChapTakesBackTheCredentialsThatMutualChapAskedOfTheTarget) {
+    start("open-iscsi");
+    storage().find(kDisk0)->policy = {{"the-host", "host-secret-001"}};
+    add_target();
+    ASSERT_EQ(tree.run(kAuthentication + "ConfigureCHAP", kMutualChap), succeeded());
+    TreeClient::Parameters one_way = kMutualChap;
+    one_way[0].second = "One-Way CHAP";
+    one_way.resize(1);
+    one_way.insert(one_way.end(), kMutualChap.begin() + 3, kMutualChap.end());
+    ASSERT_EQ(tree.run(kAuthentication + "ConfigureCHAP", one_way), succeeded());
+
+    const sim::OpenIscsi::Settings& settings = daemon().nodes.front().settings;
+    EXPECT_EQ(settings.at("node.session.auth.username"), "the-host");
+    EXPECT_EQ(settings.at("node.session.auth.username_in"), "");
+    EXPECT_EQ(settings.at("node.session.auth.password_in"), "");
+    EXPECT_EQ(log_in(), succeeded());
+    EXPECT_EQ(tree.get(kConnection + "ConnectionNegotiatedLoginOptions/AuthenticationMethod"), "One-Way CHAP");
+}
+
 TEST_F(OpenIscsi, ChapGoesToTheRecordOfTheFirstPortalAndFailsWithoutIt) {
     start("open-iscsi");
     add_target();
