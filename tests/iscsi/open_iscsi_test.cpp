@@ -11,6 +11,7 @@
 #include "sim/firmware/initiator.hpp"
 #include "support/simulated_host.hpp"
 #include "tree/lookup.hpp"
+#include "tree/tree.hpp"
 
 namespace voka::test {
 namespace {
@@ -144,6 +145,25 @@ TEST_F(OpenIscsi, ThereIsNoLoginWithoutTheChapThatWasAskedFor) {
     fail_tool("iscsiadm -m node -I * -T * -o update -n node.session.auth.password_in ...", 6);
     EXPECT_EQ(log_in().result, 1);
     EXPECT_THAT(daemon().sessions, IsEmpty());
+}
+
+TEST_F(OpenIscsi, OneWayChapTakesBackTheCredentialsThatMutualChapAskedOfTheTarget) {
+    start("open-iscsi");
+    storage().find(kDisk0)->policy = {{"the-host", "host-secret-001"}};
+    add_target();
+    ASSERT_EQ(tree.run(kAuthentication + "ConfigureCHAP", kMutualChap), succeeded());
+    TreeClient::Parameters one_way = kMutualChap;
+    one_way[0].second = "One-Way CHAP";
+    one_way.resize(1);
+    one_way.insert(one_way.end(), kMutualChap.begin() + 3, kMutualChap.end());
+    ASSERT_EQ(tree.run(kAuthentication + "ConfigureCHAP", one_way), succeeded());
+
+    const sim::OpenIscsi::Settings& settings = daemon().nodes.front().settings;
+    EXPECT_EQ(settings.at("node.session.auth.username"), "the-host");
+    EXPECT_EQ(settings.at("node.session.auth.username_in"), "");
+    EXPECT_EQ(settings.at("node.session.auth.password_in"), "");
+    EXPECT_EQ(log_in(), succeeded());
+    EXPECT_EQ(tree.get(kConnection + "ConnectionNegotiatedLoginOptions/AuthenticationMethod"), "One-Way CHAP");
 }
 
 TEST_F(OpenIscsi, ChapGoesToTheRecordOfTheFirstPortalAndFailsWithoutIt) {
@@ -365,6 +385,26 @@ TEST_F(OpenIscsi, ARefreshOfAllTargetsEndsAtATargetWithoutPortals) {
     EXPECT_THAT(tree.instances(kInitiator + "Target1/Session"), IsEmpty());
 }
 
+TEST_F(OpenIscsi, ASessionThatCannotBeFoundInOpenIscsiHasNothingToShow) {
+    start("open-iscsi");
+    add_and_log_in();
+    const auto group = [](const std::string& path) {
+        return internal_get_node_path("ROOT/" + path.substr(0, path.size() - 1), Kind::group);
+    };
+    Node& target = *group(kTarget);
+
+    // The session that has ended has no devices to list.
+    daemon().log_out(1);
+    EXPECT_EQ(VOKA_op_get_all_luns(target), 1);
+    EXPECT_THAT(tree.instances(kTarget + "LUN"), IsEmpty());
+
+    // Without its connection a session is not looked for.
+    ASSERT_EQ(delete_node(*group(kConnection)), 0);
+    clear_history();
+    EXPECT_EQ(VOKA_op_refresh_session_attribs(*group(kSession)), 1);
+    EXPECT_THAT(tool_runs("iscsiadm ..."), IsEmpty());
+}
+
 TEST_F(OpenIscsi, ABootSessionWhoseMarkCannotBeReadGoesWhenOpenIscsiDoesNotRunIt) {
     sim::Session& boot_session = boot("open-iscsi").adapter().iscsi().state<sim::Initiator>().add_session(kDisk0);
     boot_session.status = sim::Session::kOpen;
@@ -499,7 +539,8 @@ TEST_F(OpenIscsi, EachStepLogsItsOwnLinesUnderItsOwnName) {
              tree.get(kSession + "iSCSISessionStatistics/CmdPdus");
              tree.run(kTarget + "ReScanLUNS");
          },
-         {"INFO:get_ssnAttr_Params:cmd = iscsiadm -m node -T " + kDisk0 + " --stats",
+         {"INFO:In get_ssnAttr_Params : target_name = " + kDisk0,
+          "INFO:get_ssnAttr_Params:cmd = iscsiadm -m node -T " + kDisk0 + " --stats",
           "do_ReScanLUNS:cmd = iscsiadm -m node -T " + kDisk0 + " --rescan"}},
         {"a disk's files are gone",
          [&] {

@@ -15,14 +15,14 @@ using ChapSettings = std::vector<std::pair<std::string, std::string>>;
 /// iscsiadm ignores an empty value, and takes a blank for none.
 constexpr char kBlank[] = " ";
 
+/// One-way CHAP blanks what mutual CHAP left: with a name to expect, open-iscsi would still ask the target for one.
 ChapSettings chap_settings(const LoginOptions& options) {
-    ChapSettings settings{
-        {"authmethod", "CHAP"}, {"username", options.target_chap_name}, {"password", options.target_secret}};
-    if (options.is_mutual_chap()) {
-        settings.emplace_back("username_in", options.initiator_chap_name);
-        settings.emplace_back("password_in", options.initiator_secret);
-    }
-    return settings;
+    const bool mutual = options.is_mutual_chap();
+    return {{"authmethod", "CHAP"},
+            {"username", options.target_chap_name},
+            {"password", options.target_secret},
+            {"username_in", mutual ? options.initiator_chap_name : kBlank},
+            {"password_in", mutual ? options.initiator_secret : kBlank}};
 }
 
 /// Only the method and the blanks of a deletion may show in the log; a name or a secret never does.

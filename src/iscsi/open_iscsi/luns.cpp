@@ -104,8 +104,9 @@ Status VOKA_op_initialize_luns(Node& session, const SessionSnapshot& snapshot) {
     if (get_first_instance(session, "Connection") == nullptr) return kFailed;
     if (iequals(cached(session, "iSCSIBoot"), "True")) return add_boot_luns(session);
     log_debug("%s:isid = %s\n", __func__, cached(session, "ISID").c_str());
+    // A session that open-iscsi no longer runs has no devices to list.
     const ListedSession* running = snapshot.find(session);
-    return running != nullptr ? add_luns(session.parent(), *running) : kSuccess;
+    return running != nullptr ? add_luns(session.parent(), *running) : kFailed;
 }
 
 Status VOKA_op_get_all_luns(Node& target, Node* only_session) {

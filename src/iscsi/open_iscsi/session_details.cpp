@@ -225,13 +225,15 @@ Status VOKA_op_get_session_details(Node& session, const Portal& portal) {
 
 Status read_op_session_statistics(Node& session) {
     constexpr char kRoutine[] = "get_ssnAttr_Params";
+    const std::string target_name = name_of_target(session.parent());
+    log_info("In %s : target_name = %s\n", kRoutine, printable(target_name).c_str());
     const SessionSnapshot snapshot(kRoutine);
     const ListedSession* running = snapshot.find(session);
     if (running == nullptr) return kFailed;
 
     // The report covers every session of the target, on whatever portal and function.
-    const ToolResult report = query_iscsiadm({kRoutine, LogLevel::information},
-                                             {"-m", "node", "-T", name_of_target(session.parent()), "--stats"});
+    const ToolResult report =
+        query_iscsiadm({kRoutine, LogLevel::information}, {"-m", "node", "-T", target_name, "--stats"});
     const auto counters = parse_session_counters(report.output, running->sid());
     if (!report.ok() || !counters) return kFailed;
 

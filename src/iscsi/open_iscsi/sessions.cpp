@@ -80,9 +80,11 @@ Status VOKA_per_target_session_update(Node& target) {
 }
 
 Status VOKA_op_refresh_session_attribs(Node& session) {
-    const SessionSnapshot snapshot(__func__);
+    // Without its connection a session cannot be told from the others: nothing is asked.
     const auto portal = destination_of(session);
-    if (!portal || !snapshot.is_complete()) return kFailed;
+    if (!portal) return kFailed;
+    const SessionSnapshot snapshot(__func__);
+    if (!snapshot.is_complete()) return kFailed;
 
     if (has_ended(session, snapshot)) {
         Node& target = session.parent();
