@@ -33,8 +33,11 @@ Instances portals_to_try(const Call& call) {
         const auto port = call.integer_or("PortNumber", 0);
         if (!port) return {};
         const std::string address = normalised_address(call["IPAddress"]);
+        constexpr char kValidation[] = "validate_target_portal";
+        log_info("%s:ip = %s port = %s\n", kValidation, address.c_str(), call["PortNumber"].c_str());
         const auto named = std::ranges::find_if(portals, [&](Node& group) {
             const Portal portal = Portal::of(group);
+            log_info("%s:tip = %s tport = %s\n", kValidation, portal.address().c_str(), portal.port_text().c_str());
             return portal.address() == address && (*port == 0 || portal.port() == *port);
         });
         portals = named != portals.end() ? Instances{*named} : Instances{};

@@ -47,7 +47,10 @@ TEST_F(Login, TakesThePortalThatIsNamedOrElseTheFirstThatIsLeft) {
     disk0().portals.push_back({"2001:db8::10", 3261});
     ASSERT_EQ(delete_instance(kTarget + "DeleteTargetPortal"), succeeded());
 
+    ASSERT_EQ(tree.set("VOKADebugLevel", "5"), succeeded());
     EXPECT_EQ(log_in({{"IPAddress", "192.0.2.9"}}), failed(29));
+    EXPECT_THAT(log_text(), testing::HasSubstr("INFO:validate_target_portal:ip = 192.0.2.9 port = \n"));
+    EXPECT_THAT(log_text(), testing::HasSubstr("INFO:validate_target_portal:tip = 192.0.2.10 tport = 3260\n"));
     EXPECT_EQ(log_in({{"IPAddress", "192.0.2.10"}, {"PortNumber", "3261"}}), failed(29));
     EXPECT_EQ(log_in({{"PortNumber", "3260"}}), failed(29));
     EXPECT_EQ(log_in(), succeeded());
