@@ -68,13 +68,22 @@ Node* matching_session(Node& target, const Portal& portal) {
     return nullptr;
 }
 
-std::optional<std::string> session_initiator_name(const Call& call, const Portal& portal) {
+/// The name that the client gave, or else the one that the login takes, which the client is then told.
+std::optional<std::string> session_initiator_name(Call& call, const Portal& portal) {
     Node* match = matching_session(call.context, portal);
-    const std::string& given = call["SessionInitiatorName"];
+    const std::string given = call["SessionInitiatorName"];
     if (!given.empty()) return given;
     if (OPEN_ISCSI_DRIVER_LOADED && !wants_boot(call) && (match == nullptr || !is_boot_session(*match))) return given;
-    if (match != nullptr) return cached(*match, "SessionInitiatorName");
-    return get_initiator_name(call.context.parent());
+    const auto taken = match != nullptr ? std::optional(cached(*match, "SessionInitiatorName"))
+                                        : get_initiator_name(call.context.parent());
+    if (taken) call.put("SessionInitiatorName", *taken);
+    return taken;
+}
+
+/// The client is told the portal of each attempt.
+void show_portal(Call& call, const Portal& portal) {
+    call.put("IPAddress", portal.address());
+    call.put("PortNumber", portal.port_text());
 }
 
 /// Chooses the qualifier, and with it the closed session to reuse, if any.
@@ -175,8 +184,9 @@ Status finish_login(const Call& call, const Login& login, const LOGIN_TARGET_PAR
     return OPEN_ISCSI_DRIVER_LOADED ? show_software_session(*session, login.key.portal) : kSuccess;
 }
 
-Status log_in_through_firmware(const Call& call, Node& portal) {
+Status log_in_through_firmware(Call& call, Node& portal) {
     Node& target = call.context;
+    show_portal(call, Portal::of(portal));
     const auto initiator_name = session_initiator_name(call, Portal::of(portal));
     if (!initiator_name) return kFailed;
     Login login{target, portal, wants_boot(call), {.portal = Portal::of(portal), .initiator_name = *initiator_name}};
@@ -199,10 +209,11 @@ Status log_in_through_firmware(const Call& call, Node& portal) {
     return give_up(login, status);
 }
 
-Status log_in_through_open_iscsi(const Call& call, const Instances& portals) {
+Status log_in_through_open_iscsi(Call& call, const Instances& portals) {
     Node& target = call.context;
     for (Node& group : portals) {
         const Portal portal = Portal::of(group);
+        show_portal(call, portal);
         const Status status = VOKA_op_iscsi_login(target, portal);
         if (status == VOKA_STATUS_NOT_SUPPORTED) return fail(VOKA_STATUS_MS_NOT_SUPPORTED);
         if (status != kSuccess) continue;

@@ -16,11 +16,16 @@ namespace {
 
 constexpr int kLogoutAttempts = 3;
 
-/// Null, with the last status recorded, when there is no such session.
-Node* session_to_end(const Call& call) {
+/// Null, with the last status recorded, when there is no such session. Without a number the target's first
+/// session is meant, and the client is told its number.
+Node* session_to_end(Call& call) {
     if (call.given("InstanceNumber")) return selected_instance(call, "Session");
     Node* first = get_first_instance(call.context, "Session");
-    if (first == nullptr) record(VOKA_STATUS_NO_ACTIVE_SESSIONS);
+    if (first == nullptr) {
+        record(VOKA_STATUS_NO_ACTIVE_SESSIONS);
+        return nullptr;
+    }
+    call.put("InstanceNumber", decimal(first->instance()));
     return first;
 }
 

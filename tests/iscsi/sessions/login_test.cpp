@@ -1,4 +1,6 @@
 // Logging in and out, and the extended timeout.
+#include <cstring>
+
 #include "iscsi/sessions/fixture.hpp"
 #include "sim/tools/open_iscsi.hpp"
 
@@ -40,6 +42,28 @@ TEST_F(Login, IsMadePersistentFirstAndComesBackAfterAReboot) {
     EXPECT_THAT(luns(), IsEmpty());
     EXPECT_THAT(initiator().sessions, IsEmpty());
     EXPECT_EQ(sim::read_file(kTargetFile), "");
+}
+
+TEST_F(Login, TheClientIsToldWhatTheLoginAndTheLogoutTook) {
+    start_with_target({{"192.0.2.10"}, {"192.0.2.11", 3261}});
+    disk0().portals.push_back({"192.0.2.11", 3261});
+    const auto run = [&](const char* action, std::initializer_list<const char*> texts) {
+        char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE] = {{VOKA_PARAM_ABSENT}, {VOKA_PARAM_ABSENT}, {VOKA_PARAM_ABSENT},
+                                                         {VOKA_PARAM_ABSENT}, {VOKA_PARAM_ABSENT}, "unused"};
+        std::size_t i = 0;
+        for (const char* text : texts) std::strcpy(params[i++], text);
+        EXPECT_EQ(VOKA_do_action(tree.tag(kTarget.substr(0, kTarget.size() - 1)), tree.tag(kTarget + action), params,
+                                 nullptr),
+                  0)
+            << action;
+        std::vector<std::string> seen;
+        for (const auto& param : params) seen.emplace_back(param);
+        return seen;
+    };
+    EXPECT_THAT(run("Login", {}), ElementsAre("192.0.2.10", "3260", initiator().name, "", "", "unused"));
+    EXPECT_THAT(run("Login", {"192.0.2.11"}), ElementsAre("192.0.2.11", "3261", initiator().name, "", "", "unused"));
+    EXPECT_EQ(run("Logout", {}).front(), "0") << "the first session";
+    EXPECT_EQ(run("Logout", {"1"}).front(), "1");
 }
 
 TEST_F(Login, TakesThePortalThatIsNamedOrElseTheFirstThatIsLeft) {
