@@ -10,23 +10,36 @@ namespace {
 
 using ExecConfig = OEM_EXEC_CFG_CMD_PARAMS;
 
-std::optional<ExecConfig> read_exec_config(const Function& nic) {
+/// Nothing, with the command's status, when the firmware does not answer.
+std::optional<ExecConfig> query_exec_config(const Function& nic, Status& status) {
     ExecConfig config{};
-    const Status status = ioctl_get_oem_exec_cfg(nic, config);
+    status = ioctl_get_oem_exec_cfg(nic, config);
     if (status == kSuccess) return config;
     log_error("%s:ioctl_get_oem_exec_cfg failed with status = %d\n", __func__, status);
-    record(status);  // the client hears what the transport made of the answer
     return std::nullopt;
 }
 
-Status set_volatile_mac(const Function& nic, std::string_view text) {
+std::optional<ExecConfig> read_exec_config(const Function& nic) {
+    Status status = kSuccess;
+    auto config = query_exec_config(nic, status);
+    if (!config) record(status);  // the client hears what the transport made of the answer
+    return config;
+}
+
+/// Another process may have changed the address since it was cached; the cache decides when the firmware is mute.
+bool has_volatile_mac(const Function& nic, const Node& property, const Mac& mac) {
+    Status status = kSuccess;
+    if (const auto current = query_exec_config(nic, status)) return current->mac == mac;
+    const auto cached_mac = validateMACAddress(property.value());
+    return cached_mac && *cached_mac == mac;
+}
+
+Status set_volatile_mac(const Function& nic, const Node& property, std::string_view text) {
     if (nic.chip() == Chip::vx2) return fail(VOKA_STATUS_OPERATION_NOT_SUPPORTED);
     if (vm_flag) return fail(VOKA_STATUS_OPERATION_NOT_SUPPORTED_ON_VM);
     const auto mac = validateMACAddress(text);
     if (!mac) return fail(VOKA_STATUS_API_INVALID_VALUE);
-
-    // Another process may have changed the address since it was cached.
-    if (const auto current = read_exec_config(nic); current && current->mac == *mac) return kSuccess;
+    if (has_volatile_mac(nic, property, *mac)) return kSuccess;
 
     const ExecConfig request{.flags = ExecConfig::kSetMac, .mac = *mac};
     return ioctl_set_oem_exec_cfg.send(nic, request) == kSuccess ? kSuccess : fail(VOKA_STATUS_SET_VOLATILE_MAC_FAILED);
@@ -82,7 +95,7 @@ Status handle_vlan_properties(Node& property, Value& value, Operation) {
 Status handle_VolatileMACAddress(Node& property, Value& value, Operation operation) {
     const auto nic = Function::serving(property);
     if (!nic) return kFailed;
-    if (operation == Operation::set) return set_volatile_mac(*nic, value);
+    if (operation == Operation::set) return set_volatile_mac(*nic, property, value);
     if (nic->chip() == Chip::vx2) return answer_cached(property, value);
 
     if (vm_flag) value = kNotAvailable;

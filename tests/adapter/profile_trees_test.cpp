@@ -157,10 +157,14 @@ TEST_F(ProfileEdits, FailWhenTheFileDoesNotTakeThem) {
     EXPECT_EQ(tree.set(protocol, "FCoE"), failed(319));
     EXPECT_EQ(sim::read_file(kProfileFile), before);
 
+    // Without its line an edit stays in the group, and the save sends it.
     sim::remove_path("/etc/opt/voka/temp_cprof.txt");
     sim::remove_path(kProfileFile);
-    EXPECT_EQ(tree.set(protocol, "FCoE"), failed());
-    EXPECT_EQ(tree.get(protocol), "iSCSI");
+    EXPECT_EQ(tree.set(protocol, "FCoE"), succeeded());
+    EXPECT_EQ(tree.get(protocol), "FCoE");
+    EXPECT_EQ(tree.run(kProfiles + "SaveProfile"), succeeded(304));
+    const std::size_t number = std::stoul(tree.get(kConfigured + "Port0/Function1/FunctionNumber"), nullptr, 16);
+    EXPECT_EQ(last_request(1, kSetProfile).payload.u8(sent(number) + 14), 4U);
 }
 
 TEST_F(ProfileEdits, OfTwoProcessesOnDifferentAdaptersLoseNoLine) {

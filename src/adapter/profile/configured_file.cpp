@@ -181,11 +181,8 @@ Status VOKA_set_config_prof_prop(Node& group, ProfileField field, std::string_vi
         }
         return found ? kSuccess : kFailed;
     });
-    if (!found) {
-        log_error("%s:Failed to update %s for %s\n", __func__, kConfiguredProfiles.path, get_full_path(group).c_str());
-        return kFailed;
-    }
-    if (status != kSuccess) return refuse_write(group, __func__);
+    // Without a line the edit lives in the group alone, which a get then shows and SaveProfile sends.
+    if (found && status != kSuccess) return refuse_write(group, __func__);
     return set_prop_val(group, name_of(kProperties, field), text);
 }
 

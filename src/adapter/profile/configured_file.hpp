@@ -46,9 +46,9 @@ Status restore_profile_lines(Node& adapter, const ProfileLines& before);
 /// Updates the property of `group` that shows `field`, and returns its value. Without a line it keeps the old one.
 const std::string& VOKA_get_config_prof_prop(const ProfileLines& lines, Node& group, ProfileField field);
 
-/// Writes `field` in every line of `group`, and then its property. Returns 1, with nothing changed, when the file has
-/// no such line or cannot be written (the last status 319), and with the last status 17 for a text that would break
-/// the line.
+/// Writes `field` in every line of `group`, and then its property; without such a line, the property alone. Returns 1,
+/// with nothing changed, when the file cannot be written (the last status 319), and with the last status 17 for a text
+/// that would break the line.
 Status VOKA_set_config_prof_prop(Node& group, ProfileField field, std::string_view text);
 
 }  // namespace voka
