@@ -25,8 +25,9 @@ enum ProfileField {
 using ProfileLine = std::array<std::string, CPROF_FIELD_SRIOV + 1>;
 using ProfileLines = std::vector<ProfileLine>;
 
-/// The lines of the adapter that `node` stands below; none when they cannot be read.
-ProfileLines read_profile_lines(Node& node);
+/// The lines of the adapter that `node` stands below; none when they cannot be read. With a field, `node` is the group
+/// that shows it, and the log tells whose line is looked for.
+ProfileLines read_profile_lines(Node& node, std::optional<ProfileField> field = std::nullopt);
 
 /// Makes `lines` the adapter's only ones, at the end of the file. Their serial and bus numbers are filled in here.
 /// A file that cannot be written leaves the last status 319.
