@@ -10,18 +10,20 @@ namespace {
 
 using ExecConfig = OEM_EXEC_CFG_CMD_PARAMS;
 
-/// Nothing, with the command's status, when the firmware does not answer.
-std::optional<ExecConfig> query_exec_config(const Function& nic, Status& status) {
+constexpr char kVolatileMacHandler[] = "handle_VolatileMACAddress";
+
+/// Nothing, with the command's status, when the firmware does not answer; `routine` logs the failure.
+std::optional<ExecConfig> query_exec_config(const Function& nic, Status& status, const char* routine) {
     ExecConfig config{};
     status = ioctl_get_oem_exec_cfg(nic, config);
     if (status == kSuccess) return config;
-    log_error("%s:ioctl_get_oem_exec_cfg failed with status = %d\n", __func__, status);
+    log_error("%s:ioctl_get_oem_exec_cfg failed with status = %d\n", routine, status);
     return std::nullopt;
 }
 
-std::optional<ExecConfig> read_exec_config(const Function& nic) {
+std::optional<ExecConfig> read_exec_config(const Function& nic, const char* routine) {
     Status status = kSuccess;
-    auto config = query_exec_config(nic, status);
+    auto config = query_exec_config(nic, status, routine);
     if (!config) record(status);  // the client hears what the transport made of the answer
     return config;
 }
@@ -29,7 +31,7 @@ std::optional<ExecConfig> read_exec_config(const Function& nic) {
 /// Another process may have changed the address since it was cached; the cache decides when the firmware is mute.
 bool has_volatile_mac(const Function& nic, const Node& property, const Mac& mac) {
     Status status = kSuccess;
-    if (const auto current = query_exec_config(nic, status)) return current->mac == mac;
+    if (const auto current = query_exec_config(nic, status, kVolatileMacHandler)) return current->mac == mac;
     const auto cached_mac = validateMACAddress(property.value());
     return cached_mac && *cached_mac == mac;
 }
@@ -48,7 +50,9 @@ Status set_volatile_mac(const Function& nic, const Node& property, std::string_v
 /// The priority that the client asks for, else the one in force.
 std::optional<int> vlan_priority(const Call& call, const Function& nic) {
     if (call.given("Priority")) return call.integer("Priority");
-    if (const auto current = read_exec_config(nic)) return current->vlan_prio;
+    if (const auto current = read_exec_config(nic, "do_NICPhysicalHBA_NetworkBootConfiguration_ConfigureVLAN")) {
+        return current->vlan_prio;
+    }
     record(VOKA_STATUS_CANNOT_SET_VLAN);
     return std::nullopt;
 }
@@ -85,7 +89,7 @@ Status handle_vlan_properties(Node& property, Value& value, Operation) {
     if (!nic) return kFailed;
     if (nic->chip() == Chip::vx2) return vm_flag ? kSuccess : answer_cached(property, value);
 
-    const auto config = read_exec_config(*nic);
+    const auto config = read_exec_config(*nic, __func__);
     if (!config) return kFailed;
     set_prop_val(property.parent(), "VLANId", config->vlan_id);
     set_prop_val(property.parent(), "VLANPriority", config->vlan_prio);
@@ -99,7 +103,7 @@ Status handle_VolatileMACAddress(Node& property, Value& value, Operation operati
     if (nic->chip() == Chip::vx2) return answer_cached(property, value);
 
     if (vm_flag) value = kNotAvailable;
-    const auto config = read_exec_config(*nic);
+    const auto config = read_exec_config(*nic, kVolatileMacHandler);
     return config ? answer(property, value, mac_text(config->mac)) : kFailed;
 }
 
