@@ -10,23 +10,38 @@ namespace {
 
 using ExecConfig = OEM_EXEC_CFG_CMD_PARAMS;
 
-std::optional<ExecConfig> read_exec_config(const Function& nic) {
+constexpr char kVolatileMacHandler[] = "handle_VolatileMACAddress";
+
+/// Nothing, with the command's status, when the firmware does not answer; `routine` logs the failure.
+std::optional<ExecConfig> query_exec_config(const Function& nic, Status& status, const char* routine) {
     ExecConfig config{};
-    const Status status = ioctl_get_oem_exec_cfg(nic, config);
+    status = ioctl_get_oem_exec_cfg(nic, config);
     if (status == kSuccess) return config;
-    log_error("%s:ioctl_get_oem_exec_cfg failed with status = %d\n", __func__, status);
-    record(status);  // the client hears what the transport made of the answer
+    log_error("%s:ioctl_get_oem_exec_cfg failed with status = %d\n", routine, status);
     return std::nullopt;
 }
 
-Status set_volatile_mac(const Function& nic, std::string_view text) {
+std::optional<ExecConfig> read_exec_config(const Function& nic, const char* routine) {
+    Status status = kSuccess;
+    auto config = query_exec_config(nic, status, routine);
+    if (!config) record(status);  // the client hears what the transport made of the answer
+    return config;
+}
+
+/// Another process may have changed the address since it was cached; the cache decides when the firmware is mute.
+bool has_volatile_mac(const Function& nic, const Node& property, const Mac& mac) {
+    Status status = kSuccess;
+    if (const auto current = query_exec_config(nic, status, kVolatileMacHandler)) return current->mac == mac;
+    const auto cached_mac = validateMACAddress(property.value());
+    return cached_mac && *cached_mac == mac;
+}
+
+Status set_volatile_mac(const Function& nic, const Node& property, std::string_view text) {
     if (nic.chip() == Chip::vx2) return fail(VOKA_STATUS_OPERATION_NOT_SUPPORTED);
     if (vm_flag) return fail(VOKA_STATUS_OPERATION_NOT_SUPPORTED_ON_VM);
     const auto mac = validateMACAddress(text);
     if (!mac) return fail(VOKA_STATUS_API_INVALID_VALUE);
-
-    // Another process may have changed the address since it was cached.
-    if (const auto current = read_exec_config(nic); current && current->mac == *mac) return kSuccess;
+    if (has_volatile_mac(nic, property, *mac)) return kSuccess;
 
     const ExecConfig request{.flags = ExecConfig::kSetMac, .mac = *mac};
     return ioctl_set_oem_exec_cfg.send(nic, request) == kSuccess ? kSuccess : fail(VOKA_STATUS_SET_VOLATILE_MAC_FAILED);
@@ -35,7 +50,9 @@ Status set_volatile_mac(const Function& nic, std::string_view text) {
 /// The priority that the client asks for, else the one in force.
 std::optional<int> vlan_priority(const Call& call, const Function& nic) {
     if (call.given("Priority")) return call.integer("Priority");
-    if (const auto current = read_exec_config(nic)) return current->vlan_prio;
+    if (const auto current = read_exec_config(nic, "do_NICPhysicalHBA_NetworkBootConfiguration_ConfigureVLAN")) {
+        return current->vlan_prio;
+    }
     record(VOKA_STATUS_CANNOT_SET_VLAN);
     return std::nullopt;
 }
@@ -72,7 +89,7 @@ Status handle_vlan_properties(Node& property, Value& value, Operation) {
     if (!nic) return kFailed;
     if (nic->chip() == Chip::vx2) return vm_flag ? kSuccess : answer_cached(property, value);
 
-    const auto config = read_exec_config(*nic);
+    const auto config = read_exec_config(*nic, __func__);
     if (!config) return kFailed;
     set_prop_val(property.parent(), "VLANId", config->vlan_id);
     set_prop_val(property.parent(), "VLANPriority", config->vlan_prio);
@@ -82,11 +99,11 @@ Status handle_vlan_properties(Node& property, Value& value, Operation) {
 Status handle_VolatileMACAddress(Node& property, Value& value, Operation operation) {
     const auto nic = Function::serving(property);
     if (!nic) return kFailed;
-    if (operation == Operation::set) return set_volatile_mac(*nic, value);
+    if (operation == Operation::set) return set_volatile_mac(*nic, property, value);
     if (nic->chip() == Chip::vx2) return answer_cached(property, value);
 
     if (vm_flag) value = kNotAvailable;
-    const auto config = read_exec_config(*nic);
+    const auto config = read_exec_config(*nic, kVolatileMacHandler);
     return config ? answer(property, value, mac_text(config->mac)) : kFailed;
 }
 

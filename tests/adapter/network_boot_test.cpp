@@ -112,6 +112,11 @@ TEST_F(NetworkBoot, AVolatileAddressIsComparedWithTheFirmwares) {
     in_force = {};
     EXPECT_EQ(tree.set(path, "02-aa-00-00-00-01"), succeeded());
     EXPECT_EQ(sim::mac_text(in_force), "02:aa:00:00:00:01");
+    // A firmware that does not tell leaves the cached address to decide, and no failure behind a success.
+    fail(21, 4, sim::kFailed).once();
+    EXPECT_EQ(tree.set(path, "02-aa-00-00-00-03"), succeeded());
+    EXPECT_EQ(sim::mac_text(in_force), "02:aa:00:00:00:03");
+    EXPECT_THAT(log_text(), testing::HasSubstr("ERROR:handle_VolatileMACAddress:ioctl_get_oem_exec_cfg failed"));
 
     EXPECT_EQ(tree.set(path, "02-aa-00-00-00-0x"), failed(17));
     fail(21, 4, sim::kFailed);

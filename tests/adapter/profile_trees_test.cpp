@@ -130,6 +130,17 @@ TEST_F(ProfileEdits, AGetReadsTheFileAndFallsBackOnTheLastValue) {
     EXPECT_EQ(column(kConfigured + "Port", "MCType"), (Texts{"XMC", "None"}));
     EXPECT_EQ(column(kConfigured + "Port0/Function", "Protocol"), (Texts{"NIC", ""}));
     EXPECT_EQ(column(kConfigured + "Port1/Function", "Protocol"), (Texts{"NIC", "iSCSI"}));
+
+    // Each line compared is logged with the function whose line is looked for.
+    ASSERT_EQ(tree.set("VOKADebugLevel", "6"), succeeded());
+    const std::size_t before = log_text().size();
+    tree.get(kConfigured + "Port1/Function1/Protocol");
+    tree.get(kConfigured + "ProfileId");
+    const std::string number = tree.get(kConfigured + "Port1/Function1/FunctionNumber");
+    EXPECT_THAT(log_text().substr(before),
+                testing::HasSubstr("VOKA_compare_cprofile_data:serial_num = S1,cprofile_props[0] = S1,fun_num = " +
+                                   number + ",cprofile_props[4] = 0x2,bus_num = "));
+    EXPECT_THAT(log_text().substr(before), testing::HasSubstr("cprofile_props[0] = s1,fun_num = (null),"));
 }
 
 TEST_F(ProfileEdits, RefuseWhatWouldBreakALineOrIsNotSupported) {
@@ -157,10 +168,14 @@ TEST_F(ProfileEdits, FailWhenTheFileDoesNotTakeThem) {
     EXPECT_EQ(tree.set(protocol, "FCoE"), failed(319));
     EXPECT_EQ(sim::read_file(kProfileFile), before);
 
+    // Without its line an edit stays in the group, and the save sends it.
     sim::remove_path("/etc/opt/voka/temp_cprof.txt");
     sim::remove_path(kProfileFile);
-    EXPECT_EQ(tree.set(protocol, "FCoE"), failed());
-    EXPECT_EQ(tree.get(protocol), "iSCSI");
+    EXPECT_EQ(tree.set(protocol, "FCoE"), succeeded());
+    EXPECT_EQ(tree.get(protocol), "FCoE");
+    EXPECT_EQ(tree.run(kProfiles + "SaveProfile"), succeeded(304));
+    const std::size_t number = std::stoul(tree.get(kConfigured + "Port0/Function1/FunctionNumber"), nullptr, 16);
+    EXPECT_EQ(last_request(1, kSetProfile).payload.u8(sent(number) + 14), 4U);
 }
 
 TEST_F(ProfileEdits, OfTwoProcessesOnDifferentAdaptersLoseNoLine) {

@@ -82,7 +82,8 @@ bool use_profile_file() {
     const std::string profiles = "Tarvex0/ProfileManagement/";
     succeeds(client.try_get(profiles + "ConfiguredProfile/ProfileId"));
     succeeds(client.try_get(profiles + "ConfiguredProfile/Port0/MCType"));
-    const bool has_line = succeeds(client.set(profiles + "ConfiguredProfile/Port0/Function0/SRIOVState", "Disabled"));
+    const bool has_line = !read_profile_lines(*find_node(*tree().root(), "Tarvex0", Kind::group)).empty();
+    succeeds(client.set(profiles + "ConfiguredProfile/Port0/Function0/SRIOVState", "Disabled"));
     if (has_line) succeeds(client.run(profiles + "SaveProfile"));
     return has_line;
 }

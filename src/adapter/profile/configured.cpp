@@ -10,7 +10,8 @@ namespace voka {
 namespace {
 
 Status answer_from_file(Node& property, Value& value, ProfileField field) {
-    value = VOKA_get_config_prof_prop(read_profile_lines(property), property.parent(), field);
+    Node& group = property.parent();
+    value = VOKA_get_config_prof_prop(read_profile_lines(group, field), group, field);
     return kSuccess;
 }
 

@@ -30,11 +30,13 @@ ProfileLine parse_line(std::string_view text) {
 struct Identity {
     std::string serial;
     std::string bus;
+    std::string function;  ///< whose line is looked for, for the log; empty for any of the adapter's
 
     bool owns(const ProfileLine& line) const {
         // clang-format off
         log_debug("%s:serial_num = %s,cprofile_props[0] = %s,fun_num = %s,cprofile_props[4] = %s,bus_num = %s,cprofile_props[1] = %s\n",
-                  "VOKA_compare_cprofile_data", serial.c_str(), line[CPROF_FIELD_SERIAL].c_str(), "(null)",
+                  "VOKA_compare_cprofile_data", serial.c_str(), line[CPROF_FIELD_SERIAL].c_str(),
+                  function.empty() ? "(null)" : function.c_str(),
                   line[CPROF_FIELD_FUNCTION].c_str(), bus.c_str(), line[CPROF_FIELD_BUS].c_str());
         // clang-format on
         return iequals(line[CPROF_FIELD_SERIAL], serial) && iequals(line[CPROF_FIELD_BUS], bus);
@@ -78,9 +80,15 @@ const ProfileLine* line_of_function(const ProfileLines& lines, Node& function) {
     return first;
 }
 
+/// The function whose line holds `field` for `group`; none for the adapter's own field.
+Node* function_of(Node& group, ProfileField field) {
+    if (field == CPROF_FIELD_PROFILE_ID) return nullptr;
+    return field == CPROF_FIELD_MCTYPE ? get_first_instance(group, "Function") : &group;
+}
+
 const ProfileLine* line_of(const ProfileLines& lines, Node& group, ProfileField field) {
     if (field == CPROF_FIELD_PROFILE_ID) return lines.empty() ? nullptr : &lines.front();
-    Node* function = field == CPROF_FIELD_MCTYPE ? get_first_instance(group, "Function") : &group;
+    Node* function = function_of(group, field);
     return function != nullptr ? line_of_function(lines, *function) : nullptr;
 }
 
@@ -92,9 +100,11 @@ Status refuse_write(Node& node, const char* routine) {
 
 }  // namespace
 
-ProfileLines read_profile_lines(Node& node) {
-    const auto identity = identity_of(node);
+ProfileLines read_profile_lines(Node& node, std::optional<ProfileField> field) {
+    auto identity = identity_of(node);
     if (!identity) return {};
+    if (Node* function = field ? function_of(node, *field) : nullptr)
+        identity->function = cached(*function, "FunctionNumber");
     ProfileLines found;
     for (const std::string& text : kConfiguredProfiles.read().value_or(Lines{})) {
         if (ProfileLine line = parse_line(text); identity->owns(line)) found.push_back(std::move(line));
@@ -167,8 +177,9 @@ Status VOKA_set_config_prof_prop(Node& group, ProfileField field, std::string_vi
     if (contains(text, ",") || has_control_character(text) || text.size() > kMaxFieldLength) {
         return fail(VOKA_STATUS_API_INVALID_VALUE);
     }
-    const auto identity = identity_of(group);
+    auto identity = identity_of(group);
     if (!identity) return kFailed;
+    if (Node* function = function_of(group, field)) identity->function = cached(*function, "FunctionNumber");
 
     bool found = false;
     const Status status = kConfiguredProfiles.edit([&](Lines& file) {
@@ -181,11 +192,8 @@ Status VOKA_set_config_prof_prop(Node& group, ProfileField field, std::string_vi
         }
         return found ? kSuccess : kFailed;
     });
-    if (!found) {
-        log_error("%s:Failed to update %s for %s\n", __func__, kConfiguredProfiles.path, get_full_path(group).c_str());
-        return kFailed;
-    }
-    if (status != kSuccess) return refuse_write(group, __func__);
+    // Without a line the edit lives in the group alone, which a get then shows and SaveProfile sends.
+    if (found && status != kSuccess) return refuse_write(group, __func__);
     return set_prop_val(group, name_of(kProperties, field), text);
 }
 

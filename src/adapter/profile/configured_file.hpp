@@ -25,8 +25,9 @@ enum ProfileField {
 using ProfileLine = std::array<std::string, CPROF_FIELD_SRIOV + 1>;
 using ProfileLines = std::vector<ProfileLine>;
 
-/// The lines of the adapter that `node` stands below; none when they cannot be read.
-ProfileLines read_profile_lines(Node& node);
+/// The lines of the adapter that `node` stands below; none when they cannot be read. With a field, `node` is the group
+/// that shows it, and the log tells whose line is looked for.
+ProfileLines read_profile_lines(Node& node, std::optional<ProfileField> field = std::nullopt);
 
 /// Makes `lines` the adapter's only ones, at the end of the file. Their serial and bus numbers are filled in here.
 /// A file that cannot be written leaves the last status 319.
@@ -46,9 +47,9 @@ Status restore_profile_lines(Node& adapter, const ProfileLines& before);
 /// Updates the property of `group` that shows `field`, and returns its value. Without a line it keeps the old one.
 const std::string& VOKA_get_config_prof_prop(const ProfileLines& lines, Node& group, ProfileField field);
 
-/// Writes `field` in every line of `group`, and then its property. Returns 1, with nothing changed, when the file has
-/// no such line or cannot be written (the last status 319), and with the last status 17 for a text that would break
-/// the line.
+/// Writes `field` in every line of `group`, and then its property; without such a line, the property alone. Returns 1,
+/// with nothing changed, when the file cannot be written (the last status 319), and with the last status 17 for a text
+/// that would break the line.
 Status VOKA_set_config_prof_prop(Node& group, ProfileField field, std::string_view text);
 
 }  // namespace voka
