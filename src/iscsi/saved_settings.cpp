@@ -102,11 +102,11 @@ std::vector<SavedSendTargetPortal> saved_send_target_portals(Node& lhba) {
     return portals;
 }
 
-Node* restore_send_target_portal(Node& discovery, const SavedSendTargetPortal& saved) {
-    const Call origin{discovery,
-                      *find_node(discovery, "AddSendTargetPortal", Kind::action),
-                      {saved.portal.address(), saved.portal.port_text()}};
-    Node* instance = initialize_SendTargetPortal(discovery, &origin);
+Node* restore_send_target_portal(Node& discovery, const SavedSendTargetPortal& saved, const Call* origin) {
+    const Call from_file{discovery,
+                         *find_node(discovery, "AddSendTargetPortal", Kind::action),
+                         {saved.portal.address(), saved.portal.port_text()}};
+    Node* instance = initialize_SendTargetPortal(discovery, origin != nullptr ? origin : &from_file);
     if (instance == nullptr) return nullptr;
 
     set_prop_val(*instance, "IPAddress", saved.portal.address());

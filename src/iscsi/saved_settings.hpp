@@ -11,6 +11,7 @@
 #include "host/saved_file.hpp"
 #include "iscsi/login_options.hpp"
 #include "iscsi/portal.hpp"
+#include "tree/call.hpp"
 
 namespace voka {
 
@@ -57,8 +58,9 @@ struct SavedSendTargetPortal {
 /// In the order of the file; none when it is missing or unreadable.
 std::vector<SavedSendTargetPortal> saved_send_target_portals(Node& lhba);
 
-/// A new SendTargetPortal with these values, as if AddSendTargetPortal of the Discovery group had made it; or null.
-Node* restore_send_target_portal(Node& discovery, const SavedSendTargetPortal& saved);
+/// A new SendTargetPortal with these values, made by `origin`, or as if AddSendTargetPortal of the Discovery group had
+/// made it; or null.
+Node* restore_send_target_portal(Node& discovery, const SavedSendTargetPortal& saved, const Call* origin = nullptr);
 
 // ---- Keys ----
 

@@ -98,7 +98,7 @@ Status do_AddSendTargetPortal(Call& call) {
     if (OPEN_ISCSI_DRIVER_LOADED && VOKA_op_add_sendtaregtportal(lhba, *portal) != kSuccess) return kFailed;
 
     const SavedSendTargetPortal saved{*portal, cached(lhba.parent(), "Network/NICConfiguration/MACAddress"), *options};
-    Node* instance = restore_send_target_portal(discovery, saved);
+    Node* instance = restore_send_target_portal(discovery, saved, &call);
     if (instance == nullptr) return fail(VOKA_STATUS_TGTTBL_FULL);  // the initiator has all the portals it can take
     if (save(discovery, saved) == kSuccess) return kSuccess;
 

@@ -44,12 +44,16 @@ bool is_usable(const Fields& line) {
 
 void VOKA_set_target_loginopts_prop(Node& lhba) {
     std::map<std::string, LoginOptions> saved;
-    const Status cleaned = kTargetTable.rewrite(saved_key(lhba), [&](Fields& line) {
+    const char* const routine = __func__;
+    const auto complain = [routine](SavedFile::Trouble trouble) {
+        if (trouble == SavedFile::Trouble::unlocked)
+            log_error("%s: Failed to get a file lock for temp_tgt.txt\n", routine);
+    };
+    const auto clean = [&](Fields& line) {
         if (!is_usable(line)) return line.clear();
         saved[to_lower(line[target_column::name])] = kTargetTable.options_in(line);
-    });
-    // The lock is taken before the copy is written, so this names both; a failed write also names itself.
-    if (cleaned != kSuccess) log_error("%s: Failed to get a file lock for temp_tgt.txt\n", __func__);
+    };
+    static_cast<void>(kTargetTable.rewrite(saved_key(lhba), clean, complain));
 
     for (Node& target : instances(lhba, "Target")) {
         const auto found = saved.find(to_lower(name_of_target(target)));

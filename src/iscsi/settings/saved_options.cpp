@@ -21,6 +21,10 @@ struct Home {
     bool owns(const Fields& line) const { return !is_target() || line[target_column::qualifier].empty(); }
     /// Discovered targets have no lines, so a host may have targets and no file for them.
     bool is_lost() const { return !is_target() && !table.exists(); }
+    /// The routine whose words a failed read logs in.
+    const char* getter() const {
+        return &table == &kInitiatorTable ? "VOKA_get_initiator_loginoptions" : "VOKA_get_stploginoptions";
+    }
 };
 
 Home home_of(Node& group) {
@@ -34,7 +38,11 @@ Home home_of(Node& group) {
 Status load_login_options(Node& group) {
     const Home home = home_of(group);
     auto found = home.table.find(home.key);
-    if (!found) return home.is_target() ? kSuccess : kFailed;
+    if (!found && home.is_target()) return kSuccess;
+    if (!found) {
+        if (home.table.exists()) log_error("%s:Invalid buffer.\n", home.getter());
+        return kFailed;
+    }
 
     std::erase_if(*found, [&](const Fields& line) { return !home.owns(line); });
     if (found->empty()) return kSuccess;

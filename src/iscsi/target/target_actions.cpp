@@ -72,7 +72,7 @@ Status do_AddTarget(Call& call) {
     apply_port_default(call);
     if (add_open_iscsi_record(lhba, name, *portal) != kSuccess) return kFailed;
 
-    const Call origin{lhba, call.action, {name, portal->address(), portal->port_text(), call["BootTarget"]}};
+    const Call origin{lhba, call.action, call.params};
     Node* target = setup_target(lhba, name, TargetType::configured, &origin);
     if (target == nullptr) return kFailed;
     if (add_saved_portal(*target, *portal) != kSuccess) {

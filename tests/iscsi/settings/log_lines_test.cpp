@@ -63,6 +63,25 @@ TEST_F(TargetLogLines, NameTheRoutinesOfTheActions) {
              sim::remove_path(kTargetFile);
          },
          {"ERROR:VOKA_check_for_duplicate_tgt:Invalid buffer."}},
+        {"unreadable login options of the initiator and of a send-target portal",
+         [&] {
+             add_send_target_portal();
+             const std::vector<std::string> files{kOptionsFile, kPortalFile};
+             std::vector<std::string> saved;
+             for (const std::string& file : files) {
+                 saved.push_back(sim::read_file(file));
+                 sim::remove_path(file);
+                 sim::make_directories(file);
+             }
+             clear_log();
+             tree.try_get(kInitiatorOptions + "ImmediateData");
+             tree.try_get(kPortalOptions + "ImmediateData");
+             for (std::size_t i = 0; i < files.size(); ++i) {
+                 sim::remove_path(files[i]);
+                 sim::write_file(files[i], saved[i]);
+             }
+         },
+         {"ERROR:VOKA_get_initiator_loginoptions:Invalid buffer.", "ERROR:VOKA_get_stploginoptions:Invalid buffer."}},
         {"a discovery that fetches the rest",
          [&] {
              add_send_target_portal();

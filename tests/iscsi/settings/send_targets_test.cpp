@@ -37,6 +37,20 @@ TEST_F(SendTargets, APortalTakesTheInitiatorsOptionsOfTheMoment) {
     EXPECT_EQ(sim::read_file(kPortalFile), line);
 }
 
+TEST_F(SendTargets, APortalRecordsTheSixTextsOfItsAdd) {
+    start("zephrin");
+    char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE] = {"192.0.2.10", "3260", "third", "fourth", "fifth", "sixth"};
+    ASSERT_EQ(
+        VOKA_do_action(tree.tag(kLhba + "Discovery"), tree.tag(kDiscovery + "AddSendTargetPortal"), params, nullptr),
+        0);
+
+    VOKA_persistency_info info{};
+    ASSERT_EQ(VOKA_get_persistence_info(tree.tag(kDiscovery + "SendTargetPortal0"), &info), 0);
+    EXPECT_EQ(tree.name_of(info.action), "AddSendTargetPortal");
+    EXPECT_THAT(std::vector<std::string>(std::begin(info.params), std::end(info.params)),
+                testing::ElementsAre("192.0.2.10", "3260", "third", "fourth", "fifth", "sixth"));
+}
+
 TEST_F(SendTargets, APortalAndItsLineGoTogether) {
     start_with_portal("zephrin");
     block("temp_stp.txt");

@@ -106,6 +106,21 @@ TEST_F(TargetActions, TheClientSeesTheDefaultPortUntilTheLoginIsMadeThenEmptyPar
     EXPECT_EQ(tree.get(kLhba + "Target1/TargetPortal0/TargetPortNumber"), "3261");
 }
 
+TEST_F(TargetActions, ATargetRecordsTheTextsOfItsAddAsTheClientGaveThemWithThePortTaken) {
+    start("zephrin");
+    char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE] = {
+        {VOKA_PARAM_ABSENT}, {VOKA_PARAM_ABSENT}, {VOKA_PARAM_ABSENT}, {VOKA_PARAM_ABSENT}, "fifth", "sixth"};
+    std::strcpy(params[0], kDisk0.c_str());
+    std::strcpy(params[1], "192.0.2.10");
+    ASSERT_EQ(VOKA_do_action(tree.tag(kFunction + "LogicalHBA0"), tree.tag(kLhba + "AddTarget"), params, nullptr), 0);
+
+    VOKA_persistency_info info{};
+    ASSERT_EQ(VOKA_get_persistence_info(tree.tag(kLhba + "Target0"), &info), 0);
+    EXPECT_EQ(tree.name_of(info.action), "AddTarget");
+    EXPECT_THAT(std::vector<std::string>(std::begin(info.params), std::end(info.params)),
+                ElementsAre(kDisk0, "192.0.2.10", "3260", "", "fifth", "sixth"));
+}
+
 TEST_F(TargetActions, APersistentLoginThatCannotBeSavedIsTakenBackFromTheFirmware) {
     start("zephrin");
     add_target();
