@@ -119,6 +119,25 @@ TEST_F(PortLog, FailuresNameTheRoutineThatMetThem) {
     }
 }
 
+// On firmware without version 1 of the payload, the work is that of the version-0 routine, which has no
+// congestion-notification priorities.
+TEST_F(PortLog, TlvActionsOnTheOlderPayloadLogUnderItsRoutine) {
+    start_logging_everything("zephrin");
+    fail(16, 1, 1, 75).version(1);
+    const std::size_t before = log_text().size();
+    ASSERT_EQ(tree.run(kTlvs + "AdministratorTLVSetting/AddApplicationTLV",
+                       {{"ProtocolSelector", "0"}, {"ProtocolID", "1"}, {"PriorityBitMap", "0x18"}}),
+              succeeded());
+    ASSERT_EQ(tree.run(kTlvs + "AdministratorTLVSetting/DeleteApplicationTLV", {{"InstanceNumber", "0"}}), succeeded());
+    const std::string written = log_text().substr(before);
+    EXPECT_THAT(written, testing::HasSubstr(entry("", "VOKA_get_dcbx_cfg_v0:prior_bit = 0x18\n")));
+    EXPECT_THAT(written, testing::HasSubstr(entry("ERROR:",
+                                                  "do_DeleteApplicationTLV:Get DCBX CFG params V1 ioctl "
+                                                  "failed.\n")));
+    EXPECT_THAT(written, testing::Not(testing::HasSubstr("do_AddApplicationTLV:prior_bit")));
+    EXPECT_THAT(written, testing::Not(testing::HasSubstr("qcn_cnpv_bv")));
+}
+
 TEST_F(PortLog, TheDiscoveryTellsWhatServesEachPort) {
     boot("zephrin");
     sim::write_file("/etc/opt/voka/libvoka.conf", "VOKALogLevel 6\n");
