@@ -1,6 +1,8 @@
 // What the port handlers write to the log when the firmware refuses them: each line names the routine that failed.
 #include "port/port_fixture.hpp"
 #include "sim/machine/files.hpp"
+#include "tree/lookup.hpp"
+#include "tree/values.hpp"
 
 namespace voka::test {
 namespace {
@@ -106,6 +108,13 @@ TEST_F(PortLog, FailuresNameTheRoutineThatMetThem) {
         {"a rebuild of the channels",
          [](const PortTest& test) { test.tree.refresh(kPort + "ChannelManagement"); },
          {entry("INFO:", "group_Tarvex_PortDiscoveryAndConfiguration_ChannelManagement:port number is 1\n")}},
+        {"a boot state whose function number is no number",
+         [](const PortTest& test) {
+             set_prop_val(*internal_get_node_path("ROOT/Tarvex0/NICPhysicalHBA1/PCI", Kind::group), "FunctionNumber",
+                          "two");
+             test.tree.try_get("Tarvex0/NICPhysicalHBA1/NetworkBootConfiguration/NetworkBootState");
+         },
+         {entry("ERROR:", "handle_networkboot_config: pf_num is invalid\n")}},
         {"the DCBX state",
          [](const PortTest& test) { test.tree.try_get(kDcbx + "DCBXPortVars/DCBXState"); },
          {entry("INFO:", "handle_DCBXState:function_caps = ")}},
