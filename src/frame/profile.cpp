@@ -32,12 +32,6 @@ std::optional<unsigned> read_function_number(Node& group) {
     return std::nullopt;
 }
 
-std::optional<unsigned> function_number_of(Node& group) {
-    const auto number = read_function_number(group);
-    if (!number) log_error("%s:pf_num is invalid\n", __func__);
-    return number;
-}
-
 bool is_platform_mode(std::string_view mode) {
     return is_one_of(mode, {"VCH1", "FPM"});
 }

@@ -25,8 +25,7 @@ constexpr RESC_DESC_TYPE_CODES descriptor_type_of(DriverType driver) {
 /// A PCI function number as the tree shows it: "0x1a".
 std::string function_number_text(unsigned pf_number);
 /// The number in the FunctionNumber of a channel, a profile's function or a PCI group; nothing when it is none.
-std::optional<unsigned> function_number_of(Node& group);
-/// The same without a log line, for a caller that writes its own.
+/// The caller logs a missing one under its own name.
 std::optional<unsigned> read_function_number(Node& group);
 
 /// The names of a port's multichannel types; empty where the chip does not tell.

@@ -141,12 +141,10 @@ Status handle_over_temperature(Node& property, Value& value, Operation) {
     const Chip chip = get_vx_type(property);
     if (chip == Chip::undetermined) return kFailed;
     if (chip == Chip::vx2) return answer(property, value, kNotAvailable);
-    // The counter is the NIC driver's, so a port that no NIC function serves has none to show.
+    // The counter is the NIC driver's, so a port that no NIC function serves has none to show; another port's
+    // interface must not stand in for it.
     const auto nic = Function::nic_beside(property);
-    if (!nic) {
-        answer(property, value, kNotAvailable);
-        return fail(VOKA_STATUS_NOT_SUPPORTED);
-    }
+    if (!nic) return answer(property, value, kNotAvailable);
     VOKA_get_over_temperature(*nic, property.parent());
     return answer_cached(property, value);
 }

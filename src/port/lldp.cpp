@@ -84,10 +84,13 @@ Status get_lldp_props(const Function& function, Node& group, LLDP_GET_LLDP_CFG_P
     return kSuccess;
 }
 
-/// The set of handle_LLDP_properties, which its log lines name.
-Status set_switch(const Function& function, LLDP_SWITCHES switches, Node& property, const Value& value) {
+/// The set of handle_LLDP_properties, which its log lines name. The firmware takes the six switches together, so the
+/// others are read again just before the write.
+Status set_switch(const Function& function, Node& property, const Value& value) {
     constexpr char kHandler[] = "handle_LLDP_properties";
-    if (iequals(value, property.value())) {
+    const auto current = read_property(property.parent(), property.name());
+    if (!current) return kFailed;
+    if (iequals(value, *current)) {
         log_info("In %s, The property is already set with this value.\n", kHandler);
         return kSuccess;
     }
@@ -96,6 +99,13 @@ Status set_switch(const Function& function, LLDP_SWITCHES switches, Node& proper
     const auto enable = switch_of(property, value);
     if (!enable) return kFailed;
 
+    LLDP_GET_LLDP_CFG_PARAMS config{};
+    if (const Status status = ioctl_get_lldp_params(function, LldpSide::local, config); status != kSuccess) {
+        log_info("In %s, ioctl_get_lldp_params failed.\n", kHandler);
+        record(VOKA_STATUS_GET_LLDP_FAILED);
+        return status;
+    }
+    LLDP_SWITCHES switches = config.switches;
     switches.*row->byte = static_cast<u8>(with_bits(switches.*row->byte, row->bit, 1, *enable ? 1 : 0));
     const Status status = ioctl_set_lldp_params.send(function, LLDP_SET_LLDP_CFG_PARAMS{.switches = switches});
     if (status != kSuccess) {
@@ -114,13 +124,14 @@ Status handle_LLDP_properties(Node& property, Value& value, Operation operation)
     const auto function = Function::serving(property);
     if (!function) return kFailed;
 
+    if (operation == Operation::set) return set_switch(*function, property, value);
+
     LLDP_GET_LLDP_CFG_PARAMS config{};
     if (const Status status = get_lldp_props(*function, property.parent(), config); status != kSuccess) {
         log_error("In %s, get_lldp_props failed.\n", __func__);
-        return operation == Operation::get ? status : kFailed;
+        return status;
     }
-    if (operation == Operation::get) return answer_cached(property, value);
-    return set_switch(*function, config.switches, property, value);
+    return answer_cached(property, value);
 }
 
 Status handle_lldp_stats_props(Node& property, Value& value, Operation) {

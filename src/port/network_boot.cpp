@@ -17,8 +17,11 @@ constexpr unsigned kFunctionMask = 0xff;
 /// Nothing when the firmware does not tell.
 std::optional<bool> has_boot_rom(const Function& nic, Chip chip) {
     if (chip == Chip::pellion) return true;
-    const auto pf_number = function_number_of(subgroup(*nic.group, "PCI"));
-    if (!pf_number) return std::nullopt;
+    const auto pf_number = read_function_number(subgroup(*nic.group, "PCI"));
+    if (!pf_number) {
+        log_error("%s: pf_num is invalid\n", "handle_networkboot_config");
+        return std::nullopt;
+    }
 
     IOCTL_COMMON_GET_PCI_FUNCTION_MAPPING_PARAMS mapping{};
     if (ioctl_get_pci_func_mapping(nic, mapping) != kSuccess) {

@@ -28,12 +28,13 @@ public:
     /// Nothing when the host fails to list it.
     std::optional<VirtualFunction> listed() const { return find_virtual_function(interface(), group_.instance()); }
 
-    Status change(const Arguments& settings) const {
+    /// `handler` is the property handler that the log names.
+    Status change(const char* handler, const Arguments& settings) const {
         Arguments command = {"ip", "link", "set", interface(), "vf", decimal(group_.instance())};
         command.insert(command.end(), settings.begin(), settings.end());
         const ToolResult result = run_tool(command);
         if (result.ok()) return kSuccess;
-        log_error("%s:ip failed with status %d: %s\n", __func__, result.exit_status,
+        log_error("%s:ip failed with status %d: %s\n", handler, result.exit_status,
                   printable(trim(result.errors)).c_str());
         return fail(VOKA_STATUS_SETTING_VF_PROP_NOT_SUPPORTED);
     }
@@ -102,7 +103,7 @@ Status handle_niclogicalhba_macaddress(Node& property, Value& value, Operation o
     if (operation == Operation::get) return answer(property, value, function.listed().value_or(VirtualFunction{}).mac);
 
     const auto mac = validateMACAddress(value);
-    return mac ? function.change({"mac", mac_text(*mac, ":")}) : fail(VOKA_STATUS_API_INVALID_VALUE);
+    return mac ? function.change(__func__, {"mac", mac_text(*mac, ":")}) : fail(VOKA_STATUS_API_INVALID_VALUE);
 }
 
 Status handle_niclogicalhba_vlanid(Node& property, Value& value, Operation operation) {
@@ -111,7 +112,7 @@ Status handle_niclogicalhba_vlanid(Node& property, Value& value, Operation opera
         return answer(property, value, vlan_of(function.listed().value_or(VirtualFunction{})));
     }
     const auto vlan = integer_of(property, value);
-    return vlan ? function.change({"vlan", decimal(*vlan)}) : fail(VOKA_STATUS_API_INVALID_VALUE);
+    return vlan ? function.change(__func__, {"vlan", decimal(*vlan)}) : fail(VOKA_STATUS_API_INVALID_VALUE);
 }
 
 Status handle_LinkStatus(Node& property, Value& value, Operation) {
@@ -134,7 +135,7 @@ Status handle_niclogicalhba_txrate(Node& property, Value& value, Operation opera
     // The command names the VLAN too: without knowing it, a new rate would take the function off its VLAN.
     const LogicalFunction function(property);
     const auto listed = function.listed();
-    return listed ? function.change({"vlan", vlan_of(*listed), "rate", decimal(*rate)}) : kFailed;
+    return listed ? function.change(__func__, {"vlan", vlan_of(*listed), "rate", decimal(*rate)}) : kFailed;
 }
 
 }  // namespace voka

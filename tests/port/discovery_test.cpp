@@ -126,7 +126,7 @@ TEST_F(PortDiscovery, APortWithoutANicFunctionBorrowsNone) {
     start();
     EXPECT_EQ(tree.try_get(kPort + "TxFlowControl"), failed(149));
     const Outcome reason = tree.try_get(kPort + "BaseT10G/PHYLinkDownReason");
-    EXPECT_EQ(reason, failed(149));
+    EXPECT_EQ(reason, succeeded());
     EXPECT_EQ(reason.value, "N/A");
     tree.get(kPort + "DCBX/PriorityGroups/OperationalPGSettings/Synced");
     EXPECT_THAT(requests(1, 205), IsEmpty());

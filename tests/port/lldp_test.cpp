@@ -58,6 +58,26 @@ TEST_F(Lldp, ASwitchChangesOneBit) {
     EXPECT_EQ(tree.set(kLocal + "TxState", "Enabled"), failed(105));
 }
 
+// The current value and the switches to write back are two reads: a switch changed between them is kept.
+TEST_F(Lldp, ASetReadsTheSwitchesAgainBeforeItWrites) {
+    start("vx3");
+    ASSERT_EQ(tree.set("VOKADebugLevel", "5"), succeeded());
+    port().state<sim::Lldp>().switches = {3, 1, 1, 1, 1, 0};
+    patch(15, 1, [this](sim::Request&) { port().state<sim::Lldp>().switches[1] = 0; }).once();
+    clear_history();
+    ASSERT_EQ(tree.set(kLocal + "RxState", "Disabled"), succeeded());
+    EXPECT_EQ(requests(15, 1).size(), 2U);
+    EXPECT_EQ(last_request(15, 2).payload.hex(), "0100010101000000");
+
+    // Only the second read fails: the one that the set makes itself.
+    fail(15, 1, kRefusal).nth(2);
+    const std::size_t before = log_text().size();
+    EXPECT_EQ(tree.set(kLocal + "RxState", "Enabled"), failed(105));
+    EXPECT_THAT(log_text().substr(before),
+                testing::HasSubstr(",   INFO:In handle_LLDP_properties, ioctl_get_lldp_params failed.\n"));
+    EXPECT_THAT(log_text().substr(before), testing::Not(testing::HasSubstr("ERROR:In handle_LLDP_properties")));
+}
+
 TEST_F(Lldp, CountersAreUnsigned) {
     start("vx3");
     patch(15, 3, [](sim::Request& read) { read.answer.put_u32(0, 0xFFFFFFFF); });

@@ -1,6 +1,8 @@
 // What the port handlers write to the log when the firmware refuses them: each line names the routine that failed.
 #include "port/port_fixture.hpp"
 #include "sim/machine/files.hpp"
+#include "tree/lookup.hpp"
+#include "tree/values.hpp"
 
 namespace voka::test {
 namespace {
@@ -106,6 +108,13 @@ TEST_F(PortLog, FailuresNameTheRoutineThatMetThem) {
         {"a rebuild of the channels",
          [](const PortTest& test) { test.tree.refresh(kPort + "ChannelManagement"); },
          {entry("INFO:", "group_Tarvex_PortDiscoveryAndConfiguration_ChannelManagement:port number is 1\n")}},
+        {"a boot state whose function number is no number",
+         [](const PortTest& test) {
+             set_prop_val(*internal_get_node_path("ROOT/Tarvex0/NICPhysicalHBA1/PCI", Kind::group), "FunctionNumber",
+                          "two");
+             test.tree.try_get("Tarvex0/NICPhysicalHBA1/NetworkBootConfiguration/NetworkBootState");
+         },
+         {entry("ERROR:", "handle_networkboot_config: pf_num is invalid\n")}},
         {"the DCBX state",
          [](const PortTest& test) { test.tree.try_get(kDcbx + "DCBXPortVars/DCBXState"); },
          {entry("INFO:", "handle_DCBXState:function_caps = ")}},
@@ -117,6 +126,25 @@ TEST_F(PortLog, FailuresNameTheRoutineThatMetThem) {
         const std::string written = log_text().substr(before);
         for (const std::string& line : lines) EXPECT_THAT(written, testing::HasSubstr(line)) << what;
     }
+}
+
+// On firmware without version 1 of the payload, the work is that of the version-0 routine, which has no
+// congestion-notification priorities.
+TEST_F(PortLog, TlvActionsOnTheOlderPayloadLogUnderItsRoutine) {
+    start_logging_everything("zephrin");
+    fail(16, 1, 1, 75).version(1);
+    const std::size_t before = log_text().size();
+    ASSERT_EQ(tree.run(kTlvs + "AdministratorTLVSetting/AddApplicationTLV",
+                       {{"ProtocolSelector", "0"}, {"ProtocolID", "1"}, {"PriorityBitMap", "0x18"}}),
+              succeeded());
+    ASSERT_EQ(tree.run(kTlvs + "AdministratorTLVSetting/DeleteApplicationTLV", {{"InstanceNumber", "0"}}), succeeded());
+    const std::string written = log_text().substr(before);
+    EXPECT_THAT(written, testing::HasSubstr(entry("", "VOKA_get_dcbx_cfg_v0:prior_bit = 0x18\n")));
+    EXPECT_THAT(written, testing::HasSubstr(entry("ERROR:",
+                                                  "do_DeleteApplicationTLV:Get DCBX CFG params V1 ioctl "
+                                                  "failed.\n")));
+    EXPECT_THAT(written, testing::Not(testing::HasSubstr("do_AddApplicationTLV:prior_bit")));
+    EXPECT_THAT(written, testing::Not(testing::HasSubstr("qcn_cnpv_bv")));
 }
 
 TEST_F(PortLog, TheDiscoveryTellsWhatServesEachPort) {

@@ -11,6 +11,7 @@ namespace voka::test {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 class Vnic : public SimulatedHost {
@@ -106,6 +107,8 @@ TEST_F(VirtualFunctions, FailuresAreReportedAndLoseNoVlan) {
     EXPECT_EQ(tree.set(second + "MACAddress", "02-aa-00-00-00-01"), failed(261));
     EXPECT_EQ(tree.set(second + "VLANID", "5"), failed(261));
     EXPECT_EQ(tree.set(second + "TxRate", "500"), failed(261));
+    EXPECT_THAT(log_text(), HasSubstr("ERROR:handle_niclogicalhba_txrate:ip failed with status 2: RTNETLINK answers: "
+                                      "Operation not supported\n"));
 }
 
 TEST_F(VirtualFunctions, LinkAndRateFollowThePortUnlessTheyAreSet) {

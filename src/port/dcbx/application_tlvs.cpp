@@ -190,13 +190,16 @@ Status do_AddApplicationTLV(Call& call) {
 
     auto& table = config.features.app_settings;
     const auto index = static_cast<unsigned>(std::ranges::find_if(table, &DCBX_APP_SETTINGS::is_free) - table.begin());
+    if (index != table.size()) {
+        table[index] = *entry;
+        // Congestion notification follows the priorities of the newest TLV.
+        config.qcn_cnpv_bv = bitmap_of(entry->user_priority);
+        log_debug("%s:prior_bit = 0x%x\n", config.version == HeaderVersion::v1 ? __func__ : kVersion0Routine,
+                  config.qcn_cnpv_bv);
+    }
     if (index == table.size() || call.context.run_of(kTlvType).size() == table.size()) {
         return fail(VOKA_STATUS_CANNOT_ADD_TLV);
     }
-    table[index] = *entry;
-    // Congestion notification follows the priorities of the newest TLV.
-    config.qcn_cnpv_bv = bitmap_of(entry->user_priority);
-    log_debug("%s:prior_bit = 0x%x\n", __func__, config.qcn_cnpv_bv);
 
     Status status = write_table(*function, config, __func__);
     if (status != kSuccess) return config.version == HeaderVersion::v1 ? status : kFailed;
@@ -220,10 +223,12 @@ Status do_DeleteApplicationTLV(Call& call) {
         status = read_version0(*function, status, config);
         if (status != kSuccess) return status;
     }
-    log_debug("%s:Get qcn_cnpv_bv = 0x%x\n", __func__, config.qcn_cnpv_bv);
+    // The version-0 payload has no congestion-notification priorities to show.
+    const bool has_qcn = config.version == HeaderVersion::v1;
+    if (has_qcn) log_debug("%s:Get qcn_cnpv_bv = 0x%x\n", __func__, config.qcn_cnpv_bv);
 
     config.features.app_settings.at(tlv->handle().index).valid = 0;
-    log_debug("%s:Set qcn_cnpv_bv = 0x%x\n", __func__, config.qcn_cnpv_bv);
+    if (has_qcn) log_debug("%s:Set qcn_cnpv_bv = 0x%x\n", __func__, config.qcn_cnpv_bv);
     const Status status = write_table(*function, config, __func__);
     return status == kSuccess ? delete_node(*tlv) : status;
 }
