@@ -100,8 +100,8 @@ TEST_F(SavedSettings, ARestoreThatMeetsAFailureSaysWhereInItsOwnName) {
     sim::write_file("/var/opt/quenmar/voka/logs/voka2d.log", "");
     restart();
     EXPECT_THAT(log_text(), testing::HasSubstr("INFO:VOKA_set_lhba_prop:updating lhba properties failed.\n"));
-    EXPECT_THAT(log_text(), testing::HasSubstr(
-                                "ERROR:VOKA_set_target_loginopts_prop: Failed to get a file lock for temp_tgt.txt\n"));
+    // The lock was had: only the copy could not be written.
+    EXPECT_THAT(log_text(), testing::Not(testing::HasSubstr("Failed to get a file lock for temp_tgt.txt")));
 }
 
 TEST_F(SavedSettings, ATargetsOptionChangesTheLinesOfItsPortalsButNotOfItsLogins) {
