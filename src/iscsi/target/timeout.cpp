@@ -40,9 +40,11 @@ Status set_every_session(Node& property, const Value& value) {
     const auto seconds = integer_of(property, value, Base::detect);
     if (!seconds) return kFailed;
     Node& target = property.parent();
-    // Each session is asked, and one that has no handle of the firmware's refuses.
     for (Node& session : instances(target, "Session")) {
-        if (const Status status = set_eto_prop(target, session.handle().session_handle, *seconds); status != kSuccess) {
+        // A session without the firmware's handle has no configuration to write, and handle 0 may name another's.
+        const Status status = has_handle(session) ? set_eto_prop(target, session.handle().session_handle, *seconds)
+                                                  : fail(VOKA_STATUS_NO_SESSION_HANDLE);
+        if (status != kSuccess) {
             log_error(" set_eto_prop failed\n");
             return status;
         }

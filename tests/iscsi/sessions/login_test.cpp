@@ -229,9 +229,10 @@ TEST_F(ExtendedTimeout, GoesToEverySession) {
     EXPECT_EQ(tree.set(kTarget + "ETO", "9"), failed(87));
     behave();
 
-    // A session without a handle is asked too, and refuses; the one before it keeps the new value.
+    // A session without a handle refuses, and nothing is sent for it; the one before it keeps the new value.
     drop_handle(kTarget + "Session1");
-    EXPECT_EQ(tree.set(kTarget + "ETO", "20").status, 31);
+    EXPECT_EQ(tree.set(kTarget + "ETO", "20").status, 335);
+    for (const sim::Request& request : requests(kIscsi, kGetConfiguration)) EXPECT_NE(request.payload.u32(0), 0U);
     EXPECT_EQ(initiator().sessions.front().extended_timeout, 20U);
     EXPECT_EQ(tree.get(kTarget + "ETO"), "20");
 }
