@@ -1,4 +1,6 @@
 // The firmware's list of active sessions, and the refreshes that bring the tree in line with it.
+#include <algorithm>
+
 #include "frame/handler.hpp"
 #include "iscsi/handlers.hpp"
 #include "iscsi/login_options.hpp"
@@ -62,9 +64,12 @@ std::optional<Node*> matching_session(Node& target, const SessionKey& key) {
         const Status status = VOKA_check_for_duplicate_session(target, key, found);
         if (status == kSuccess) return found;
         // Under open-iscsi a session without a handle is open-iscsi's view of a boot session, which the firmware's
-        // record now takes the place of.
+        // record now takes the place of. It goes, not a firmware session before it: open-iscsi's refresh brings it
+        // back when open-iscsi still holds it.
         if (status != VOKA_STATUS_NO_SESSION_HANDLE || !OPEN_ISCSI_DRIVER_LOADED) return std::nullopt;
-        if (delete_node(*get_first_instance(target, "Session")) != kSuccess) return std::nullopt;
+        const auto sessions = target.run_of("Session");
+        const auto handleless = std::ranges::find_if(sessions, [](Node* session) { return !has_handle(*session); });
+        if (handleless == sessions.end() || delete_node(**handleless) != kSuccess) return std::nullopt;
     }
 }
 

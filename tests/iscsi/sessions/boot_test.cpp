@@ -293,16 +293,17 @@ TEST_F(BootSession, LogsEachStepThatFailsUnderTheRoutineThatItServes) {
 
 class SoftwareBootSession : public BootSession {
 protected:
-    /// Session0 and Session1 run through open-iscsi; Session1 is then marked.
-    void start_and_mark_the_second() {
+    /// Session0 and Session1 run through open-iscsi; `mark` is then set.
+    void start_and_mark(const std::string& mark) {
         start("open-iscsi");
         disk0().portals.push_back({"192.0.2.11"});
         ASSERT_EQ(add_target(), succeeded());
         ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}), succeeded());
         ASSERT_EQ(log_in(), succeeded());
         ASSERT_EQ(log_in({{"IPAddress", "192.0.2.11"}}), succeeded());
-        ASSERT_EQ(tree.set(kSecondMark, "True"), succeeded());
+        ASSERT_EQ(tree.set(mark, "True"), succeeded());
     }
+    void start_and_mark_the_second() { start_and_mark(kSecondMark); }
     static inline const std::string kSecondMark = kTarget + "Session1/iSCSIBoot";
 };
 
@@ -360,6 +361,22 @@ TEST_F(SoftwareBootSession, ThreeFailedLogoutsFailTheChange) {
     fail(kIscsi, kLogout, 1);
     EXPECT_EQ(tree.set(kSecondMark, "False"), failed());
     EXPECT_EQ(sent(kLogout), 3U);
+}
+
+TEST_F(SoftwareBootSession, ARefreshKeepsEveryBootSessionOfTheFirmware) {
+    // Session0 becomes the firmware's; Session1, still open-iscsi's, has no handle.
+    start_and_mark(kMark);
+    // The firmware then lists a second boot session, which matches neither.
+    open_session(kDisk0, {"192.0.2.11"}).flags |= sim::Session::kBoot;
+    refresh_target();
+
+    std::vector<u32> shown;
+    for (const int n : sessions()) {
+        shown.push_back(static_cast<Node*>(node_at(kTarget + "Session" + std::to_string(n)))->handle().session_handle);
+    }
+    std::vector<u32> listed;
+    for (const sim::Session& session : initiator().sessions) listed.push_back(session.handle);
+    EXPECT_THAT(shown, testing::UnorderedElementsAreArray(listed));
 }
 
 }  // namespace
