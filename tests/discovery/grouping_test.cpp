@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
+#include <functional>
+
 #include "sim/firmware/oem.hpp"
 #include "support/simulated_host.hpp"
 
@@ -132,6 +135,41 @@ TEST_F(Grouping, OnlyPhysicalFunctionsOfTheLoadedDriverWithPlainNamesCount) {
     start();
     EXPECT_THAT(layout(), ElementsAre(" vf0 a;b$(c)"));
     EXPECT_THAT(tree.instances("Tarvex0/NICPhysicalHBA0/NICLogicalHBA"), IsEmpty());
+}
+
+// What the NIC driver answers about an interface decides whether it is a function, as ethtool's report did.
+TEST_F(Grouping, AnInterfaceCountsOnlyWhenItsDriverSaysWhereItIs) {
+    using Answer = std::function<void(sim::DriverReport&)>;
+    struct Case {
+        const char* what;
+        Answer answer;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"gone between listing and asking", [](sim::DriverReport& report) { report.error = ENODEV; }, false},
+        {"a driver that cannot tell", [](sim::DriverReport& report) { report.error = EOPNOTSUPP; }, false},
+        {"no bus", [](sim::DriverReport& report) { report.bus_info.clear(); }, false},
+        {"no PCI bus", [](sim::DriverReport& report) { report.bus_info = "usb-0000:00:14.0-1"; }, false},
+        {"a longer driver name", [](sim::DriverReport& report) { report.driver += std::string(40, 'x'); }, false},
+        {"no version", [](sim::DriverReport& report) { report.version.clear(); }, true},
+        {"a version that fills its field", [](sim::DriverReport& report) { report.version = std::string(40, '7'); },
+         true},
+    };
+    boot("vx3");
+    for (const Case& a_case : cases) {
+        sim::DriverReport report{.version = host().nic_driver_version};
+        a_case.answer(report);
+        patch_driver_report("eth1", a_case.answer);
+        start();
+        EXPECT_THAT(layout(), ElementsAre(a_case.shown ? "II eth0 eth1" : "II eth0")) << a_case.what;
+        if (a_case.shown) {
+            EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/PCI/BusNumber"), "0x4") << a_case.what;
+            EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/Driver/DriverVersion"), report.version.substr(0, 31))
+                << a_case.what;
+        }
+        stop();
+        behave();
+    }
 }
 
 }  // namespace
