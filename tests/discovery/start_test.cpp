@@ -99,6 +99,21 @@ TEST_F(Start, StopClosesEveryDescriptor) {
     EXPECT_EQ(open_descriptors(), before);
 }
 
+// The in-box driver takes no NIC socket, so asking its interfaces leaves none open.
+TEST_F(Start, TheInboxNicDriverLeavesNoSocketOpen) {
+    const auto sockets = [] {
+        return std::ranges::count_if(std::filesystem::directory_iterator("/proc/self/fd"), [](const auto& entry) {
+            std::error_code error;
+            return std::filesystem::read_symlink(entry.path(), error).string().starts_with("socket:");
+        });
+    };
+    boot("inbox");
+    const auto before = sockets();
+    start();
+    EXPECT_FALSE(tree.get("Tarvex0/ActiveFirmwareVersion").empty());
+    EXPECT_EQ(sockets(), before);
+}
+
 struct Mode {
     const char* name;
     sim::NicDriver nic;
