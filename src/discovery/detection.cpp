@@ -34,6 +34,8 @@ bool may_name_a_function(std::string_view name) {
     return name.find_first_of(".:") == name.npos;
 }
 
+/// Every chip of the family has NIC physical functions that the library serves; its virtual functions have identifiers
+/// of their own, which are not taken.
 bool is_physical_nic_function(const PciAddress& address) {
     const auto device = PciDevice::open(address);
     return device && std::ranges::any_of(pci_ids::kDevices, [&](const pci_ids::Device& known) {
