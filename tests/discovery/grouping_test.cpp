@@ -80,6 +80,7 @@ TEST_F(Grouping, TheSerialNumberSpansDevicesAndWithoutOneTheDeviceDecides) {
 
 TEST_F(Grouping, APellionWithBlankOemDataHasNoSerialNumberButStaysOneAdapter) {
     auto& oem = boot_with_nics(sim::Chip::pellion, 2).state<sim::OemAttributes>();
+    sim::write_file("/etc/opt/voka/libvoka.conf", "VOKALogLevel 6\n");
     const struct {
         const char* makers;
         const char* oems;
@@ -95,6 +96,8 @@ TEST_F(Grouping, APellionWithBlankOemDataHasNoSerialNumberButStaysOneAdapter) {
         EXPECT_EQ(tree.get("Tarvex0/SerialNumber"), shown);
         EXPECT_THAT(layout(), ElementsAre(" eth0 eth1"));
     }
+    // The first bytes of both serial numbers, as the last start read them.
+    EXPECT_THAT(log_entries(), testing::Contains("VOKA_enumerate_nic_functions: 81 77 79 0 "));
 }
 
 TEST_F(Grouping, AFirstFunctionWithoutAttributesDoesNotSplitItsAdapter) {
