@@ -21,8 +21,9 @@ namespace {
 constexpr int kScsiHostsSearched = 1024;
 
 void VOKA_get_nic_driver_type() {
-    if (is_module_loaded(kMakersNicDriver).value_or(true)) return;
-    // Only the maker's build says that it is external: a modinfo that cannot tell leaves the distribution's.
+    // A module tool that cannot run lists no module: an lsmod that fails shows no rvnic, and a modinfo that cannot
+    // tell who built ri2rov leaves the distribution's.
+    if (is_module_loaded(kMakersNicDriver).value_or(false)) return;
     const bool external = ModuleInfo::of(kCommonNicDriver).value_or(ModuleInfo{}).external;
     (external ? VOKA_NIC_LEGACY_DRIVER_LOADED : VOKA_NIC_INBOX_DRIVER_LOADED) = true;
 }
@@ -33,6 +34,8 @@ bool may_name_a_function(std::string_view name) {
     return name.find_first_of(".:") == name.npos;
 }
 
+/// Every chip of the family has NIC physical functions that the library serves; its virtual functions have identifiers
+/// of their own, which are not taken.
 bool is_physical_nic_function(const PciAddress& address) {
     const auto device = PciDevice::open(address);
     return device && std::ranges::any_of(pci_ids::kDevices, [&](const pci_ids::Device& known) {

@@ -65,7 +65,7 @@ bool has_blank_serial_numbers(const Function& nic) {
     if (nic.chip() != Chip::pellion || ioctl_get_oem_params(nic.about_port(0), oem) != kSuccess) return false;
     const u8* makers = oem.quenmar_serial_number;
     const u8* oems = oem.oem_serial_number;
-    log_debug("%s: %d %d %d %d \n", __func__, makers[0], makers[1], oems[0], oems[1]);
+    log_debug("%s: %d %d %d %d \n", "VOKA_enumerate_nic_functions", makers[0], makers[1], oems[0], oems[1]);
     return makers[0] == 0 || makers[0] == kErased || oems[0] == kErased || oems[1] == 0;
 }
 

@@ -41,6 +41,8 @@ Status VOKA_update_nic_ifname(const Function& nic) {
 Status VOKA_update_nic_port_number(const Function& nic) {
     const std::string interface = nic.ifname();
     const auto settings = LinkSettings::of(interface);
+    // A driver that names no PHY address leaves the port that the firmware gave: taken as port 0, every such
+    // function would claim the first port and hide the others.
     if (!settings || !settings->phy_address) return kFailed;
     log_debug("%s: eth = %s, Portnumber = %d\n", __func__, interface.c_str(), *settings->phy_address);
     return set_prop_val(*nic.group, "PortNumber", *settings->phy_address);

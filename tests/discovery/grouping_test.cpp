@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
+#include <functional>
+
 #include "sim/firmware/oem.hpp"
 #include "support/simulated_host.hpp"
 
@@ -77,6 +80,7 @@ TEST_F(Grouping, TheSerialNumberSpansDevicesAndWithoutOneTheDeviceDecides) {
 
 TEST_F(Grouping, APellionWithBlankOemDataHasNoSerialNumberButStaysOneAdapter) {
     auto& oem = boot_with_nics(sim::Chip::pellion, 2).state<sim::OemAttributes>();
+    sim::write_file("/etc/opt/voka/libvoka.conf", "VOKALogLevel 6\n");
     const struct {
         const char* makers;
         const char* oems;
@@ -92,6 +96,8 @@ TEST_F(Grouping, APellionWithBlankOemDataHasNoSerialNumberButStaysOneAdapter) {
         EXPECT_EQ(tree.get("Tarvex0/SerialNumber"), shown);
         EXPECT_THAT(layout(), ElementsAre(" eth0 eth1"));
     }
+    // The first bytes of both serial numbers, as the last start read them.
+    EXPECT_THAT(log_entries(), testing::Contains("VOKA_enumerate_nic_functions: 81 77 79 0 "));
 }
 
 TEST_F(Grouping, AFirstFunctionWithoutAttributesDoesNotSplitItsAdapter) {
@@ -132,6 +138,41 @@ TEST_F(Grouping, OnlyPhysicalFunctionsOfTheLoadedDriverWithPlainNamesCount) {
     start();
     EXPECT_THAT(layout(), ElementsAre(" vf0 a;b$(c)"));
     EXPECT_THAT(tree.instances("Tarvex0/NICPhysicalHBA0/NICLogicalHBA"), IsEmpty());
+}
+
+// What the NIC driver answers about an interface decides whether it is a function, as ethtool's report did.
+TEST_F(Grouping, AnInterfaceCountsOnlyWhenItsDriverSaysWhereItIs) {
+    using Answer = std::function<void(sim::DriverReport&)>;
+    struct Case {
+        const char* what;
+        Answer answer;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"gone between listing and asking", [](sim::DriverReport& report) { report.error = ENODEV; }, false},
+        {"a driver that cannot tell", [](sim::DriverReport& report) { report.error = EOPNOTSUPP; }, false},
+        {"no bus", [](sim::DriverReport& report) { report.bus_info.clear(); }, false},
+        {"no PCI bus", [](sim::DriverReport& report) { report.bus_info = "usb-0000:00:14.0-1"; }, false},
+        {"a longer driver name", [](sim::DriverReport& report) { report.driver += std::string(40, 'x'); }, false},
+        {"no version", [](sim::DriverReport& report) { report.version.clear(); }, true},
+        {"a version that fills its field", [](sim::DriverReport& report) { report.version = std::string(40, '7'); },
+         true},
+    };
+    boot("vx3");
+    for (const Case& a_case : cases) {
+        sim::DriverReport report{.version = host().nic_driver_version};
+        a_case.answer(report);
+        patch_driver_report("eth1", a_case.answer);
+        start();
+        EXPECT_THAT(layout(), ElementsAre(a_case.shown ? "II eth0 eth1" : "II eth0")) << a_case.what;
+        if (a_case.shown) {
+            EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/PCI/BusNumber"), "0x4") << a_case.what;
+            EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/Driver/DriverVersion"), report.version.substr(0, 31))
+                << a_case.what;
+        }
+        stop();
+        behave();
+    }
 }
 
 }  // namespace

@@ -99,6 +99,21 @@ TEST_F(Start, StopClosesEveryDescriptor) {
     EXPECT_EQ(open_descriptors(), before);
 }
 
+// The in-box driver takes no NIC socket, so asking its interfaces leaves none open.
+TEST_F(Start, TheInboxNicDriverLeavesNoSocketOpen) {
+    const auto sockets = [] {
+        return std::ranges::count_if(std::filesystem::directory_iterator("/proc/self/fd"), [](const auto& entry) {
+            std::error_code error;
+            return std::filesystem::read_symlink(entry.path(), error).string().starts_with("socket:");
+        });
+    };
+    boot("inbox");
+    const auto before = sockets();
+    start();
+    EXPECT_FALSE(tree.get("Tarvex0/ActiveFirmwareVersion").empty());
+    EXPECT_EQ(sockets(), before);
+}
+
 struct Mode {
     const char* name;
     sim::NicDriver nic;
@@ -148,9 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Mode{"Legacy", Nic::legacy, Iscsi::open_iscsi, "ri2rov.ko", Route::nic, Route::iscsi, "N/A", 1},
                     Mode{"InBox", Nic::inbox, Iscsi::inbox, "ri2rov.ko", Route::pci, Route::pci, "N/A", 0}));
 
-TEST_F(Start, AModinfoThatCannotRunLeavesTheInboxNicDriver) {
+// A module tool that cannot run tells of no module, and so of no driver of the maker's. The driver modes last as long
+// as the process, so each case has a test of its own.
+struct ModuleToolFailure : SimulatedHost, testing::WithParamInterface<const char*> {};
+
+TEST_P(ModuleToolFailure, LeavesTheInboxNicDriver) {
     boot("inbox");
-    fail_tool("modinfo ri2rov", ToolResult::kNotRun);
+    fail_tool(GetParam(), ToolResult::kNotRun);
     ASSERT_EQ(try_start().result, 0);
     EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/Driver/DriverName"), "ri2rov.ko");
     std::vector<sim::Route> nic_routes;
@@ -159,6 +178,10 @@ TEST_F(Start, AModinfoThatCannotRunLeavesTheInboxNicDriver) {
     }
     EXPECT_THAT(nic_routes, testing::AllOf(testing::Not(IsEmpty()), testing::Each(sim::Route::pci)));
 }
+
+INSTANTIATE_TEST_SUITE_P(, ModuleToolFailure, testing::Values("modinfo ri2rov", "lsmod"), [](const auto& tool) {
+    return std::string(tool.param).substr(0, std::string_view(tool.param).find(' '));
+});
 
 struct SavedFileCheck : SimulatedHost {
     static constexpr char kKey[] = "Tarvex9,iSCSIPhysicalHBA0,LogicalHBA0";
