@@ -1,5 +1,6 @@
 #include "frame/host_facts.hpp"
 
+#include "base/text.hpp"
 #include "frame/handler.hpp"
 #include "host/ethtool.hpp"
 #include "host/network.hpp"
@@ -21,9 +22,7 @@ InterfaceConfig config_of(const Function& nic) {
 
 /// The tool run that stands for a command line of older versions, as the log shows it.
 std::string command_line(const Arguments& arguments) {
-    std::string line;
-    for (const std::string& argument : arguments) line += (line.empty() ? "" : " ") + argument;
-    return line;
+    return join(arguments, " ");
 }
 
 std::string ifconfig_line(const Function& nic) {
