@@ -43,14 +43,23 @@ struct Identity {
     }
 };
 
-std::optional<Identity> identity_of(Node& node) {
+/// The function whose line holds `field` for `group`; none for the adapter's own field.
+Node* function_of(Node& group, ProfileField field) {
+    if (field == CPROF_FIELD_PROFILE_ID) return nullptr;
+    return field == CPROF_FIELD_MCTYPE ? get_first_instance(group, "Function") : &group;
+}
+
+/// With a field, `node` is the group that shows it, and the identity names the function whose line is looked for.
+std::optional<Identity> identity_of(Node& node, std::optional<ProfileField> field = std::nullopt) {
     const auto function = Function::of_adapter(node);
     if (!function) return std::nullopt;
     const auto serial = read_property(*function->adapter, "SerialNumber");
     const auto bus = read_property(*function->group, "PCI/BusNumber");
     if (!serial || !bus) return std::nullopt;
     // The serial number is the firmware's text, and has to stay one field of one line.
-    return Identity{printable(replace_all(*serial, ',', '.')).substr(0, kMaxFieldLength), *bus};
+    Identity identity{printable(replace_all(*serial, ',', '.')).substr(0, kMaxFieldLength), *bus};
+    if (Node* shown = field ? function_of(node, *field) : nullptr) identity.function = cached(*shown, "FunctionNumber");
+    return identity;
 }
 
 bool describes(const ProfileLine& line, Node& function) {
@@ -80,12 +89,6 @@ const ProfileLine* line_of_function(const ProfileLines& lines, Node& function) {
     return first;
 }
 
-/// The function whose line holds `field` for `group`; none for the adapter's own field.
-Node* function_of(Node& group, ProfileField field) {
-    if (field == CPROF_FIELD_PROFILE_ID) return nullptr;
-    return field == CPROF_FIELD_MCTYPE ? get_first_instance(group, "Function") : &group;
-}
-
 const ProfileLine* line_of(const ProfileLines& lines, Node& group, ProfileField field) {
     if (field == CPROF_FIELD_PROFILE_ID) return lines.empty() ? nullptr : &lines.front();
     Node* function = function_of(group, field);
@@ -101,10 +104,8 @@ Status refuse_write(Node& node, const char* routine) {
 }  // namespace
 
 ProfileLines read_profile_lines(Node& node, std::optional<ProfileField> field) {
-    auto identity = identity_of(node);
+    const auto identity = identity_of(node, field);
     if (!identity) return {};
-    if (Node* function = field ? function_of(node, *field) : nullptr)
-        identity->function = cached(*function, "FunctionNumber");
     ProfileLines found;
     for (const std::string& text : kConfiguredProfiles.read().value_or(Lines{})) {
         if (ProfileLine line = parse_line(text); identity->owns(line)) found.push_back(std::move(line));
@@ -177,9 +178,8 @@ Status VOKA_set_config_prof_prop(Node& group, ProfileField field, std::string_vi
     if (contains(text, ",") || has_control_character(text) || text.size() > kMaxFieldLength) {
         return fail(VOKA_STATUS_API_INVALID_VALUE);
     }
-    auto identity = identity_of(group);
+    const auto identity = identity_of(group, field);
     if (!identity) return kFailed;
-    if (Node* function = function_of(group, field)) identity->function = cached(*function, "FunctionNumber");
 
     bool found = false;
     const Status status = kConfiguredProfiles.edit([&](Lines& file) {
