@@ -1,7 +1,5 @@
 #include "discovery/clients.hpp"
 
-#include <algorithm>
-
 #include "discovery/detection.hpp"
 #include "discovery/identity.hpp"
 #include "firmware/wire/controller.hpp"
