@@ -169,7 +169,7 @@ Status clear_boot_mark(Node& session, const char* routine) {
         log_info("%s:Failed: Invalid session handle.\n", routine);
         return kFailed;
     }
-    const auto info = VOKA_get_session_params(iscsi_function(session), session.handle().session_handle);
+    const auto info = record_of(session);
     if (!info) {
         log_error("%s:pGetASessionParams is NULL.\n", routine);
         return kFailed;
@@ -217,7 +217,7 @@ Status handle_boot_session(Node& property, Value& value, Operation operation) {
         log_info("%s:Failed: Invalid session handle.\n", __func__);
         return kFailed;
     }
-    const auto info = VOKA_get_session_params(iscsi_function(session), session.handle().session_handle);
+    const auto info = record_of(session);
     if (!info) return kFailed;
     return operation == Operation::get ? show_mark(property, value, *info) : change_mark(property, *info, mark);
 }
