@@ -88,7 +88,6 @@ SessionOrigin origin_of(Node& session) {
 SessionSnapshot::SessionSnapshot(RunBy by) {
     const ToolResult listing = query_iscsiadm(by, {"-m", "session", "-P1"});
     exit_status_ = listing.exit_status;
-    complete_ = is_done_or_empty(listing.exit_status);
     if (!listing.ok()) return;
     for (const ListedSession& session : parse_sessions(listing.output)) {
         by_target_.emplace(to_lower(session.target_name), session);

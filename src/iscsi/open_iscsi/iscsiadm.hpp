@@ -61,7 +61,7 @@ public:
     explicit SessionSnapshot(RunBy by);
 
     /// False when iscsiadm failed, and so listed none.
-    bool is_complete() const { return complete_; }
+    bool is_complete() const { return is_done_or_empty(exit_status_); }
     /// True also when iscsiadm failed.
     bool lists_none() const { return by_target_.empty(); }
     int exit_status() const { return exit_status_; }
@@ -74,7 +74,6 @@ public:
 
 private:
     int exit_status_;
-    bool complete_;
     std::multimap<std::string, ListedSession> by_target_;  ///< by the name in lower case
 };
 

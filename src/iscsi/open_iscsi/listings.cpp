@@ -98,6 +98,11 @@ std::optional<Section> section_opened_by(std::string_view line) {
     return opened->second;
 }
 
+std::string marker_of(Section section) {
+    const auto* named = std::ranges::find(kSections, section, &std::pair<std::string_view, Section>::second);
+    return std::string(named->first) + ':';
+}
+
 std::optional<ScsiAddress> ScsiAddress::parse(std::string_view line) {
     constexpr std::string_view kHostPrefix = "scsi";
     const std::string plain = replace_all(line, ':', ' ');

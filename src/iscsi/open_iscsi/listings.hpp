@@ -46,6 +46,8 @@ struct DiscoveryListing {
 DiscoveryListing parse_discovery_listing(std::string_view text);
 /// The section that a line such as "iSNS:" opens.
 std::optional<DiscoveryListing::Section> section_opened_by(std::string_view line);
+/// The line that opens a section: "iSNS:".
+std::string marker_of(DiscoveryListing::Section section);
 
 // ---- iscsiadm -m session -P1 or -P3 ----
 

@@ -15,12 +15,6 @@ constexpr char kSendTargets[] = "st";
 constexpr char kIsns[] = "isns";
 constexpr int kDistributionsWithIsnsDiscovery[] = {13, 17, 20};
 
-/// The line that opens a section.
-const char* marker_of(Section section) {
-    constexpr const char* kMarkers[] = {"SENDTARGETS:", "iSNS:", "STATIC:", "FIRMWARE:"};
-    return kMarkers[static_cast<int>(section)];
-}
-
 /// Runs `operation` on the function's discovery record of a portal, and gives the exit status.
 int on_discovery_record(const char* routine, Node& node, const char* type, const Portal& portal,
                         const Arguments& operation) {
@@ -55,7 +49,7 @@ public:
     Pass(const char* routine, const Passing& passing, const std::vector<std::string_view>& lines, std::size_t& next)
         : routine_(routine), passing_(passing), lines_(lines), next_(next) {
         log_debug("%s:flag = %d f_delimiter = %s l_delimiter = %s\n", routine, type_code(passing.type),
-                  marker_of(passing.skipped), marker_of(passing.end));
+                  marker_of(passing.skipped).c_str(), marker_of(passing.end).c_str());
     }
 
     /// The number of the next line read, or nothing at the end of the pass.
@@ -191,7 +185,8 @@ Status delete_op_iscsi_isns(Node& isns_server) {
 Status VOKA_get_all_op_isns(Node& iscsi_phba) {
     const auto output = read_discovery_listing(__func__, iscsi_phba);
     if (!output) return kFailed;
-    log_debug("%s:flag = %d f_delimiter = %s l_delimiter = %s\n", __func__, 0, "iSNS:", "STATIC:");
+    log_debug("%s:flag = %d f_delimiter = %s l_delimiter = %s\n", __func__, 0, marker_of(Section::isns).c_str(),
+              marker_of(Section::manual).c_str());
     bool in_section = false;
     for (const std::string_view line : lines(*output)) {
         const auto opened = section_opened_by(line);

@@ -79,10 +79,16 @@ Status VOKA_remove_boot_session(Node& session, const MGMT_SESSION_INFO& info) {
     return kFailed;
 }
 
+/// The session that a refresh hands to the firmware gains the mark; the one that it hands to open-iscsi loses it.
+Mark mark_after_refresh(const MGMT_SESSION_INFO* info) {
+    return info == nullptr ? Mark::set : Mark::cleared;
+}
+
 /// Logs the session out and in again, so that it changes hands. With `info`, the session is the firmware's and loses
 /// its mark; without, it is open-iscsi's and gains it.
-Status VOKA_refresh_boot_session(Node& session, const MGMT_SESSION_INFO* info, Mark mark) {
+Status VOKA_refresh_boot_session(Node& session, const MGMT_SESSION_INFO* info) {
     const char* const name = __func__;
+    const Mark mark = mark_after_refresh(info);
     Node& target = session.parent();
     const auto key = key_of(session);
     if (!key) {
@@ -101,7 +107,7 @@ Status VOKA_refresh_boot_session(Node& session, const MGMT_SESSION_INFO* info, M
             log_error("%s: Logout Failed\n", name);
             return status;
         }
-    } else if (info == nullptr || VOKA_remove_boot_session(session, *info) != kSuccess) {
+    } else if (VOKA_remove_boot_session(session, *info) != kSuccess) {
         log_error("%s: Failed to remove the boot session from firmware\n", name);
         return kFailed;
     }
@@ -122,10 +128,11 @@ Status VOKA_refresh_boot_session(Node& session, const MGMT_SESSION_INFO* info, M
     return status;
 }
 
-/// Under open-iscsi the session that followed the change is the target's first.
-Status hand_over(Node& session, const MGMT_SESSION_INFO* info, Mark mark) {
+/// Under open-iscsi the session that followed the change is the target's first. `info` as for the refresh.
+Status hand_over(Node& session, const MGMT_SESSION_INFO* info) {
     Node& target = session.parent();
-    if (const Status status = VOKA_refresh_boot_session(session, info, mark); status != kSuccess) {
+    const Mark mark = mark_after_refresh(info);
+    if (const Status status = VOKA_refresh_boot_session(session, info); status != kSuccess) {
         log_error("%s: VOKA_refresh_boot_session failed.\n", "handle_boot_session");
         return status;
     }
@@ -146,7 +153,7 @@ Status change_mark(Node& property, const MGMT_SESSION_INFO& info, Mark mark) {
     if (VOKA_configure_boot_target(session, info, mark) != kSuccess) return fail(VOKA_STATUS_SET_BOOT_TARGET);
     if (mark == Mark::set && write_boot_entry(session) != kSuccess) return kFailed;
     if (mark == Mark::cleared && erase_boot_entry(session, info) != kSuccess) return kFailed;
-    if (OPEN_ISCSI_DRIVER_LOADED && mark == Mark::cleared) return hand_over(session, &info, mark);
+    if (OPEN_ISCSI_DRIVER_LOADED && mark == Mark::cleared) return hand_over(session, &info);
     // What is shown follows the change, so that setting the same value again sends nothing.
     return set_prop_val(session, "iSCSIBoot", text_of(mark));
 }
@@ -169,7 +176,7 @@ Status clear_boot_mark(Node& session, const char* routine) {
         log_info("%s:Failed: Invalid session handle.\n", routine);
         return kFailed;
     }
-    const auto info = VOKA_get_session_params(iscsi_function(session), session.handle().session_handle);
+    const auto info = record_of(session);
     if (!info) {
         log_error("%s:pGetASessionParams is NULL.\n", routine);
         return kFailed;
@@ -209,7 +216,7 @@ Status handle_boot_session(Node& property, Value& value, Operation operation) {
     if (operation == Operation::set && !is_one_of(value, {"True", "False"})) return fail(VOKA_STATUS_INVALID_VALUE);
     const Mark mark = iequals(value, "True") ? Mark::set : Mark::cleared;
     if (operation == Operation::set && mark == Mark::set && OPEN_ISCSI_DRIVER_LOADED) {
-        return hand_over(session, nullptr, mark);
+        return hand_over(session, nullptr);
     }
 
     if (!has_handle(session)) {
@@ -217,7 +224,7 @@ Status handle_boot_session(Node& property, Value& value, Operation operation) {
         log_info("%s:Failed: Invalid session handle.\n", __func__);
         return kFailed;
     }
-    const auto info = VOKA_get_session_params(iscsi_function(session), session.handle().session_handle);
+    const auto info = record_of(session);
     if (!info) return kFailed;
     return operation == Operation::get ? show_mark(property, value, *info) : change_mark(property, *info, mark);
 }

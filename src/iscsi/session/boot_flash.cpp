@@ -124,8 +124,7 @@ Status VOKA_add_boottarget_tlv(Node& session) {
         log_error("%s:Failed: Invalid session handle.\n", __func__);
         return kFailed;
     }
-    const Function function = iscsi_function(session);
-    const auto info = VOKA_get_session_params(function, session.handle().session_handle);
+    const auto info = record_of(session);
     if (!info) {
         log_error("%s: could not get session info\n", __func__);
         return kFailed;
@@ -137,6 +136,7 @@ Status VOKA_add_boottarget_tlv(Node& session) {
         log_error("%s: could not get new_boot_tlv\n", __func__);
         return kFailed;
     }
+    const Function function = iscsi_function(session);
     if (edit_region(function, {__func__, kTargetRegion}, VOKA_remove_boot_tlv, {*entry}) != kSuccess) return kFailed;
 
     if (!is_mutual_chap(*info)) return kSuccess;
