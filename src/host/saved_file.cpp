@@ -54,6 +54,8 @@ public:
     const FileDescriptor& file() const { return file_; }
     /// Whether the file opened, but the lock was refused.
     bool refused() const { return refused_; }
+    /// Whether the file did not exist before the lock made it.
+    bool created() const { return created_; }
 
 private:
     const char* path_;
@@ -79,13 +81,7 @@ Status refuse_write() {
     return fail(VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
 }
 
-Status replace(const SavedFile& saved, const Lines& content) {
-    std::string text;
-    for (const std::string& line : content) {
-        if (contains(line, "\n")) return kFailed;  // it would come back as two
-        text += line + '\n';
-    }
-
+Status replace(const SavedFile& saved, std::string_view text) {
     // Always a new file: somebody may hold a leftover open, or have put a link in its place.
     unlink(saved.temporary_path);
     auto file = FileDescriptor::open(saved.temporary_path, O_WRONLY | O_CREAT | O_EXCL, saved.mode);
@@ -100,30 +96,56 @@ Status replace(const SavedFile& saved, const Lines& content) {
     return kSuccess;
 }
 
+Status replace(const SavedFile& saved, const Lines& content) {
+    std::string text;
+    for (const std::string& line : content) {
+        if (contains(line, "\n")) return kFailed;  // it would come back as two
+        text += line + '\n';
+    }
+    return replace(saved, std::string_view(text));
+}
+
 }  // namespace
 
 std::optional<Lines> SavedFile::read() const {
     return lines_of(read_file(path));
 }
 
-Status SavedFile::edit(const std::function<Status(Lines&)>& change,
-                       const std::function<void(Trouble)>& complain) const {
+Status SavedFile::edit(const std::function<Status(Lines&)>& change, const std::function<void(Trouble)>& complain,
+                       Before* before) const {
     const Lock lock(*this);
     if (!lock.file()) {
         if (lock.refused() && complain) complain(Trouble::unlocked);
         if (!lock.refused()) log_error("%s: Failed to open %s: %s\n", __func__, path, std::strerror(errno));
         return refuse_write();
     }
-    const auto before = lines_of(lock.file().read_all());
-    if (!before) {
+    const auto bytes = lock.file().read_all();
+    const auto old_lines = lines_of(bytes);
+    if (!old_lines) {
         if (complain) complain(Trouble::unreadable);
         return kFailed;
     }
     fchmod(lock.file().get(), mode);  // also when no line changes
 
-    Lines after = *before;
+    Lines after = *old_lines;
     const Status status = change(after);
-    return status != kSuccess || after == *before ? status : replace(*this, after);
+    if (status != kSuccess || after == *old_lines) return status;
+    const Status written = replace(*this, after);
+    if (written == kSuccess && before != nullptr) {
+        *before = {.taken = true, .content = lock.created() ? std::nullopt : bytes};
+    }
+    return written;
+}
+
+Status SavedFile::put_back(const Before& before) const {
+    if (!before.taken) return kSuccess;
+    const Lock lock(*this);
+    if (!lock.file()) return refuse_write();
+    if (!before.content) {
+        VOKA_delete_file(path);
+        return access(path, F_OK) != 0 ? kSuccess : refuse_write();
+    }
+    return replace(*this, std::string_view(*before.content));
 }
 
 Status SavedFile::append(const std::string& line) const {

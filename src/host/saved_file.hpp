@@ -32,15 +32,28 @@ struct SavedFile {
     /// (with the last status 319 when it could not be created or written).
     /// A line that holds a line feed cannot be written. `change` may read this file, but not change it.
     /// `complain` may log, in the words of its caller, why nothing changed.
+    /// `before`, when given, receives the file's exact bytes as they were, to be put back whole if a later step of
+    /// the same action is refused.
     enum class Trouble { unlocked, unreadable };
+    struct Before;
     [[nodiscard]] Status edit(const std::function<Status(Lines&)>& change,
-                              const std::function<void(Trouble)>& complain = {}) const;
+                              const std::function<void(Trouble)>& complain = {}, Before* before = nullptr) const;
+
+    /// Writes back, in one rename, the content that an edit replaced: order and every other line stay byte for byte.
+    /// A file that did not exist goes again. Does nothing when no edit filled `before`.
+    [[nodiscard]] Status put_back(const Before& before) const;
 
     [[nodiscard]] Status append(const std::string& line) const;
     /// Writes the file again as it stands: whether a change could be written now, before the firmware is given one
     /// that the file must then follow.
     [[nodiscard]] Status rewrite() const;
     void remove() const;
+};
+
+/// A saved file's content before an edit; empty until an edit fills it.
+struct SavedFile::Before {
+    bool taken = false;                  ///< whether an edit filled it
+    std::optional<std::string> content;  ///< the bytes; nothing when the file did not exist
 };
 
 }  // namespace voka

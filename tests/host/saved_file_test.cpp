@@ -73,6 +73,43 @@ TEST_F(SavedFiles, AFailedEditLeavesTheOldContent) {
     EXPECT_FALSE(sim::file_exists(kFile.temporary_path));
 }
 
+TEST_F(SavedFiles, APutBackRestoresTheBytesThatAnEditReplaced) {
+    const std::string old_content = "first\r\nsecond\n\nlast without line feed";
+    sim::write_file(kFile.path, old_content);
+    SavedFile::Before before;
+    ASSERT_EQ(kFile.edit(
+                  [](Lines& content) {
+                      content.erase(content.begin());
+                      content.push_back("added");
+                      return kSuccess;
+                  },
+                  {}, &before),
+              kSuccess);
+    ASSERT_NE(sim::read_file(kFile.path), old_content);
+    EXPECT_EQ(kFile.put_back(before), kSuccess);
+    EXPECT_EQ(sim::read_file(kFile.path), old_content);
+    EXPECT_EQ(mode(), 0600U);
+
+    // An edit that made the file is undone by removing it; one that changed nothing fills nothing to put back.
+    kFile.remove();
+    SavedFile::Before made;
+    ASSERT_EQ(kFile.edit(
+                  [](Lines& content) {
+                      content.push_back("new");
+                      return kSuccess;
+                  },
+                  {}, &made),
+              kSuccess);
+    EXPECT_EQ(kFile.put_back(made), kSuccess);
+    EXPECT_FALSE(sim::file_exists(kFile.path));
+
+    SavedFile::Before untouched;
+    ASSERT_EQ(kFile.edit([](Lines&) { return kSuccess; }, {}, &untouched), kSuccess);
+    sim::write_file(kFile.path, "other");
+    EXPECT_EQ(kFile.put_back(untouched), kSuccess);
+    EXPECT_EQ(sim::read_file(kFile.path), "other");
+}
+
 TEST_F(SavedFiles, WritersInSeveralProcessesLoseNoLine) {
     constexpr int kWriters = 4;
     constexpr int kLinesEach = 100;
