@@ -154,8 +154,9 @@ VOKA_status_t ioctl_get_SsnAttr_params_size(int vx_port_number, void* payload, u
 }
 
 VOKA_status_t VOKA_validate_csii_opcodes(uint8_t PageCode) {
-    static constexpr u8 pci_ioctl_opcode_list[] = {32, 77, 102, 71, 62, 5,  121, 1,   58, 88,
-                                                   21, 24, 22,  23, 68, 63, 130, 128, 127};
+    // The adapter's own list, 62 twice: the log shows every entry at its index.
+    static constexpr u8 pci_ioctl_opcode_list[] = {32, 77, 102, 71, 62, 5,  121, 1,   58,  88,
+                                                   21, 24, 22,  23, 68, 62, 63,  130, 128, 127};
     log_debug("%s:PageCode = 0x%x\n", __func__, PageCode);
     for (int index = 0; const u8 opcode : pci_ioctl_opcode_list) {
         log_debug("%s:pci_ioctl_opcode_list[%d] = 0x%x\n", __func__, index++, opcode);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/log.hpp"
 #include "sim/machine/machine.hpp"
 #include "support/simulated_host.hpp"
 #include "voka/backend_api.h"
@@ -9,6 +10,8 @@
 
 namespace voka::test {
 namespace {
+
+using testing::Contains;
 
 class BackendOperations : public SimulatedHost {
 protected:
@@ -114,6 +117,17 @@ TEST_F(BackendOperations, AGroupIsFoundByAValueAndMadePersistent) {
     VOKA_persistency_info info{};
     ASSERT_EQ(VOKA_get_persistence_info(tree.tag("Tarvex0/NICPhysicalHBA1"), &info), 0);
     EXPECT_STREQ(info.params[0], "17");
+}
+
+TEST_F(BackendOperations, TheOpcodeLookUpLogsEachEntryOfItsTableUpToTheOneFound) {
+    boot("vx3");
+    sim::write_file("/etc/opt/voka/libvoka.conf", "VOKALogLevel 6\n");
+    start();
+    open_log();  // as a public call does
+    EXPECT_EQ(VOKA_validate_csii_opcodes(127), 0);
+    const auto log = log_entries();
+    EXPECT_THAT(log, Contains("VOKA_validate_csii_opcodes:pci_ioctl_opcode_list[15] = 0x3e"));
+    EXPECT_THAT(log, Contains("VOKA_validate_csii_opcodes:pci_ioctl_opcode_list[19] = 0x7f"));
 }
 
 TEST(BackendText, FieldsAreCutToFitAndSeparatorsDoNotOverlap) {
