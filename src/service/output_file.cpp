@@ -16,13 +16,21 @@ bool OutputFile::may_replace(const std::string& path) {
     return true;
 }
 
-std::optional<OutputFile> OutputFile::create(const std::string& path) {
+std::optional<OutputFile> OutputFile::open(const std::string& path, int flags) {
     if (!may_replace(path)) return std::nullopt;
 
     constexpr mode_t kMode = 0644;
-    auto descriptor = FileDescriptor::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_NOCTTY, kMode);
+    auto descriptor = FileDescriptor::open(path, O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | flags, kMode);
     if (!descriptor) return std::nullopt;
     return OutputFile(std::move(descriptor));
+}
+
+std::optional<OutputFile> OutputFile::create(const std::string& path) {
+    return open(path, O_TRUNC);
+}
+
+std::optional<OutputFile> OutputFile::extend(const std::string& path) {
+    return open(path, 0);
 }
 
 void OutputFile::discard(const std::string& path) {

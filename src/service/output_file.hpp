@@ -15,6 +15,9 @@ public:
     /// Creates the file, or empties it. Nothing, with errno saying why, when that fails or it is a disk or a pipe.
     static std::optional<OutputFile> create(const std::string& path);
 
+    /// The same, but what the file holds stays, and the writes follow it.
+    static std::optional<OutputFile> extend(const std::string& path);
+
     /// Whether `path` may become a retrieval's output: it is no disk and no pipe. False, with errno saying why.
     static bool may_replace(const std::string& path);
 
@@ -29,6 +32,7 @@ public:
 
 private:
     explicit OutputFile(FileDescriptor descriptor) : descriptor_(std::move(descriptor)) {}
+    static std::optional<OutputFile> open(const std::string& path, int flags);
 
     FileDescriptor descriptor_;
 };

@@ -103,7 +103,8 @@ Status run_action(Call& call) {
     if (!offers(call.context, action)) {
         pdebug(LogMask::core, LogLevel::error, "%s cannot run on %s\n", get_full_path(call.action).c_str(),
                get_full_path(call.context).c_str());
-        return kFailed;
+        // The client named a group that is no place for this action.
+        return fail(VOKA_STATUS_INVALID_VALUE, "Invalid value.");
     }
     return action.run(call);
 }

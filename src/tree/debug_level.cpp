@@ -9,8 +9,6 @@
 #include "base/log.hpp"
 #include "base/number.hpp"
 #include "base/text.hpp"
-#include "tree/call.hpp"
-#include "tree/validate.hpp"
 #include "tree/values.hpp"
 
 namespace voka {
@@ -82,11 +80,11 @@ Status handle_VOKADebugLevel(Node& property, Value& value, Operation operation) 
         return answer(property, value, voka_debug_level);
     }
 
-    const auto level = integer_of(property, value);
-    if (!level) return kFailed;
-    if (!is_level(*level)) return refuse_text(VOKA_STATUS_INVALID_VALUE, property.descriptor().rule);
-    if (VOKA_set_debug_level(*level) != kSuccess) return kFailed;
-    voka_debug_level = *level;
+    // A client's text has been checked against the levels; a replayed one is taken as it comes, CR LF and all.
+    const int level = leading_int(value);
+    // Every get and every start read the level back from the file, so one that the file did not take would not hold.
+    if (VOKA_set_debug_level(level) != kSuccess) return fail(VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
+    voka_debug_level = level;
     property.set_value(value);
     return kSuccess;
 }

@@ -7,12 +7,9 @@
 namespace voka {
 namespace {
 
+/// Says nothing when there is none: whether a group has a property is for the caller to judge.
 Node* find_property(Node& group, std::string_view name) {
-    Node* property = find_node(group, name, Kind::property);
-    if (property == nullptr) {
-        log_debug("%s has no property %s\n", get_full_path(group).c_str(), printable(name).c_str());
-    }
-    return property;
+    return find_node(group, name, Kind::property);
 }
 
 }  // namespace

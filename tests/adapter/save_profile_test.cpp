@@ -123,7 +123,17 @@ TEST_F(SaveProfile, FailsWithoutHarm) {
     EXPECT_EQ(tree.run(kProfiles + "SetFactoryDefaults"), failed(278));
     EXPECT_EQ(sim::read_file(kProfileFile), "");
     clear_history();
-    EXPECT_EQ(tree.run(kSave), failed());
+    EXPECT_EQ(tree.run(kSave), failed(305));
+    EXPECT_TRUE(requests(1, kSetProfile).empty());
+}
+
+TEST_F(SaveProfile, RefusesAPortWithoutFunctions) {
+    boot("zephrin");
+    std::erase_if(profiles().saved.functions, [](const auto& one) { return one.number % 2 == 1; });
+    start();
+    ASSERT_TRUE(tree.exists(kConfigured + "Port1"));
+    ASSERT_TRUE(tree.instances(kConfigured + "Port1/Function").empty());
+    EXPECT_EQ(tree.run(kSave), failed(305));
     EXPECT_TRUE(requests(1, kSetProfile).empty());
 }
 

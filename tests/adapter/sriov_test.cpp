@@ -1,4 +1,6 @@
 // The SR-IOV state and the personality, through the profile and through the older chips' commands.
+#include <regex>
+
 #include "profile_fixture.hpp"
 #include "sim/firmware/firmware_config.hpp"
 #include "sim/firmware/oem.hpp"
@@ -164,7 +166,10 @@ TEST_F(Personality, SurvivesTheNextSaveAlongWithUnsavedEdits) {
 
 TEST_F(Personality, TheFirmwareAndTheFileChangeTogetherOrNotAtAll) {
     start("zephrin");
-    const std::string lines = sim::read_file(kProfileFile);
+    // Bytes that the lines' fields alone would not give back: a field past the seventh, another adapter's line.
+    const std::string lines =
+        "X9,9,16,None,0x0,NIC,N/A\n" + std::regex_replace(sim::read_file(kProfileFile), std::regex("\n"), ",kept\n");
+    sim::write_file(kProfileFile, lines);
     fail(1, kSetProfile, sim::kFailed);
     EXPECT_EQ(change_to("FCoE"), failed(283));
     EXPECT_EQ(tree.set(kState, "Disabled"), failed(305));
@@ -184,6 +189,16 @@ TEST_F(Personality, TheFirmwareAndTheFileChangeTogetherOrNotAtAll) {
     EXPECT_EQ(sim::read_file(kProfileFile), lines);
     EXPECT_EQ(tree.get(kConfigured + "Port0/Function1/Protocol"), "iSCSI");
     EXPECT_EQ(tree.get(kConfigured + "Port0/Function0/Protocol"), "NIC");
+}
+
+TEST_F(Personality, AndTheChannelTypeOfAVx3NeedNoFileForLinesThatItDoesNotKeep) {
+    start("vx3");
+    sim::make_directories(kProfileFile);  // where nothing can be written
+    EXPECT_EQ(change_to("FCoE"), succeeded(143));
+    const Outcome disabled =
+        tree.run("Tarvex0/ChannelManagement/ConfigureChannelManagement", {{"ChannelState", "Disabled"}});
+    EXPECT_EQ(disabled, succeeded(284));
+    EXPECT_EQ(requests(1, kSetProfile).size(), 2U);
 }
 
 TEST_F(Personality, OfAVxChangesThroughItsListOfFunctions) {

@@ -159,6 +159,8 @@ TEST_F(PublicCalls, ActionsValidateAndRewriteTheirParameters) {
     EXPECT_EQ(add_box({std::string(256, 'x').c_str()}), 1);
     EXPECT_EQ(last_status(), LastStatus(8, "Label: Number of characters should be from 1 to 256."));
     EXPECT_EQ(run("Shelf/Authentication", "Shelf/AddBox", {"a"}), 1) << "a group that does not offer the action";
+    EXPECT_EQ(last_status(), LastStatus(6, "Invalid value."));
+    EXPECT_EQ(get_first_instance(shelf(), "Box"), nullptr);
     EXPECT_EQ(run("Shelf", "Help"), 0);
     EXPECT_EQ(new_tags[0], 0);
 

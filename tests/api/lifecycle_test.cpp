@@ -6,10 +6,15 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <system_error>
 #include <thread>
 
 #include "host/semaphore.hpp"
+#include "sim/machine/namespaces.hpp"
 #include "support/simulated_host.hpp"
+#include "tree/tree.hpp"
+#include "tree/values.hpp"
 #include "voka/backend_api.h"
 
 namespace voka::test {
@@ -211,9 +216,48 @@ TEST_F(Log, TheLevelFollowsItsFile) {
 
 TEST_F(Log, ALevelThatCannotBeSavedIsNotSet) {
     start("vx3");
+    ASSERT_EQ(tree.set("VOKADebugLevel", "4"), succeeded());
+    const std::string saved = sim::read_file(kLevelFile);
     sim::remove_path("/etc/opt/voka");
-    EXPECT_EQ(tree.set("VOKADebugLevel", "6"), failed());
-    EXPECT_EQ(voka_debug_level, 3);
+    EXPECT_EQ(tree.set("VOKADebugLevel", "6"), failed(319));
+    EXPECT_EQ(voka_debug_level, 4);
+    EXPECT_EQ(tree.get("VOKADebugLevel"), "4");
+
+    EXPECT_FALSE(sim::file_exists(kLevelFile));
+
+    // The file is rewritten where it stands, so a full disk still takes a new level.
+    sim::limit_space("/etc/opt/voka", 4 * 4096);
+    sim::write_file(kLevelFile, saved);
+    EXPECT_THROW(sim::write_file("/etc/opt/voka/filler", std::string(4 * 4096, 'x')), std::system_error);
+    EXPECT_EQ(tree.set("VOKADebugLevel", "6"), succeeded());
+    EXPECT_THAT(sim::read_file(kLevelFile), EndsWith("DEBUG.\nVOKALogLevel 6"));
+}
+
+TEST_F(Log, AReplayedLevelIsTheNumberThatItsTextBeginsWith) {
+    start("vx3");
+    for (const auto& [text, level] : {std::pair("9", 9), {"5\r", 5}, {"abc", 0}}) {
+        std::string line = std::string("PROPERTY|ROOT/VOKADebugLevel|") + text + "\n";
+        FILE* stream = fmemopen(line.data(), line.size(), "r");
+        EXPECT_EQ(restore_hm(stream), 0);
+        std::fclose(stream);
+        EXPECT_EQ(voka_debug_level, level) << text;
+        EXPECT_THAT(sim::read_file(kLevelFile), EndsWith("DEBUG.\nVOKALogLevel " + std::to_string(level)));
+        EXPECT_EQ(tree.get("VOKADebugLevel"), std::to_string(level)) << text;
+    }
+}
+
+TEST_F(Log, TheValueHelpersWriteNone) {
+    start("vx3");
+    ASSERT_EQ(tree.set("VOKADebugLevel", "6"), succeeded());
+    const std::string before = log_text();
+    Node& root = *voka::tree().root();
+    EXPECT_EQ(cached(root, "NoSuchProperty"), "");
+    EXPECT_EQ(set_prop_val(root, "NoSuchProperty", "x"), kFailed);
+    Value value = "kept";
+    EXPECT_EQ(internal_get_property(root, "NoSuchProperty", value), kFailed);
+    EXPECT_EQ(value, "kept");
+    EXPECT_EQ(internal_set_property(root, "NoSuchProperty", "x"), kFailed);
+    EXPECT_EQ(log_text(), before);
 }
 
 }  // namespace

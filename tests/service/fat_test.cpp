@@ -68,11 +68,11 @@ TEST_F(FatData, AFailedRetrievalLeavesTheOldFile) {
     expect_unwritable_files_to_be_reported();
 }
 
-TEST_F(FatData, APellionsObjectReplacesTheFile) {
+TEST_F(FatData, APellionsObjectIsAddedToTheFile) {
     start("pellion");
     EXPECT_EQ(retrieve(), succeeded());
     EXPECT_EQ(retrieve(), succeeded());
-    EXPECT_TRUE(sim::read_file(kFile) == log());
+    EXPECT_TRUE(sim::read_file(kFile) == log() + log());
     EXPECT_EQ(last_request(1, 171).route, sim::Route::nic);
     expect_unwritable_files_to_be_reported();
 

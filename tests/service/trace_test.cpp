@@ -165,14 +165,17 @@ TEST_F(Trace, TheLogIsTheStringTableAndThenTheRecords) {
     EXPECT_TRUE(sim::read_file(kFile) == tracing().flash_records);
 }
 
-TEST_F(Trace, WithoutItsStringTableTheOldLogStays) {
+TEST_F(Trace, WithoutItsStringTableNoOlderLogRemains) {
     start("zephrin");
     sim::write_file(kFile, "old");
     fail(1, 130, sim::kFailed).once();
     EXPECT_EQ(retrieve("FLASH"), failed(207));
+    EXPECT_FALSE(sim::file_exists(kFile));
+    sim::write_file(kFile, "old");
     patch(1, 130, [](sim::Request& request) { request.answer.put_u32(0, 62993); });
     EXPECT_EQ(retrieve("RAM"), failed(207));
-    EXPECT_EQ(sim::read_file(kFile), "old");
+    EXPECT_FALSE(sim::file_exists(kFile));
+    EXPECT_TRUE(requests(1, 127).empty());
 }
 
 TEST_F(Trace, AnIncompleteLogIsAFailure) {

@@ -177,12 +177,13 @@ TEST_P(EveryHost, EveryReplayedTextIsHostile) {
     });
 }
 
-// A save holds "N/A" for whatever could not be read, which must not pass for "off".
+// A save holds "N/A" for whatever could not be read, which must not pass for "off". The log level always reads as a
+// number, and a replayed one is the number that its text begins with.
 TEST_P(EveryHost, AReplayedPlaceholderChangesNoChoice) {
     sweep(GetParam(), [&] {
         for (const Step& step : steps()) {
             if (step.verb != Verb::get || step.descriptor->access != Access::settable) continue;
-            if (step.descriptor->rule.datatype != Datatype::list) continue;
+            if (step.descriptor->rule.datatype != Datatype::list || step.path == "VOKADebugLevel") continue;
             const Outcome before = tree.try_get(step.path);
             replay("PROPERTY|ROOT/" + step.path + "|N/A\n");
             EXPECT_EQ(tree.try_get(step.path).value, before.value) << step.path;

@@ -32,6 +32,11 @@ struct Identity {
     std::string bus;
     std::string function;  ///< whose line is looked for, for the log; empty for any of the adapter's
 
+    bool matches(const ProfileLine& line) const {
+        return iequals(line[CPROF_FIELD_SERIAL], serial) && iequals(line[CPROF_FIELD_BUS], bus);
+    }
+
+    /// matches(), with the comparison in the log.
     bool owns(const ProfileLine& line) const {
         // clang-format off
         log_debug("%s:serial_num = %s,cprofile_props[0] = %s,fun_num = %s,cprofile_props[4] = %s,bus_num = %s,cprofile_props[1] = %s\n",
@@ -39,7 +44,7 @@ struct Identity {
                   function.empty() ? "(null)" : function.c_str(),
                   line[CPROF_FIELD_FUNCTION].c_str(), bus.c_str(), line[CPROF_FIELD_BUS].c_str());
         // clang-format on
-        return iequals(line[CPROF_FIELD_SERIAL], serial) && iequals(line[CPROF_FIELD_BUS], bus);
+        return matches(line);
     }
 };
 
@@ -101,6 +106,21 @@ Status refuse_write(Node& node, const char* routine) {
     return fail(VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
 }
 
+/// The line as `change` leaves it; nothing when it stays as it is.
+std::optional<ProfileLine> changed_line(const ProfileLine& line, const LineChange& change) {
+    ProfileLine after = line;
+    change(after);
+    return after != line ? std::optional(std::move(after)) : std::nullopt;
+}
+
+bool changes_a_line(const Identity& identity, const LineChange& change) {
+    const Lines file = kConfiguredProfiles.read().value_or(Lines{});
+    return std::ranges::any_of(file, [&](const std::string& stored) {
+        const ProfileLine line = parse_line(stored);
+        return identity.matches(line) && changed_line(line, change);
+    });
+}
+
 }  // namespace
 
 ProfileLines read_profile_lines(Node& node, std::optional<ProfileField> field) {
@@ -128,44 +148,28 @@ Status replace_profile_lines(Node& adapter, ProfileLines lines) {
     return status == kSuccess ? status : refuse_write(adapter, __func__);
 }
 
-std::optional<ProfileLines> change_profile_lines(Node& adapter, const std::function<void(ProfileLine&)>& change) {
+Status change_profile_lines(Node& adapter, const LineChange& change, SavedFile::Before& before) {
     const auto identity = identity_of(adapter);
-    if (!identity) return std::nullopt;
-    ProfileLines before;
-    const Status status = kConfiguredProfiles.edit([&](Lines& file) {
-        for (std::string& stored : file) {
-            ProfileLine line = parse_line(stored);
-            if (!identity->owns(line)) continue;
-            before.push_back(line);
-            change(line);
-            stored = join(line, ",");
-        }
-        return kSuccess;
-    });
-    if (status != kSuccess) {
-        refuse_write(adapter, __func__);
-        return std::nullopt;
-    }
-    return before;
+    if (!identity) return kFailed;
+    // A file that no line of this adapter would change need not be writable.
+    if (!changes_a_line(*identity, change)) return kSuccess;
+    const Status status = kConfiguredProfiles.edit(
+        [&](Lines& file) {
+            for (std::string& stored : file) {
+                const ProfileLine line = parse_line(stored);
+                if (!identity->owns(line)) continue;
+                if (const auto after = changed_line(line, change)) stored = join(*after, ",");
+            }
+            return kSuccess;
+        },
+        {}, &before);
+    return status == kSuccess ? status : refuse_write(adapter, __func__);
 }
 
 Status require_writable_profile_file() {
     if (kConfiguredProfiles.rewrite() == kSuccess) return kSuccess;
     log_error("%s:Failed to write %s\n", __func__, kConfiguredProfiles.path);
     return fail(VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
-}
-
-Status restore_profile_lines(Node& adapter, const ProfileLines& before) {
-    const auto identity = identity_of(adapter);
-    if (!identity) return kFailed;
-    return kConfiguredProfiles.edit([&](Lines& file) {
-        auto next = before.begin();
-        for (std::string& stored : file) {
-            if (next == before.end()) break;
-            if (identity->owns(parse_line(stored))) stored = join(*next++, ",");
-        }
-        return kSuccess;
-    });
 }
 
 const std::string& VOKA_get_config_prof_prop(const ProfileLines& lines, Node& group, ProfileField field) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/saved_file.hpp"
 #include "tree/node.hpp"
 
 namespace voka {
@@ -33,16 +34,16 @@ ProfileLines read_profile_lines(Node& node, std::optional<ProfileField> field = 
 /// A file that cannot be written leaves the last status 319.
 Status replace_profile_lines(Node& adapter, ProfileLines lines);
 
-/// Applies `change` to each of the adapter's lines, in place and in one rewrite, and returns the lines as they were.
-/// Nothing, with the last status 319, when the file cannot take the change.
-std::optional<ProfileLines> change_profile_lines(Node& adapter, const std::function<void(ProfileLine&)>& change);
+using LineChange = std::function<void(ProfileLine&)>;
+
+/// Applies `change` to each of the adapter's lines, in place and in one rewrite; `before` then holds the file as it
+/// was, for SavedFile::put_back(). The file is not touched when no line would change, as on a chip that keeps none.
+/// 1, with the last status 319, when the file cannot take the change.
+Status change_profile_lines(Node& adapter, const LineChange& change, SavedFile::Before& before);
 
 /// 1, with the last status 319, when the file could not take a rewrite now: a change of the saved profile that the
 /// configured one must follow is not sent then.
 Status require_writable_profile_file();
-
-/// Gives the adapter's lines back what change_profile_lines() found.
-Status restore_profile_lines(Node& adapter, const ProfileLines& before);
 
 /// Updates the property of `group` that shows `field`, and returns its value. Without a line it keeps the old one.
 const std::string& VOKA_get_config_prof_prop(const ProfileLines& lines, Node& group, ProfileField field);

@@ -5,6 +5,7 @@
 #include "adapter/profile/configured_file.hpp"
 #include "frame/handler.hpp"
 #include "frame/profile.hpp"
+#include "frame/saved_files.hpp"
 
 namespace voka {
 namespace {
@@ -27,15 +28,15 @@ bool is_line_of(const ProfileLine& line, unsigned pf_number) {
     return iequals(line[CPROF_FIELD_FUNCTION], function_number_text(pf_number));
 }
 
-/// The groups show the change once the firmware has it.
-Status send_mirrored(Node& adapter, const std::function<void(ProfileLine&)>& change, const SendChange& send,
+/// The groups show the change once the firmware has it. A refusal puts the file back byte for byte.
+Status send_mirrored(Node& adapter, const LineChange& change, const SendChange& send,
                      const std::function<void()>& show) {
-    const auto before = change_profile_lines(adapter, change);
-    if (!before) return kFailed;
+    SavedFile::Before before;
+    if (change_profile_lines(adapter, change, before) != kSuccess) return kFailed;
     const Status status = send();
     if (status == kSuccess) {
         show();
-    } else if (restore_profile_lines(adapter, *before) != kSuccess) {
+    } else if (kConfiguredProfiles.put_back(before) != kSuccess) {
         log_error("%s:Failed to restore the lines of %s\n", __func__, get_full_path(adapter).c_str());
     }
     return status;

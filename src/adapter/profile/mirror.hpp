@@ -1,7 +1,8 @@
 // Changes that go to the saved profile directly are copied into the configured one, or the next SaveProfile would
-// undo them. A client's other unsaved edits stay. The shared file takes the change before the firmware does, and gets
-// its old lines back when the firmware refuses it, so that the two agree after every call. Each of these returns what
-// `send` returns, or 1 without running it, with the last status 319, when the file cannot be written.
+// undo them. A client's other unsaved edits stay. The shared file takes the change before the firmware does, and is
+// put back as it was when the firmware refuses it, so that the two agree after every call. Each of these returns what
+// `send` returns, or 1 without running it, with the last status 319, when a line would change and the file cannot be
+// written.
 #pragma once
 
 #include <functional>

@@ -94,13 +94,14 @@ std::optional<u32> dump_object_size(Node& adapter, const char* reader) {
     return size.status == kSuccess ? std::optional(size.count) : std::nullopt;
 }
 
+/// Each retrieval adds the object to what the file holds.
 Status pellion_get_read_object(Node& adapter, const std::string& path) {
     const char* const self = __func__;
+    auto file = OutputFile::extend(path);
+    if (!file) return fail(VOKA_STATUS_INVALID_FAT_FILE);
     const auto size = dump_object_size(adapter, self);
     if (!size) return fail(VOKA_STATUS_FAT_DATA);
     if (*size == 0) return fail(VOKA_STATUS_NO_DATA_AVAILABLE);
-    auto file = OutputFile::create(path);
-    if (!file) return fail(VOKA_STATUS_INVALID_FAT_FILE);
 
     Buffer payload;
     bool eof = false;

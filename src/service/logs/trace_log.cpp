@@ -102,11 +102,13 @@ Status retrieve_snapshot(const Mailbox& mailbox, const std::string& path, ByteVi
 
 Status do_RetrieveARMLog(Call& call) {
     const auto function = Function::of_adapter(call.context);
+    if (!function) return kFailed;
     Buffer table;
-    if (!function || read_extfat_string_table(*function, table) != kSuccess) return kFailed;
-
+    const Status read = read_extfat_string_table(*function, table);
+    // An older log of this name would pass for the one asked for.
     const std::string& path = call["ARMLogFileName"];
     OutputFile::discard(path);
+    if (read != kSuccess) return kFailed;
     const auto retrieve = iequals(call["SnapshotMode"], "FLASH") ? retrieve_flash_log : retrieve_snapshot;
     return retrieve(function->about_port(0), path, table);
 }
