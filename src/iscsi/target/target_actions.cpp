@@ -77,12 +77,12 @@ Status do_AddTarget(Call& call) {
     }
     if (find_target(lhba, name) != nullptr) return fail(VOKA_STATUS_DUPLICATE_TARGET_ENTRY);
     apply_port_default(call);
+    if (add_open_iscsi_record(lhba, name, *portal) != kSuccess) return kFailed;
 
-    // The instance comes first: without it, open-iscsi's record could not be taken back.
     const Call origin{lhba, call.action, call.params};
     Node* target = setup_target(lhba, name, TargetType::configured, &origin);
     if (target == nullptr) return kFailed;
-    if (add_open_iscsi_record(lhba, name, *portal) != kSuccess || add_saved_portal(*target, *portal) != kSuccess) {
+    if (add_saved_portal(*target, *portal) != kSuccess) {
         delete_node(*target);
         return kFailed;
     }

@@ -217,6 +217,20 @@ TEST_F(TargetActions, ADeleteChangesTheFileAndTheFirmwareTogetherOrNeither) {
     EXPECT_THAT(requests(6, 28), IsEmpty());
     EXPECT_EQ(sim::read_file(kTargetFile), before);
     sim::remove_path("/etc/opt/voka/temp_tgt.txt");
+
+    // The first login cannot be made again after the firmware kept the second: its line stays out, and only its.
+    fail(6, 28, 1).nth(2);
+    fail(6, 27, 1);
+    EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), failed(127));
+    behave();
+    EXPECT_EQ(initiator().sessions.size(), 1U);
+    std::string expected = before;
+    const std::string first_login = kKey + kDisk0 + ",192.0.2.10,3260,0,";
+    const std::size_t at = expected.find(first_login);
+    ASSERT_NE(at, std::string::npos);
+    expected.erase(at, expected.find('\n', at) + 1 - at);
+    EXPECT_EQ(sim::read_file(kTargetFile), expected);
+    EXPECT_THAT(tree.instances(kLhba + "Target"), ElementsAre(0));
 }
 
 TEST_F(TargetActions, EachRefusedStepOfADeleteLeavesTheFileAndTheFirmwareAsTheyWere) {
