@@ -294,6 +294,28 @@ TEST_F(TargetActions, ADeleteThatOpenIscsiRefusesLeavesTheBootLoginItsMarkAndIts
     }
 }
 
+TEST_F(TargetActions, EachRefusedStepOfALoginLeavesTheFileAndTheFirmwareAsTheyWere) {
+    start("zephrin");
+    add_target();
+    const std::string before = saved_and_firmware();
+    const std::vector<std::pair<const char*, std::function<void()>>> refusals{
+        {"the persistent login", [&] { fail(6, 27, 1); }},
+        {"the file", [] { block("temp_tgt.txt"); }},
+        {"the login", [&] { fail(6, 23, 1); }},
+    };
+    for (const auto& [step, refuse] : refusals) {
+        SCOPED_TRACE(step);
+        refuse();
+        const Outcome outcome =
+            tree.run(kTarget + "Login", {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}, {"ISIDQualifier", "5"}});
+        behave();
+        sim::remove_path("/etc/opt/voka/temp_tgt.txt");
+        EXPECT_NE(outcome.result, 0);
+        EXPECT_EQ(saved_and_firmware(), before);
+        EXPECT_THAT(tree.instances(kTarget + "Session"), ElementsAre(0));
+    }
+}
+
 TEST_F(TargetActions, ALogoutWhoseLineCannotGoLeavesTheSessionLoggedIn) {
     start("zephrin");
     add_target();
