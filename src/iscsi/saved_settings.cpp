@@ -1,5 +1,7 @@
 #include "iscsi/saved_settings.hpp"
 
+#include <algorithm>
+
 #include "frame/handler.hpp"
 #include "iscsi/settings/saved_table.hpp"
 #include "iscsi/target/targets.hpp"
@@ -27,6 +29,12 @@ Status add_target_line(Node& target, const Fields& key, const LoginOptions& opti
     line[target_column::type] = *type;
     line[target_column::persistent] = "True";
     return kTargetTable.add(key, line);
+}
+
+std::optional<SavedFile::Before> take_saved_lines(const Fields& key) {
+    SavedFile::Before before;
+    if (kTargetTable.remove(key, &before) != kSuccess) return std::nullopt;
+    return before;
 }
 
 }  // namespace
@@ -71,26 +79,36 @@ Status VOKA_update_tgt_entry(Node& target, const Portal& portal, u16 qualifier) 
     return kTargetTable.holds(key) ? kSuccess : add_target_line(target, key, *options);
 }
 
-std::optional<Lines> take_saved_login(Node& target, const Portal& portal, u16 qualifier) {
-    return kTargetTable.take(login_key(target, portal, qualifier));
+std::optional<SavedFile::Before> take_saved_login(Node& target, const Portal& portal, u16 qualifier) {
+    return take_saved_lines(login_key(target, portal, qualifier));
 }
 
-std::optional<Lines> take_saved_portal(Node& target, const Portal& portal) {
-    return kTargetTable.take(target_portal_key(target, portal));
+std::optional<SavedFile::Before> take_saved_portal(Node& target, const Portal& portal) {
+    return take_saved_lines(target_portal_key(target, portal));
 }
 
-std::optional<Lines> take_saved_target(Node& target) {
-    return kTargetTable.take(target_key(target));
+std::optional<SavedFile::Before> take_saved_target(Node& target) {
+    return take_saved_lines(target_key(target));
 }
 
-void drop_saved_login(Node& target, Lines& taken, const Portal& portal, u16 qualifier) {
+void drop_saved_login(Node& target, SavedFile::Before& before, const Portal& portal, u16 qualifier) {
+    if (!before.content) return;
     const Fields key = login_key(target, portal, qualifier);
-    std::erase_if(taken, [&](const std::string& line) { return SavedTable::has_key(line, key); });
+    std::string& content = *before.content;
+    for (std::size_t start = 0; start < content.size();) {
+        const std::size_t end = std::min(content.find('\n', start), content.size());
+        const std::size_t next = std::min(end + 1, content.size());
+        if (!SavedTable::has_key(std::string_view(content).substr(start, end - start), key)) {
+            start = next;
+            continue;
+        }
+        content.erase(start, next - start);
+    }
 }
 
-void put_back_saved_lines(const Lines& taken) {
-    if (kTargetTable.put_back(taken) == kSuccess) return;
-    log_error("%s:Failed to restore %zu lines of %s\n", __func__, taken.size(), kTargetTable.file.path);
+void put_back_saved_lines(const SavedFile::Before& before) {
+    if (kTargetTable.file.put_back(before) == kSuccess) return;
+    log_error("%s:Failed to restore %s\n", __func__, kTargetTable.file.path);
 }
 
 std::vector<SavedSendTargetPortal> saved_send_target_portals(Node& lhba) {

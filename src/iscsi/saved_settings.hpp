@@ -34,18 +34,18 @@ std::optional<std::vector<SavedTarget>> saved_targets(Node& lhba);
 /// Saves a persistent login with the target's options, unless it has a line already.
 [[nodiscard]] Status VOKA_update_tgt_entry(Node& target, const Portal& portal, u16 qualifier);
 
-/// A delete takes the lines out of the file before it changes the firmware, and puts them back when the firmware
-/// refuses: so the two agree on every login whatever fails. Nothing, with the file as it was, when it cannot be
-/// written.
-std::optional<Lines> take_saved_login(Node& target, const Portal& portal, u16 qualifier);
+/// A delete takes the lines out of the file before it changes the firmware, and puts the file back as it was when
+/// the firmware refuses: so the two agree on every login whatever fails. Nothing, with the file as it was, when it
+/// cannot be written.
+std::optional<SavedFile::Before> take_saved_login(Node& target, const Portal& portal, u16 qualifier);
 /// The portal's own line and those of its logins.
-std::optional<Lines> take_saved_portal(Node& target, const Portal& portal);
+std::optional<SavedFile::Before> take_saved_portal(Node& target, const Portal& portal);
 /// Every line of the target.
-std::optional<Lines> take_saved_target(Node& target);
-/// Drops from `taken` the line of a login that the firmware no longer has, so that it does not come back.
-void drop_saved_login(Node& target, Lines& taken, const Portal& portal, u16 qualifier);
-/// Puts taken lines back; logs when that fails too.
-void put_back_saved_lines(const Lines& taken);
+std::optional<SavedFile::Before> take_saved_target(Node& target);
+/// Leaves out of what goes back the line of a login that the firmware no longer has, so that it does not come back.
+void drop_saved_login(Node& target, SavedFile::Before& before, const Portal& portal, u16 qualifier);
+/// Puts the file back as it was before the take; logs when that fails too.
+void put_back_saved_lines(const SavedFile::Before& before);
 
 // ---- Send-target portals ----
 

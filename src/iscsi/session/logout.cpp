@@ -9,6 +9,7 @@
 #include "iscsi/session/boot.hpp"
 #include "iscsi/session/sessions.hpp"
 #include "iscsi/settings/closed_sessions.hpp"
+#include "iscsi/settings/saved_table.hpp"
 #include "iscsi/target/targets.hpp"
 
 namespace voka {
@@ -51,6 +52,9 @@ Status log_out_of_firmware(Node& session) {
     const auto persistent = read_property(session, "Persistent");
     const auto key = key_of(session);
     if (!persistent || !key) return kFailed;
+    // Once logged out, the session's line must go too, or the firmware would log it in again at the next boot.
+    const bool forgets = iequals(*persistent, "True");
+    if (forgets && kTargetTable.exists() && kTargetTable.file.rewrite() != kSuccess) return kFailed;
     prepare_devices_for_removal(target);
     if (const Status status = send_logout(session); status != kSuccess) return status;
 
@@ -59,7 +63,7 @@ Status log_out_of_firmware(Node& session) {
         voka_set_last_status(VOKA_STATUS_PASS_THRU_FAILED,
                              "Logout succeeded but could not get LUN info for some sessions.");
     }
-    return iequals(*persistent, "True") ? forget_login(target, *key, "do_Logout") : kSuccess;
+    return forgets ? forget_login(target, *key, "do_Logout") : kSuccess;
 }
 
 }  // namespace

@@ -137,6 +137,23 @@ std::optional<MGMT_SESSION_INFO> record_of(Node& session) {
     return VOKA_get_session_params(iscsi_function(session), session.handle().session_handle);
 }
 
+bool is_gone_from_firmware(Node& session) {
+    if (!has_handle(session)) return false;
+    MGMT_SESSION_INFO info{.session_handle = session.handle().session_handle};
+    return ioctl_get_a_session(iscsi_function(session), info) == VOKA_STATUS_INVALID_SESSION_ID;
+}
+
+Standing standing_of(Node& session) {
+    const Status kept = last_status_code();
+    const std::string message(last_status_message());
+    if (const auto status = read_property(session, "SessionStatus")) {
+        return is_closed(*status) ? Standing::closed : Standing::logged_in;
+    }
+    if (!is_gone_from_firmware(session)) return Standing::logged_in;
+    voka_set_last_status(kept, message);  // the failed read tells nothing
+    return Standing::gone;
+}
+
 Status show_session_record(Node& session, const MGMT_SESSION_INFO& info) {
     set_prop_val(session, "SessionTSIH", info.tsih);
     set_prop_val(session, "ISIDQualifier", qualifier_text(info));

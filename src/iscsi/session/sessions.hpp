@@ -57,6 +57,15 @@ inline bool is_persistent(const MGMT_SESSION_INFO& info) {
     return (info.session_flags & kSessionNotPersistent) == 0;
 }
 
+/// How a guard sees a session. A portal delete keeps the instance of a closed session whose persistent login it took
+/// out: the firmware has no such session any more, so it is not logged in.
+enum class Standing { logged_in, closed, gone };
+/// From SessionStatus, read anew. A session whose status cannot be read may well be logged in, unless the firmware has
+/// no session under its handle; then the failed read leaves no status behind.
+Standing standing_of(Node& session);
+/// Whether the firmware has no session under the session's handle.
+bool is_gone_from_firmware(Node& session);
+
 /// The handles of the function's active sessions, or nothing with `status` the result to return: the size query's
 /// own (0 when the firmware has no list to give) with the last status 31, or 1 with 84.
 std::optional<std::vector<u32>> get_session_handles(const Function& function, Status& status);

@@ -41,10 +41,42 @@ bool reads_boot(Node& session) {
     return is_boot_session(session) || iequals(cached(session, "iSCSIBoot"), "True");
 }
 
+/// A boot session whose login stays keeps its mark, in the firmware and in flash.
+/// The client learns of the refusal that called for this, not of its repair.
+void restore_boot_mark(Node& session) {
+    const Status refusal = last_status_code();
+    const std::string message(last_status_message());
+    if (set_boot_mark(session) != kSuccess || write_boot_entry(session) != kSuccess) {
+        log_error("%s: Failed to restore the boot mark\n", "VOKA_check_session_status");
+    }
+    voka_set_last_status(refusal, message);
+}
+
 /// Takes a closed session's boot mark and persistent login out of the firmware; its saved line is the caller's.
-Status delete_persistent_login(Node& session, const SessionKey& key) {
-    if (reads_boot(session) && clear_boot_mark(session, "VOKA_check_session_status") != kSuccess) return kFailed;
-    return delete_from_firmware(session.parent(), key.portal, key.qualifier, key.initiator_name);
+/// Nothing, with the firmware as it was, when a step is refused.
+std::optional<ForgottenLogin> delete_persistent_login(Node& session, const SessionKey& key) {
+    const ForgottenLogin login{.session = &session, .key = key, .boot = reads_boot(session)};
+    if (login.boot && clear_boot_mark(session, "VOKA_check_session_status") != kSuccess) {
+        restore_boot_mark(session);
+        return std::nullopt;
+    }
+    if (delete_from_firmware(session.parent(), key.portal, key.qualifier, key.initiator_name) != kSuccess) {
+        if (login.boot) restore_boot_mark(session);
+        return std::nullopt;
+    }
+    return login;
+}
+
+/// The login goes back with the target's options, as a delete finds them, and with its mark.
+Status make_login_again(Node& target, const ForgottenLogin& login, u32 eto) {
+    auto request = login_request(target, login.key, kSessionNormal | (login.boot ? kSessionBootTarget : 0));
+    if (!request) return kFailed;
+    if (eto != 0) request->extended_timeout = eto;
+    return ioctl_add_persistent_target.send(iscsi_function(target), *request);
+}
+
+u32 eto_of(Node& target) {
+    return static_cast<u32>(leading_int(read_property(target, "ETO").value_or("")));
 }
 
 Status persist_anew(Node& session, u32 eto, const LoginOptions* previous) {
@@ -91,7 +123,7 @@ Status restore_boot_entries(Node& target) {
 }  // namespace
 
 Status delete_persistent(Node& target, const Portal& portal, u16 qualifier, std::string_view initiator_name) {
-    auto taken = take_saved_login(target, portal, qualifier);
+    const auto taken = take_saved_login(target, portal, qualifier);
     if (!taken) return kFailed;
     const Status status = delete_from_firmware(target, portal, qualifier, initiator_name);
     if (status != kSuccess) put_back_saved_lines(*taken);
@@ -102,7 +134,7 @@ Status forget_unsaved_login(Node& target, const SessionKey& key) {
     return delete_from_firmware(target, key.portal, key.qualifier, key.initiator_name);
 }
 
-std::optional<Lines> forget_closed_sessions(Node& target, const std::optional<Portal>& only_portal) {
+std::optional<ForgottenSessions> forget_closed_sessions(Node& target, const std::optional<Portal>& only_portal) {
     if (get_vx_type(target) == Chip::undetermined) {
         log_error("%s: Failed to get vx_type\n", "VOKA_check_session_status");
         return std::nullopt;
@@ -110,27 +142,57 @@ std::optional<Lines> forget_closed_sessions(Node& target, const std::optional<Po
 
     Instances sessions = instances(target, "Session");
     if (only_portal) std::erase_if(sessions, [&](Node& session) { return destination_of(session) != only_portal; });
-    if (!std::ranges::all_of(sessions, reads_closed)) {
+    std::vector<Standing> standings;
+    for (Node& session : sessions) standings.push_back(standing_of(session));
+    if (std::ranges::count(standings, Standing::logged_in) != 0) {
         record(VOKA_STATUS_ACTIVE_SESSIONS_PRESENT);
         return std::nullopt;
     }
-    std::vector<SessionKey> keys;
-    for (Node& session : sessions) {
-        auto key = key_of(session);
+    std::vector<std::pair<Node*, SessionKey>> keys;
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+        if (standings[i] == Standing::gone) continue;  // its login went with its portal
+        auto key = key_of(sessions[i]);
         if (!key) return std::nullopt;
-        keys.push_back(std::move(*key));
+        keys.emplace_back(&sessions[i].get(), std::move(*key));
     }
 
-    auto taken = only_portal ? take_saved_portal(target, *only_portal) : take_saved_target(target);
-    if (!taken) return std::nullopt;
-    for (std::size_t i = 0; i < sessions.size(); ++i) {
-        if (delete_persistent_login(sessions[i], keys[i]) != kSuccess) {
-            put_back_saved_lines(*taken);
+    auto lines = only_portal ? take_saved_portal(target, *only_portal) : take_saved_target(target);
+    if (!lines) return std::nullopt;
+    ForgottenSessions forgotten{.lines = std::move(*lines)};
+    for (const auto& [session, key] : keys) {
+        auto login = delete_persistent_login(*session, key);
+        if (!login) {
+            remember_closed_sessions(target, forgotten);
             return std::nullopt;
         }
-        drop_saved_login(target, *taken, keys[i].portal, keys[i].qualifier);
+        forgotten.logins.push_back(std::move(*login));
     }
-    return taken;
+    return forgotten;
+}
+
+void remember_closed_sessions(Node& target, const ForgottenSessions& forgotten) {
+    const Status refusal = last_status_code();
+    const std::string message(last_status_message());
+    SavedFile::Before lines = forgotten.lines;
+    const u32 eto = eto_of(target);
+    std::vector<Node*> replaced;
+    for (const ForgottenLogin& login : forgotten.logins) {
+        if (make_login_again(target, login, eto) == kSuccess) {
+            replaced.push_back(login.session);
+            continue;
+        }
+        log_error("%s: Failed to restore the persistent login\n", "VOKA_check_session_status");
+        drop_saved_login(target, lines, login.key.portal, login.key.qualifier);
+    }
+    put_back_saved_lines(lines);
+    if (!replaced.empty()) {
+        // The logins made again have handles of their own: their sessions come back from the firmware, and a boot
+        // session's entry goes back to flash.
+        for (Node* session : replaced) delete_node(*session);
+        get_all_sessions(target.parent(), &target);
+        restore_boot_entries(target);
+    }
+    voka_set_last_status(refusal, message);
 }
 
 Status VOKA_update_session_authentication(Node& target, const LoginOptions* previous) {

@@ -8,6 +8,7 @@
 #include "iscsi/handlers.hpp"
 #include "iscsi/network/network.hpp"
 #include "iscsi/open_iscsi/open_iscsi.hpp"
+#include "iscsi/session/sessions.hpp"
 #include "iscsi/settings/saved_options.hpp"
 #include "iscsi/settings/saved_table.hpp"
 #include "iscsi/target/targets.hpp"
@@ -19,6 +20,7 @@ Status check_logged_out(Node& lhba) {
     for (Node& target : instances(lhba, "Target")) {
         for (Node& session : instances(target, "Session")) {
             const auto status = read_property(session, "SessionStatus");
+            if (!status && is_gone_from_firmware(session)) continue;  // a portal delete kept it, closed
             if (!status) return kFailed;
             if (iequals(*status, "Open")) return fail(VOKA_STATUS_ERASE_CONFIG_FAILED);
         }
@@ -34,16 +36,17 @@ Status delete_open_iscsi_records(Node& lhba) {
     return kSuccess;
 }
 
-/// The initiator's saved lines as they were before the erase took them out, to be put back should the firmware refuse
-/// the erase: the files and flash then still agree.
+/// The saved files as they were before the erase took the initiator's lines out, to be put back should the firmware
+/// refuse the erase: the files and flash then still agree.
 class SavedLines {
 public:
     /// Takes the initiator's targets and send-target portals out of their files and its login options back to the
     /// defaults. Nothing, with every file as it was, when one of them cannot be read or written.
     static std::optional<SavedLines> take_out(Node& lhba) {
-        SavedLines saved{saved_key(lhba)};
+        SavedLines saved;
+        const Fields key = saved_key(lhba);
         for (const SavedTable* table : {&kTargetTable, &kSendTargetPortalTable, &kInitiatorTable}) {
-            if (saved.take_from(*table) == kSuccess) continue;
+            if (saved.take_from(*table, key) == kSuccess) continue;
             saved.put_back();
             return std::nullopt;
         }
@@ -51,42 +54,25 @@ public:
     }
 
     void put_back() const {
-        for (const auto& [table, lines] : taken_) {
-            if (restore(*table, lines) != kSuccess) log_error("%s: Failed to restore %s\n", __func__, table->file.path);
+        for (const auto& [table, before] : taken_) {
+            if (table->file.put_back(before) != kSuccess) {
+                log_error("%s: Failed to restore %s\n", __func__, table->file.path);
+            }
         }
     }
 
 private:
-    explicit SavedLines(Fields key) : key_(std::move(key)) {}
-
-    bool is_options(const SavedTable& table) const { return &table == &kInitiatorTable; }
-
-    Status take_from(const SavedTable& table) {
-        if (!table.exists()) return kSuccess;
-        auto lines = table.find(key_);
-        if (!lines) return kFailed;
-        const Status status = is_options(table)
-                                  ? table.rewrite(key_, [&](Fields& line) { table.put_options(line, {}); })
-                                  : table.remove(key_);
-        if (status != kSuccess) return status;
-        taken_.emplace_back(&table, std::move(*lines));
-        return kSuccess;
+    Status take_from(const SavedTable& table, const Fields& key) {
+        SavedFile::Before before;
+        const Status status = &table == &kInitiatorTable
+                                  ? table.rewrite(
+                                        key, [&](Fields& line) { table.put_options(line, {}); }, {}, &before)
+                                  : table.remove(key, &before);
+        if (status == kSuccess) taken_.emplace_back(&table, std::move(before));
+        return status;
     }
 
-    Status restore(const SavedTable& table, const std::vector<Fields>& lines) const {
-        if (is_options(table)) {
-            if (lines.empty()) return kSuccess;
-            const LoginOptions options = table.options_in(lines.back());
-            return table.rewrite(key_, [&](Fields& line) { table.put_options(line, options); });
-        }
-        for (const Fields& line : lines) {
-            if (table.add(line, line) != kSuccess) return kFailed;
-        }
-        return kSuccess;
-    }
-
-    Fields key_;
-    std::vector<std::pair<const SavedTable*, std::vector<Fields>>> taken_;
+    std::vector<std::pair<const SavedTable*, SavedFile::Before>> taken_;
 };
 
 Status forget_settings(Node& lhba) {

@@ -107,7 +107,7 @@ void SavedTable::complain(SavedFile::Trouble trouble) const {
 }
 
 Status SavedTable::rewrite(const Fields& key, const std::function<void(Fields&)>& change,
-                           const std::function<void(SavedFile::Trouble)>& complain) const {
+                           const std::function<void(SavedFile::Trouble)>& complain, SavedFile::Before* before) const {
     if (!exists()) return kSuccess;
 
     return file.edit(
@@ -122,40 +122,13 @@ Status SavedTable::rewrite(const Fields& key, const std::function<void(Fields&)>
             std::erase(content, "");
             return kSuccess;
         },
-        complain);
+        complain, before);
 }
 
-Status SavedTable::remove(const Fields& key) const {
+Status SavedTable::remove(const Fields& key, SavedFile::Before* before) const {
     log_debug("%s:path = %s\n", kRemoveEntry, printable(join(key, ",")).c_str());
     return rewrite(
-        key, [](Fields& line) { line.clear(); }, [this](SavedFile::Trouble trouble) { complain(trouble); });
-}
-
-std::optional<Lines> SavedTable::take(const Fields& key) const {
-    log_debug("%s:path = %s\n", kRemoveEntry, printable(join(key, ",")).c_str());
-    Lines taken;
-    if (!exists()) return taken;
-    const Status status = file.edit(
-        [&](Lines& content) {
-            taken.clear();
-            std::erase_if(content, [&](const std::string& line) {
-                if (!has_key(line, key)) return false;
-                taken.push_back(line);
-                return true;
-            });
-            return kSuccess;
-        },
-        [this](SavedFile::Trouble trouble) { complain(trouble); });
-    if (status != kSuccess) return std::nullopt;
-    return taken;
-}
-
-Status SavedTable::put_back(const Lines& lines) const {
-    if (lines.empty()) return kSuccess;
-    return file.edit([&](Lines& content) {
-        content.insert(content.end(), lines.begin(), lines.end());
-        return kSuccess;
-    });
+        key, [](Fields& line) { line.clear(); }, [this](SavedFile::Trouble trouble) { complain(trouble); }, before);
 }
 
 Fields SavedTable::line_of(Fields leading, const LoginOptions& options) const {

@@ -38,13 +38,11 @@ struct SavedTable {
     /// Appends `line`, unless one with exactly this key is there by the time that the file is locked.
     [[nodiscard]] Status add(const Fields& key, const Fields& line) const;
     /// Hands each line with this key to `change`, which clears it to have it dropped. A missing file has no lines.
+    /// `before`, when given, receives the file as it was, for SavedFile::put_back().
     [[nodiscard]] Status rewrite(const Fields& key, const std::function<void(Fields&)>& change,
-                                 const std::function<void(SavedFile::Trouble)>& complain = {}) const;
-    [[nodiscard]] Status remove(const Fields& key) const;
-    /// Removes the lines with this key and returns them as they stood; nothing when the file cannot be written.
-    std::optional<Lines> take(const Fields& key) const;
-    /// Appends lines as take() gave them.
-    [[nodiscard]] Status put_back(const Lines& lines) const;
+                                 const std::function<void(SavedFile::Trouble)>& complain = {},
+                                 SavedFile::Before* before = nullptr) const;
+    [[nodiscard]] Status remove(const Fields& key, SavedFile::Before* before = nullptr) const;
     /// Whether a line begins with this key.
     static bool has_key(std::string_view line, const Fields& key);
 

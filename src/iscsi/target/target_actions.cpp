@@ -40,6 +40,13 @@ Status add_persistent_login(Call& call, Node& target, PersistentLogin login, con
     return kSuccess;
 }
 
+/// open-iscsi keeps its records, so the firmware and the file keep what the delete took out of them.
+Status refused_by_open_iscsi(Node& target, const ForgottenSessions& forgotten) {
+    record(VOKA_STATUS_FAILED);
+    remember_closed_sessions(target, forgotten);
+    return kFailed;
+}
+
 /// The client sees the port that the action took.
 void apply_port_default(Call& call) {
     if (!call.given("PortNumber")) call.put("PortNumber", decimal(kDefaultIscsiPort));
@@ -119,11 +126,10 @@ Status do_DeleteTargetPortal(Call& call) {
     if (instance == nullptr) return kFailed;
 
     const Portal portal = Portal::of(*instance);
-    const auto taken = forget_closed_sessions(target, portal);
-    if (!taken) return kFailed;
+    const auto forgotten = forget_closed_sessions(target, portal);
+    if (!forgotten) return kFailed;
     if (OPEN_ISCSI_DRIVER_LOADED && VOKA_delete_open_iscsi_tpg(target, portal) != kSuccess) {
-        put_back_saved_lines(*taken);
-        return kFailed;
+        return refused_by_open_iscsi(target, *forgotten);
     }
     return delete_node(*instance);
 }
@@ -131,13 +137,12 @@ Status do_DeleteTargetPortal(Call& call) {
 Status do_DeleteTarget(Call& call) {
     Node* target = selected_instance(call, "Target");
     if (target == nullptr) return kFailed;
-    const auto taken = forget_closed_sessions(*target);
-    if (!taken) return kFailed;
+    const auto forgotten = forget_closed_sessions(*target);
+    if (!forgotten) return kFailed;
 
     const bool has_records = OPEN_ISCSI_DRIVER_LOADED && get_first_instance(*target, "TargetPortal") != nullptr;
     if (has_records && VOKA_delete_open_iscsi_target(*target) != kSuccess) {
-        put_back_saved_lines(*taken);
-        return kFailed;
+        return refused_by_open_iscsi(*target, *forgotten);
     }
     return delete_node(*target);
 }

@@ -136,19 +136,19 @@ TEST_F(BootSession, AFailedFlashUpdateLeavesTheMarkChangedAndARepeatSendsNothing
     EXPECT_FALSE(session.is_boot());
 }
 
-TEST_F(BootSession, ARemovalWhoseFlashEraseFailedHasTakenTheMarkOffAlready) {
+TEST_F(BootSession, ALogoutWhoseFlashEraseFailedHasTakenTheMarkOffAlreadyButARefusedDeleteKeepsIt) {
     start("zephrin");
-    const auto expect_mark_gone = [&](const auto& remove) {
-        ASSERT_EQ(tree.run(kLhba + "AddTarget",
-                           {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}}),
-                  succeeded());
-        fail(1, kWriteObject, 1).once();
-        EXPECT_EQ(remove(), failed(307));
-        EXPECT_FALSE(initiator().sessions.front().is_boot());
-        EXPECT_EQ(remove(), succeeded());
-    };
-    expect_mark_gone([&] { return delete_instance(kLhba + "DeleteTarget"); });
-    expect_mark_gone([&] { return log_out(); });
+    ASSERT_EQ(
+        tree.run(kLhba + "AddTarget", {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}}),
+        succeeded());
+    fail(1, kWriteObject, 1).once();
+    EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), failed(307));
+    EXPECT_TRUE(initiator().sessions.front().is_boot());
+
+    fail(1, kWriteObject, 1).once();
+    EXPECT_EQ(log_out(), failed(307));
+    EXPECT_FALSE(initiator().sessions.front().is_boot());
+    EXPECT_EQ(log_out(), succeeded());
 }
 
 TEST_F(BootSession, ABootLoginMarksTheClosedSessionThatItReuses) {

@@ -61,9 +61,14 @@ TEST_F(FunctionErase, AnOpenSessionIsRefusedOnceTheRoutesAreGone) {
 
 TEST_F(FunctionErase, WhatFlashStillHoldsStaysInTheSavedFiles) {
     start_configured("zephrin");
+    // Another function's line between this one's stays where it is.
+    ASSERT_EQ(tree.run("Tarvex0/iSCSIPhysicalHBA1/LogicalHBA0/AddTarget",
+                       {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}}),
+              succeeded());
+    ASSERT_EQ(add_target("iqn.2000-01.test:disk2"), succeeded());
     const std::string files = sim::read_file(kTargetFile) + sim::read_file(kPortalFile) + sim::read_file(kOptionsFile);
     const auto expect_kept = [&](const char* what) {
-        EXPECT_EQ(tree.instances(kLhba + "Target").size(), 2U) << what;
+        EXPECT_EQ(tree.instances(kLhba + "Target").size(), 3U) << what;
         EXPECT_THAT(tree.instances(kDiscovery + "SendTargetPortal"), SizeIs(1)) << what;
         EXPECT_EQ(sim::read_file(kTargetFile) + sim::read_file(kPortalFile) + sim::read_file(kOptionsFile), files)
             << what;

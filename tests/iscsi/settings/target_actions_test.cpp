@@ -1,6 +1,10 @@
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <system_error>
 
 #include "iscsi/settings/fixture.hpp"
+#include "sim/machine/namespaces.hpp"
 
 namespace voka::test {
 namespace {
@@ -15,7 +19,34 @@ protected:
     Outcome add_portal(const std::string& address, const std::string& port = "3260") const {
         return tree.run(kTarget + "AddTargetPortal", {{"IPAddress", address}, {"PortNumber", port}});
     }
+
+    /// What a refused action must leave as it was: the saved targets, and the firmware's persistent logins with their
+    /// marks, options and timeouts, and its boot entries. A login made again has a handle of its own.
+    static std::string saved_and_firmware() {
+        std::string state = sim::file_exists(kTargetFile) ? sim::read_file(kTargetFile) : "no file\n";
+        std::vector<std::string> logins;
+        for (const sim::Session& login : initiator().sessions) {
+            logins.push_back(login.target_name + " " + login.portal.address + ":" + std::to_string(login.portal.port) +
+                             " " + std::to_string(login.qualifier) + " " + login.initiator_name + " flags " +
+                             std::to_string(login.flags) + " status " + std::to_string(login.status) + " eto " +
+                             std::to_string(login.extended_timeout) + " " + login.options.hex());
+        }
+        std::ranges::sort(logins);
+        for (const std::string& login : logins) state += login + "\n";
+        return state + "boot entries " + regions()[3].hex();
+    }
+
+    /// A boot target on the first portal and a second portal, each with its persistent login.
+    void add_boot_target_with_two_portals() const {
+        ASSERT_EQ(tree.run(kLhba + "AddTarget",
+                           {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}}),
+                  succeeded());
+        ASSERT_EQ(add_portal("192.0.2.11"), succeeded());
+        ASSERT_EQ(initiator().sessions.size(), 2U);
+    }
 };
+
+constexpr unsigned kWriteObject = 172;
 
 TEST_F(TargetActions, AnAddReachesTheTreeTheFileAndTheFirmwareAndADeleteLeavesNothing) {
     start("zephrin");
@@ -187,9 +218,11 @@ TEST_F(TargetActions, ADeleteChangesTheFileAndTheFirmwareTogetherOrNeither) {
     EXPECT_EQ(sim::read_file(kTargetFile), before);
     sim::remove_path("/etc/opt/voka/temp_tgt.txt");
 
-    // The first login goes with its line; the second, which the firmware keeps, keeps its line and the target's.
+    // The first login cannot be made again after the firmware kept the second: its line stays out, and only its.
     fail(6, 28, 1).nth(2);
+    fail(6, 27, 1);
     EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), failed(127));
+    behave();
     EXPECT_EQ(initiator().sessions.size(), 1U);
     std::string expected = before;
     const std::string first_login = kKey + kDisk0 + ",192.0.2.10,3260,0,";
@@ -198,6 +231,122 @@ TEST_F(TargetActions, ADeleteChangesTheFileAndTheFirmwareTogetherOrNeither) {
     expected.erase(at, expected.find('\n', at) + 1 - at);
     EXPECT_EQ(sim::read_file(kTargetFile), expected);
     EXPECT_THAT(tree.instances(kLhba + "Target"), ElementsAre(0));
+}
+
+TEST_F(TargetActions, EachRefusedStepOfADeleteLeavesTheFileAndTheFirmwareAsTheyWere) {
+    start("zephrin");
+    add_boot_target_with_two_portals();
+    const std::string before = saved_and_firmware();
+    ASSERT_THAT(before, HasSubstr(sim::Image(kDisk0).hex()));
+
+    const std::string target = kLhba + "DeleteTarget";
+    const std::string portal = kTarget + "DeleteTargetPortal";
+    struct Case {
+        const char* step;
+        std::string action;
+        int instance;
+        std::function<void()> refuse;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {"the file", target, 0, [] { block("temp_tgt.txt"); }, 319},
+        {"the boot mark", target, 0, [&] { fail(6, 53, 1); }, 0},
+        {"the boot entry", target, 0, [&] { fail(1, kWriteObject, 1); }, 307},
+        {"the first login", target, 0, [&] { fail(6, 28, 1); }, 127},
+        {"the second login", target, 0, [&] { fail(6, 28, 1).nth(2); }, 127},
+        {"the file", portal, 0, [] { block("temp_tgt.txt"); }, 319},
+        {"the boot mark", portal, 0, [&] { fail(6, 53, 1); }, 0},
+        {"the boot entry", portal, 0, [&] { fail(1, kWriteObject, 1); }, 307},
+        {"the login", portal, 0, [&] { fail(6, 28, 1); }, 127},
+        {"the file", portal, 1, [] { block("temp_tgt.txt"); }, 319},
+        {"the login", portal, 1, [&] { fail(6, 28, 1); }, 127},
+    };
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.action + " " + std::to_string(refused.instance) + ", refused at " + refused.step);
+        refused.refuse();
+        const Outcome outcome = delete_instance(refused.action, refused.instance);
+        behave();
+        sim::remove_path("/etc/opt/voka/temp_tgt.txt");
+        EXPECT_EQ(outcome.result, 1);
+        EXPECT_EQ(outcome.status, refused.status);
+        EXPECT_EQ(saved_and_firmware(), before);
+        EXPECT_THAT(tree.instances(kTarget + "TargetPortal"), ElementsAre(0, 1));
+        EXPECT_EQ(tree.instances(kTarget + "Session").size(), 2U);
+    }
+    EXPECT_EQ(delete_instance(target), succeeded());
+    EXPECT_THAT(initiator().sessions, IsEmpty());
+}
+
+TEST_F(TargetActions, ADeleteThatOpenIscsiRefusesLeavesTheBootLoginItsMarkAndItsEntry) {
+    start("open-iscsi");
+    ASSERT_EQ(
+        tree.run(kLhba + "AddTarget", {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}}),
+        succeeded());
+    ASSERT_EQ(initiator().sessions.size(), 1U);
+    const std::string before = saved_and_firmware();
+    ASSERT_THAT(before, HasSubstr(sim::Image(kDisk0).hex()));
+    for (const std::string& action : {kTarget + "DeleteTargetPortal", kLhba + "DeleteTarget"}) {
+        SCOPED_TRACE(action);
+        fail_tool("iscsiadm ...", 6);
+        EXPECT_EQ(delete_instance(action), failed(1));
+        behave();
+        EXPECT_EQ(saved_and_firmware(), before);
+    }
+}
+
+TEST_F(TargetActions, EachRefusedStepOfALoginLeavesTheFileAndTheFirmwareAsTheyWere) {
+    start("zephrin");
+    add_target();
+    const std::string before = saved_and_firmware();
+    const std::vector<std::pair<const char*, std::function<void()>>> refusals{
+        {"the persistent login", [&] { fail(6, 27, 1); }},
+        {"the file", [] { block("temp_tgt.txt"); }},
+        {"the login", [&] { fail(6, 23, 1); }},
+    };
+    for (const auto& [step, refuse] : refusals) {
+        SCOPED_TRACE(step);
+        refuse();
+        const Outcome outcome =
+            tree.run(kTarget + "Login", {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}, {"ISIDQualifier", "5"}});
+        behave();
+        sim::remove_path("/etc/opt/voka/temp_tgt.txt");
+        EXPECT_NE(outcome.result, 0);
+        EXPECT_EQ(saved_and_firmware(), before);
+        EXPECT_THAT(tree.instances(kTarget + "Session"), ElementsAre(0));
+    }
+}
+
+TEST_F(TargetActions, ALogoutWhoseLineCannotGoLeavesTheSessionLoggedIn) {
+    start("zephrin");
+    add_target();
+    ASSERT_EQ(tree.run(kTarget + "Login", {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}}), succeeded());
+    const std::string saved = sim::read_file(kTargetFile);
+    sim::limit_space("/etc/opt/voka", 4 * 4096);
+    sim::write_file(kTargetFile, saved);
+    try {
+        sim::write_file("/etc/opt/voka/filler", std::string(4 * 4096, 'x'));
+    } catch (const std::system_error&) {
+    }
+    const std::string before = saved_and_firmware();
+    EXPECT_EQ(tree.run(kTarget + "Logout"), failed(319));
+    EXPECT_EQ(saved_and_firmware(), before);
+    EXPECT_TRUE(initiator().sessions.front().is_open());
+}
+
+TEST_F(TargetActions, TheClosedSessionThatAPortalDeleteKeepsIsNotLoggedIn) {
+    start("zephrin");
+    for (const std::string& then : {kLhba + "DeleteTarget", kFunction + "EraseConfiguration"}) {
+        SCOPED_TRACE(then);
+        add_target();
+        add_portal("192.0.2.11");
+        ASSERT_EQ(delete_instance(kTarget + "DeleteTargetPortal", 1), succeeded());
+        EXPECT_THAT(tree.instances(kTarget + "Session"), ElementsAre(0, 1));
+        const Outcome outcome = then.ends_with("DeleteTarget") ? delete_instance(then) : tree.run(then);
+        EXPECT_EQ(outcome.result, 0);
+        EXPECT_EQ(outcome.status, then.ends_with("DeleteTarget") ? 0 : 184);
+        EXPECT_THAT(initiator().sessions, IsEmpty());
+        EXPECT_FALSE(tree.exists(kTarget));
+    }
 }
 
 TEST_F(TargetActions, ATargetThatAnotherProcessDeletedSaysSo) {
@@ -231,7 +380,7 @@ TEST_F(TargetActions, OnTheSoftwareRouteTheRecordsAreOpenIscsis) {
 
     const std::string saved = sim::read_file(kTargetFile);
     fail_tool("iscsiadm ...", 6).once();
-    EXPECT_EQ(delete_instance(kTarget + "DeleteTargetPortal", 1), failed());
+    EXPECT_EQ(delete_instance(kTarget + "DeleteTargetPortal", 1), failed(1));
     EXPECT_EQ(sim::read_file(kTargetFile), saved);
     EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), succeeded());
     restart();
