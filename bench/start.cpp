@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "bare.hpp"
 #include "base/text.hpp"
 #include "measure.hpp"
@@ -18,6 +20,7 @@ constexpr double kStartGoal = 1.25;
 /// Interfaces of containers, say, which the library must look at and pass over.
 constexpr unsigned kForeignPairs = 1500;
 constexpr unsigned kSimultaneousStarts = 3;
+constexpr char kLibraryLog[] = "/var/opt/quenmar/voka/logs/voka2d.log";
 
 Work start_of(unsigned adapter_count) {
     const auto run = [=] {
@@ -48,6 +51,24 @@ bool all_start_at_once(unsigned count) {
     return all;
 }
 
+/// The start, and the bare pass over the host's interfaces, in turns.
+std::map<std::string, double> start_and_interfaces(unsigned adapter_count) {
+    return seconds_in_turns(
+        {{"start", start_of(adapter_count)}, {"interfaces", {.run = [] { pass_over_interfaces(); }}}});
+}
+
+std::size_t log_entries() {
+    return std::ranges::count(sim::read_file(kLibraryLog), '\n');
+}
+
+std::size_t entries_of_a_start(unsigned adapter_count) {
+    const Work work = start_of(adapter_count);
+    work.prepare();
+    const std::size_t before = log_entries();
+    work.run();
+    return log_entries() - before;
+}
+
 }  // namespace
 
 void start() {
@@ -72,12 +93,21 @@ void adapters() {
 
 void crowd() {
     const unsigned count = boot("full").adapters.size();
-    const double alone = seconds_of(start_of(count));
+    const unsigned own_interfaces = pass_over_interfaces();
+    const std::size_t own_entries = entries_of_a_start(count);
+    const auto alone = start_and_interfaces(count);
+
     add_foreign_interfaces(kForeignPairs);
-    const double crowded = seconds_of(start_of(count));
+    const unsigned foreign = 2 * kForeignPairs;
+    require(pass_over_interfaces() == own_interfaces + foreign, "the host lists every interface added");
+    require(entries_of_a_start(count) >= own_entries + foreign, "a start logs every interface that it passes over");
+    const auto crowded = start_and_interfaces(count);
     require(all_start_at_once(kSimultaneousStarts), "three processes that start at once all start");
-    print_ratio(format("start on `full` among %u interfaces of no adapter", 2 * kForeignPairs), crowded, alone,
-                kGrowthGoal);
+
+    // The floor is the start among the adapters' interfaces, and what the other interfaces ask of any start.
+    const double floor = alone.at("start") + crowded.at("interfaces") - alone.at("interfaces");
+    print_ratio(format("start on `full` among %u interfaces of no adapter", foreign), crowded.at("start"), floor,
+                kStartGoal);
 }
 
 }  // namespace voka::bench
