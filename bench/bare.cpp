@@ -88,12 +88,12 @@ const std::string& interface_statistics() {
 }
 
 /// Whatever the driver answers: the loopback interface has no driver to tell.
-void ask_driver(std::string_view interface) {
+void ask_driver(int socket, std::string_view interface) {
     ethtool_drvinfo answer{.cmd = ETHTOOL_GDRVINFO};
     ifreq request{};
     interface.copy(request.ifr_name, IFNAMSIZ - 1);
     request.ifr_data = reinterpret_cast<char*>(&answer);
-    ioctl(nic_socket(), SIOCETHTOOL, &request);
+    ioctl(socket, SIOCETHTOOL, &request);
 }
 
 /// An entry as long as the library's. Several processes append to a log, so each entry is one write of its own, and
@@ -113,6 +113,8 @@ void log_entry(pid_t process, std::string_view interface) {
 }  // namespace
 
 unsigned pass_over_interfaces() {
+    // A socket asks the drivers of its own network, which may be another than at the last pass.
+    const int socket = sim::checked(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0), "socket");
     const pid_t process = getpid();
     unsigned interfaces = 0;
     for (std::string_view rest = interface_statistics(); !rest.empty();) {
@@ -122,10 +124,11 @@ unsigned pass_over_interfaces() {
         std::string_view name = line.substr(0, line.find(':'));
         if (name.size() == line.size()) continue;
         name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
-        ask_driver(name);
+        ask_driver(socket, name);
         log_entry(process, name);
         ++interfaces;
     }
+    close(socket);
     return interfaces;
 }
 

@@ -9,6 +9,7 @@
 #include "measure.hpp"
 #include "scenes.hpp"
 #include "sim/machine/files.hpp"
+#include "sim/machine/machine.hpp"
 #include "sim/machine/process.hpp"
 #include "sim/machine/publish.hpp"
 #include "tree/tree.hpp"
@@ -51,10 +52,13 @@ bool all_start_at_once(unsigned count) {
     return all;
 }
 
-/// The start, and the bare pass over the host's interfaces, in turns.
-std::map<std::string, double> start_and_interfaces(unsigned adapter_count) {
-    return seconds_in_turns(
-        {{"start", start_of(adapter_count)}, {"interfaces", {.run = [] { pass_over_interfaces(); }}}});
+/// The work, in one of the host's networks.
+Work in_network(int network, Work work) {
+    work.prepare = [network, before = work.prepare] {
+        if (before) before();
+        sim::enter_network(network);
+    };
+    return work;
 }
 
 std::size_t log_entries() {
@@ -91,23 +95,29 @@ void adapters() {
     print_ratio(format("start, per adapter: %u against 1", count), all / count, seconds_of(start_of(1)), kGrowthGoal);
 }
 
+/// The start on a bare network and on a crowded one, and what the interfaces of each ask of any start, all in turns.
 void crowd() {
     const unsigned count = boot("full").adapters.size();
+    const int bare = sim::current_network();
     const unsigned own_interfaces = pass_over_interfaces();
     const std::size_t own_entries = entries_of_a_start(count);
-    const auto alone = start_and_interfaces(count);
 
+    const int crowded = sim::add_network();
     add_foreign_interfaces(kForeignPairs);
     const unsigned foreign = 2 * kForeignPairs;
     require(pass_over_interfaces() == own_interfaces + foreign, "the host lists every interface added");
     require(entries_of_a_start(count) >= own_entries + foreign, "a start logs every interface that it passes over");
-    const auto crowded = start_and_interfaces(count);
     require(all_start_at_once(kSimultaneousStarts), "three processes that start at once all start");
 
+    const Work pass{.run = [] { pass_over_interfaces(); }};
+    const auto seconds = seconds_in_turns({{"bare start", in_network(bare, start_of(count))},
+                                           {"bare pass", in_network(bare, pass)},
+                                           {"crowded start", in_network(crowded, start_of(count))},
+                                           {"crowded pass", in_network(crowded, pass)}});
     // The floor is the start among the adapters' interfaces, and what the other interfaces ask of any start.
-    const double floor = alone.at("start") + crowded.at("interfaces") - alone.at("interfaces");
-    print_ratio(format("start on `full` among %u interfaces of no adapter", foreign), crowded.at("start"), floor,
-                kStartGoal);
+    const double floor = seconds.at("bare start") + seconds.at("crowded pass") - seconds.at("bare pass");
+    print_ratio(format("start on `full` among %u interfaces of no adapter", foreign), seconds.at("crowded start"),
+                floor, kStartGoal);
 }
 
 }  // namespace voka::bench
