@@ -1,6 +1,8 @@
 #include "bare.hpp"
 
 #include <fcntl.h>
+#include <linux/ethtool.h>
+#include <linux/sockios.h>
 #include <net/if.h>
 #include <semaphore.h>
 #include <spawn.h>
@@ -10,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <map>
 
 #include "measure.hpp"
@@ -21,16 +25,23 @@ namespace {
 
 constexpr std::string_view kNicSignature = "KELVARINWORKS CORP";
 constexpr unsigned long kIscsiRequest = 0x4580;
+/// On the file system of the library's log, which it leaves alone.
+constexpr char kBareLog[] = "/var/opt/bare.log";
 
 /// The drivers answer in place.
 std::uint8_t exchange_buffer[1 << 17];
 
 /// Opened once, and left open.
+int nic_socket() {
+    static const int socket = sim::checked(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0), "socket");
+    return socket;
+}
+
+/// Opened once, and left open.
 int driver_of(const sim::Request& request) {
-    static const int nic_socket = sim::checked(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0), "socket");
     static std::map<std::string, int> devices;
     require(request.route != sim::Route::pci, "every command goes through a driver");
-    if (request.route == sim::Route::nic) return nic_socket;
+    if (request.route == sim::Route::nic) return nic_socket();
 
     const std::string node = request.function().device_node();
     if (!devices.contains(node)) devices[node] = sim::checked(open(node.c_str(), O_RDWR | O_CLOEXEC), node);
@@ -65,7 +76,61 @@ struct SpawnSettings {
     posix_spawn_file_actions_t files{};
 };
 
+/// The whole file, in as few reads as it takes; the buffer keeps its room from one call to the next.
+const std::string& interface_statistics() {
+    static std::string statistics;
+    char piece[1 << 16];
+    const int file = sim::checked(open("/proc/net/dev", O_RDONLY | O_CLOEXEC), "/proc/net/dev");
+    statistics.clear();
+    for (ssize_t count = 0; (count = read(file, piece, sizeof piece)) > 0;) statistics.append(piece, count);
+    close(file);
+    return statistics;
+}
+
+/// Whatever the driver answers: the loopback interface has no driver to tell.
+void ask_driver(int socket, std::string_view interface) {
+    ethtool_drvinfo answer{.cmd = ETHTOOL_GDRVINFO};
+    ifreq request{};
+    interface.copy(request.ifr_name, IFNAMSIZ - 1);
+    request.ifr_data = reinterpret_cast<char*>(&answer);
+    ioctl(socket, SIOCETHTOOL, &request);
+}
+
+/// An entry as long as the library's. Several processes append to a log, so each entry is one write of its own, and
+/// carries its time and its process.
+void log_entry(pid_t process, std::string_view interface) {
+    static const int log = sim::checked(open(kBareLog, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644), kBareLog);
+    const std::time_t now = std::time(nullptr);
+    char time_text[26] = "";
+    ctime_r(&now, time_text);
+    char entry[256];
+    const int size =
+        std::snprintf(entry, sizeof entry, "%.24s,%d,   ERROR:%s:cmd = SIOCETHTOOL ETHTOOL_GDRVINFO %.*s\n", time_text,
+                      process, "VOKA_get_interface_names", static_cast<int>(interface.size()), interface.data());
+    require(write(log, entry, size) == size, "the log takes an entry");
+}
+
 }  // namespace
+
+unsigned pass_over_interfaces() {
+    // A socket asks the drivers of its own network, which may be another than at the last pass.
+    const int socket = sim::checked(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0), "socket");
+    const pid_t process = getpid();
+    unsigned interfaces = 0;
+    for (std::string_view rest = interface_statistics(); !rest.empty();) {
+        const std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+        // The two lines of headings have no colon.
+        std::string_view name = line.substr(0, line.find(':'));
+        if (name.size() == line.size()) continue;
+        name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+        ask_driver(socket, name);
+        log_entry(process, name);
+        ++interfaces;
+    }
+    close(socket);
+    return interfaces;
+}
 
 void pass_semaphore(const char* name) {
     sem_t* const semaphore = sem_open(name, O_CREAT, S_IRUSR | S_IWUSR, 1);

@@ -44,4 +44,8 @@ struct Recording {
 /// The commands and tool runs that the work causes.
 Recording recording_of(const std::function<void()>& work);
 
+/// What a start cannot do without for each interface of the host: read its line of /proc/net/dev, ask its driver
+/// for its name, and write one entry of the log. Returns how many interfaces there were.
+unsigned pass_over_interfaces();
+
 }  // namespace voka::bench

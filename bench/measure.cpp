@@ -38,21 +38,6 @@ void repeat(benchmark::State& state, const Work& work) {
     }
 }
 
-std::map<std::string, double> seconds_per_item(const std::map<std::string, Work>& works) {
-    for (const auto& [name, work] : works) {
-        benchmark::RegisterBenchmark(name.c_str(), repeat, work)
-            ->UseRealTime()
-            ->Unit(benchmark::kSecond)
-            ->MinTime(kSecondsPerRepetition)
-            ->Repetitions(kRepetitions);
-    }
-    Medians medians;
-    benchmark::RunSpecifiedBenchmarks(&medians);
-    benchmark::ClearRegisteredBenchmarks();
-    for (auto& [name, seconds] : medians.seconds) seconds /= works.at(name).items;
-    return medians.seconds;
-}
-
 std::string time_text(double seconds) {
     if (seconds >= 1) return format("%.2f s", seconds);
     return seconds >= 1e-3 ? format("%.1f ms", seconds * 1e3) : format("%.2f us", seconds * 1e6);
@@ -71,12 +56,27 @@ const char* verdict_on(double figure, double goal) {
 
 }  // namespace
 
+std::map<std::string, double> seconds_in_turns(const std::map<std::string, Work>& works) {
+    for (const auto& [name, work] : works) {
+        benchmark::RegisterBenchmark(name.c_str(), repeat, work)
+            ->UseRealTime()
+            ->Unit(benchmark::kSecond)
+            ->MinTime(kSecondsPerRepetition)
+            ->Repetitions(kRepetitions);
+    }
+    Medians medians;
+    benchmark::RunSpecifiedBenchmarks(&medians);
+    benchmark::ClearRegisteredBenchmarks();
+    for (auto& [name, seconds] : medians.seconds) seconds /= works.at(name).items;
+    return medians.seconds;
+}
+
 double seconds_of(const Work& work) {
-    return seconds_per_item({{"work", work}}).at("work");
+    return seconds_in_turns({{"work", work}}).at("work");
 }
 
 void compare(std::string_view title, const Work& work, const Work& floor, double goal) {
-    const auto seconds = seconds_per_item({{"work", work}, {"floor", floor}});
+    const auto seconds = seconds_in_turns({{"work", work}, {"floor", floor}});
     print_ratio(title, seconds.at("work"), seconds.at("floor"), goal);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ struct Work {
 
 /// The median time of one item, by the wall clock.
 double seconds_of(const Work& work);
+/// The same for each of the works, which take turns. The result has their names.
+std::map<std::string, double> seconds_in_turns(const std::map<std::string, Work>& works);
 
 /// Times the two in turns, and prints their row. The goal is the highest ratio that will do.
 void compare(std::string_view title, const Work& work, const Work& floor, double goal);

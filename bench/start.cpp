@@ -2,11 +2,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "bare.hpp"
 #include "base/text.hpp"
 #include "measure.hpp"
 #include "scenes.hpp"
 #include "sim/machine/files.hpp"
+#include "sim/machine/machine.hpp"
 #include "sim/machine/process.hpp"
 #include "sim/machine/publish.hpp"
 #include "tree/tree.hpp"
@@ -18,6 +21,7 @@ constexpr double kStartGoal = 1.25;
 /// Interfaces of containers, say, which the library must look at and pass over.
 constexpr unsigned kForeignPairs = 1500;
 constexpr unsigned kSimultaneousStarts = 3;
+constexpr char kLibraryLog[] = "/var/opt/quenmar/voka/logs/voka2d.log";
 
 Work start_of(unsigned adapter_count) {
     const auto run = [=] {
@@ -48,6 +52,27 @@ bool all_start_at_once(unsigned count) {
     return all;
 }
 
+/// The work, in one of the host's networks.
+Work in_network(int network, Work work) {
+    work.prepare = [network, before = work.prepare] {
+        if (before) before();
+        sim::enter_network(network);
+    };
+    return work;
+}
+
+std::size_t log_entries() {
+    return std::ranges::count(sim::read_file(kLibraryLog), '\n');
+}
+
+std::size_t entries_of_a_start(unsigned adapter_count) {
+    const Work work = start_of(adapter_count);
+    work.prepare();
+    const std::size_t before = log_entries();
+    work.run();
+    return log_entries() - before;
+}
+
 }  // namespace
 
 void start() {
@@ -70,14 +95,29 @@ void adapters() {
     print_ratio(format("start, per adapter: %u against 1", count), all / count, seconds_of(start_of(1)), kGrowthGoal);
 }
 
+/// The start on a bare network and on a crowded one, and what the interfaces of each ask of any start, all in turns.
 void crowd() {
     const unsigned count = boot("full").adapters.size();
-    const double alone = seconds_of(start_of(count));
+    const int bare = sim::current_network();
+    const unsigned own_interfaces = pass_over_interfaces();
+    const std::size_t own_entries = entries_of_a_start(count);
+
+    const int crowded = sim::add_network();
     add_foreign_interfaces(kForeignPairs);
-    const double crowded = seconds_of(start_of(count));
+    const unsigned foreign = 2 * kForeignPairs;
+    require(pass_over_interfaces() == own_interfaces + foreign, "the host lists every interface added");
+    require(entries_of_a_start(count) >= own_entries + foreign, "a start logs every interface that it passes over");
     require(all_start_at_once(kSimultaneousStarts), "three processes that start at once all start");
-    print_ratio(format("start on `full` among %u interfaces of no adapter", 2 * kForeignPairs), crowded, alone,
-                kGrowthGoal);
+
+    const Work pass{.run = [] { pass_over_interfaces(); }};
+    const auto seconds = seconds_in_turns({{"bare start", in_network(bare, start_of(count))},
+                                           {"bare pass", in_network(bare, pass)},
+                                           {"crowded start", in_network(crowded, start_of(count))},
+                                           {"crowded pass", in_network(crowded, pass)}});
+    // The floor is the start among the adapters' interfaces, and what the other interfaces ask of any start.
+    const double floor = seconds.at("bare start") + seconds.at("crowded pass") - seconds.at("bare pass");
+    print_ratio(format("start on `full` among %u interfaces of no adapter", foreign), seconds.at("crowded start"),
+                floor, kStartGoal);
 }
 
 }  // namespace voka::bench

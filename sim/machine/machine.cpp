@@ -1,7 +1,9 @@
 #include "sim/machine/machine.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -42,11 +44,9 @@ Message answer_call(const Message& call) {
     }
 }
 
-void start_serving() {
+/// The model's clients find it by a name that each network holds apart.
+void serve_this_network() {
     const int listener = checked(listen_for_calls(), "listen for the model's clients");
-    answer_own_calls(answer_call);
-    pthread_atfork([] { model_mutex.lock(); }, [] { model_mutex.unlock(); }, [] { std::construct_at(&model_mutex); });
-
     // Signals are for the client's thread; the new one inherits a mask that blocks them all.
     sigset_t all;
     sigset_t before;
@@ -55,6 +55,12 @@ void start_serving() {
     std::thread(serve, listener).detach();
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     serving.wait(false);
+}
+
+void start_serving() {
+    answer_own_calls(answer_call);
+    pthread_atfork([] { model_mutex.lock(); }, [] { model_mutex.unlock(); }, [] { std::construct_at(&model_mutex); });
+    serve_this_network();
 }
 
 void prepend_to_variable(const char* name, std::string value) {
@@ -75,14 +81,18 @@ void install_helpers() {
     prepend_to_variable("ASAN_OPTIONS", "verify_asan_link_order=0");
 }
 
-void prepare_kernel() {
-    for (const char* directory : {"/sys/bus/pci/devices", "/sys/class/net", "/sys/class/scsi_host"})
-        make_directories(directory);
-    write_file(kScsiListPath, "Attached devices:\n");
+void prepare_network() {
     // No link-local addresses: an interface has the addresses that it is given, and no others.
     const std::string address_mode = "/proc/sys/net/ipv6/conf/default/addr_gen_mode";
     if (access(address_mode.c_str(), W_OK) == 0) write_file(address_mode, "1");
     configure_network("link set dev lo up\n");
+}
+
+void prepare_kernel() {
+    for (const char* directory : {"/sys/bus/pci/devices", "/sys/class/net", "/sys/class/scsi_host"})
+        make_directories(directory);
+    write_file(kScsiListPath, "Attached devices:\n");
+    prepare_network();
 }
 
 }  // namespace
@@ -95,6 +105,22 @@ Model& model() {
 
 std::unique_lock<std::recursive_mutex> lock_model() {
     return std::unique_lock(model_mutex);
+}
+
+int add_network() {
+    checked(unshare(CLONE_NEWNET), "unshare the network");
+    prepare_network();
+    configure_network(interfaces_shown(model().host));
+    serve_this_network();
+    return current_network();
+}
+
+int current_network() {
+    return checked(open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC), "open the network");
+}
+
+void enter_network(int network) {
+    checked(setns(network, CLONE_NEWNET), "enter a network");
 }
 
 void boot(std::string_view host_name) {

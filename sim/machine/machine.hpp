@@ -20,6 +20,14 @@ void boot(std::string_view host_name);
 /// Resets the adapters and forgets the semaphores. Files and interfaces stay.
 void reboot();
 
+/// Moves the calling thread into a further network of the host, set up as the first was at boot and with the
+/// interfaces that the host shows, and returns a descriptor of it. What is added to one network the other lacks.
+int add_network();
+/// A descriptor of the calling thread's network.
+int current_network();
+/// Moves the calling thread into a network that one of the two above returned.
+void enter_network(int network);
+
 /// The files outside the host that it needs: the shim and the stand-in tool.
 std::vector<std::string> helper_paths();
 

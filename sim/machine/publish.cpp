@@ -113,6 +113,13 @@ Image configuration_space(const Function& function) {
     return space;
 }
 
+std::string interfaces_shown(Host& host) {
+    std::string lines;
+    for (Function* function : host.functions())
+        if (!function->state<Presence>().interface.empty()) lines += interface_lines(*function);
+    return lines;
+}
+
 void publish(Host& host) {
     std::string lines;
     std::vector<Function*> arrivals;
