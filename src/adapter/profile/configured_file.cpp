@@ -214,6 +214,11 @@ Status VOKA_set_config_prof_prop(Node& group, ProfileField field, std::string_vi
     if (!identity) return kFailed;
 
     bool found = false;
+    bool unlocked = false;
+    const auto complain = [&](SavedFile::Trouble trouble) {
+        complain_of_field_edit(trouble);
+        unlocked = trouble == SavedFile::Trouble::unlocked;
+    };
     const Status status = kConfiguredProfiles.edit(
         [&](Lines& file) {
             for (std::string& stored : file) {
@@ -225,9 +230,10 @@ Status VOKA_set_config_prof_prop(Node& group, ProfileField field, std::string_vi
             }
             return found ? kSuccess : kFailed;
         },
-        complain_of_field_edit);
-    // Without a line the edit lives in the group alone, which a get then shows and SaveProfile sends.
-    if (found && status != kSuccess) return refuse_write(group, __func__);
+        complain);
+    // Without a line the edit lives in the group alone, which a get then shows and SaveProfile sends. A file that
+    // may hold the line, but that cannot be locked, is one that cannot be written.
+    if ((found || unlocked) && status != kSuccess) return refuse_write(group, __func__);
     return set_prop_val(group, name_of(kProperties, field), text);
 }
 
