@@ -8,12 +8,16 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "sim/channel/message.hpp"
 #include "sim/shim/drivers.hpp"
@@ -29,6 +33,8 @@ int own_open(const char* path, int flags, ...) asm("open");
 int own_checked_open(const char* path, int flags) asm("__open_2");
 FILE* own_fopen(const char* path, const char* mode) asm("fopen");
 int own_uname(utsname* names) asm("uname");
+int own_fcntl(int descriptor, int command, ...) asm("fcntl");
+[[gnu::alias("fcntl")]] int own_fcntl64(int, int, ...) asm("fcntl64");
 [[gnu::alias("pread")]] ssize_t own_pread64(int, void*, size_t, off_t) asm("pread64");
 [[gnu::alias("pwrite")]] ssize_t own_pwrite64(int, const void*, size_t, off_t) asm("pwrite64");
 [[gnu::alias("open")]] int own_open64(const char*, int, ...) asm("open64");
@@ -48,7 +54,39 @@ const char* redirected(const char* path) {
     return path != nullptr && std::strcmp(path, kScsiListPath) == 0 ? kScsiListStandIn : path;
 }
 
+bool takes_a_lock(int command, const void* argument) {
+    const bool locking = command == F_SETLK || command == F_SETLKW || command == F_OFD_SETLK || command == F_OFD_SETLKW;
+    return locking && static_cast<const flock*>(argument)->l_type != F_UNLCK;
+}
+
+bool is_refused_lock(int descriptor) {
+    char refused[PATH_MAX] = "";
+    if (FILE* file = own_fopen(kRefusedLocksFile, "re")) {
+        refused[std::fread(refused, 1, sizeof refused - 1, file)] = '\0';
+        std::fclose(file);
+    }
+    if (refused[0] == '\0') return false;
+    char opened[PATH_MAX] = "";
+    const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+    const ssize_t length = readlink(link.c_str(), opened, sizeof opened - 1);
+    return length > 0 && std::string_view(opened, static_cast<size_t>(length)) == refused;
+}
+
 }  // namespace
+
+int own_fcntl(int descriptor, int command, ...) {
+    static const auto real = hidden(own_fcntl, "fcntl");
+    va_list arguments;
+    va_start(arguments, command);
+    void* const argument = va_arg(arguments, void*);
+    va_end(arguments);
+
+    if (takes_a_lock(command, argument) && is_refused_lock(descriptor)) {
+        errno = ENOLCK;
+        return -1;
+    }
+    return real(descriptor, command, argument);
+}
 
 int own_ioctl(int descriptor, unsigned long request, ...) {
     static const auto real = hidden(own_ioctl, "ioctl");

@@ -90,6 +90,10 @@ void describe_nic_function(const Function& nic) {
 
 }  // namespace
 
+void log_bus_info_request(const Mailbox& nic) {
+    log_debug("%s:cmd = %s\n", "VOKA_get_pci_bdf", DriverInfo::request_line(nic.interface).c_str());
+}
+
 void VOKA_update_cntr_attribs(Node& adapter, const MGMT_HBA_ATTRIBUTES& attributes) {
     const std::pair<const char*, std::span<const char>> texts[] = {
         {"Manufacturer", attributes.manufacturer_name},
@@ -120,6 +124,7 @@ void VOKA_update_driver_attribs(const Function& function, const std::optional<MG
         set_prop_val(*function.group, "PortNumber", attributes->hba_attribs.phy_port);
         log_debug("%s: PortNumber = %d from firmware\n", __func__, attributes->hba_attribs.phy_port);
     } else {
+        if (function.is_nic()) log_bus_info_request(function);
         set_location(pci, address.bus, address.device, address.function);
     }
 

@@ -8,6 +8,10 @@
 
 namespace voka {
 
+/// Where a NIC function whose firmware does not answer is placed comes from what its driver told at detection: the
+/// log names that request.
+void log_bus_info_request(const Mailbox& nic);
+
 /// The adapter's identity, versions, status and capabilities.
 void VOKA_update_cntr_attribs(Node& adapter, const MGMT_HBA_ATTRIBUTES& attributes);
 

@@ -45,13 +45,15 @@ bool is_physical_nic_function(const PciAddress& address) {
 
 /// Whether the interface is served by the NIC driver of the mode detected, and where it is.
 std::optional<DriverInfo> driver_test(const std::string& name, int socket) {
-    log_error("%s:cmd = %s\n", "VOKA_get_interface_names", ("SIOCETHTOOL ETHTOOL_GDRVINFO " + name).c_str());
+    log_error("%s:cmd = %s\n", "VOKA_get_interface_names", DriverInfo::request_line(name).c_str());
     auto info = DriverInfo::of(name, socket);
     if (!info || info->driver != nic_driver_name()) return std::nullopt;
     return info;
 }
 
+/// The bus-info is the one that the driver test was given.
 std::optional<NicRecord> VOKA_check_valid_interface(const DriverInfo& info, const std::string& name) {
+    log_debug("%s:cmd = %s\n", __func__, DriverInfo::request_line(name).c_str());
     if (info.bus_info.empty()) {
         log_info("%s:strlen(buf) is zero\n", __func__);
         return std::nullopt;
@@ -96,6 +98,8 @@ std::vector<IscsiRecord> VOKA_get_all_iscsi_devices() {
     for (const u16 vendor : pci_ids::kVendors) {
         for (const pci_ids::Device& known : pci_ids::kDevices) {
             if (known.role != pci_ids::Role::iscsi) continue;
+            // The one scan of the bus, as this pair picks from it.
+            log_debug("%s: cmd = %s\n", __func__, format("pci_scan_bus %04x:%04x", vendor, known.device).c_str());
             for (const PciFunction& function : present) {
                 if (function.vendor_id != vendor || function.device_id != known.device) continue;
                 if (functions.size() < kMaxFunctions) functions.push_back({.address = function.address});

@@ -154,6 +154,8 @@ private:
             const std::string serial_number = printable(identity.serial_number.value_or(""));
             log_debug("%s:serial_number = %s strlen(serial_number) = %d\n", "VOKA_get_pci_bdf", serial_number.c_str(),
                       static_cast<int>(identity.serial_number.value_or("").size()));
+        } else {
+            log_bus_info_request(candidate.mailbox());
         }
         const std::string bus = format("0x%x", identity.bus);
         const std::string device = format("0x%x", identity.device);

@@ -3,6 +3,7 @@
 #include "base/log.hpp"
 #include "firmware/catalogue.hpp"
 #include "firmware/wire/pci_config.hpp"
+#include "host/ethtool.hpp"
 #include "host/pci.hpp"
 
 namespace voka {
@@ -22,7 +23,9 @@ Status read_standard_header(const Function& nic) {
     return ioctl_read_pci_conf(nic.about_port(0), request);
 }
 
+/// The function's address is the one that its driver told at detection.
 bool says_it_is_virtual(const Mailbox& nic) {
+    log_debug("%s:cmd = %s\n", "VOKA_check_for_vm", DriverInfo::request_line(nic.interface).c_str());
     const auto device = nic.address ? PciDevice::open(*nic.address) : std::nullopt;
     return device && (device->read_long(kHliInterfaceRegister).value_or(0) & kHliVirtualFunction) != 0;
 }

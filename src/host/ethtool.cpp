@@ -67,6 +67,10 @@ std::optional<DriverInfo> DriverInfo::of(const std::string& interface, int socke
     return parse(answer);
 }
 
+std::string DriverInfo::request_line(std::string_view interface) {
+    return "SIOCETHTOOL ETHTOOL_GDRVINFO " + std::string(interface);
+}
+
 LinkSettings LinkSettings::parse(std::string_view output) {
     const std::string_view speed = labelled_value(output, "Speed").value_or("");
     return {.speed_mbps = natural_number(speed.substr(0, speed.find('M')), Base::decimal),

@@ -28,6 +28,8 @@ struct DriverInfo {
     static DriverInfo parse(const ethtool_drvinfo& answer);
     /// Asked on `socket`, an open datagram socket, or on one of its own. Nothing when the kernel does not answer.
     static std::optional<DriverInfo> of(const std::string& interface, int socket = kOwnSocket);
+    /// The request, as the log shows it where a step learns what the driver said of `interface`.
+    static std::string request_line(std::string_view interface);
 };
 
 /// "ethtool INTERFACE"

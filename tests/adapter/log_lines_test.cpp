@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "sim/channel/message.hpp"
+#include "sim/machine/files.hpp"
 #include "support/simulated_host.hpp"
 
 namespace voka::test {
@@ -16,10 +18,34 @@ SimulatedMachine::CommandRule& fail_erase_of(unsigned region) {
     });
 }
 
+/// Both port descriptors of every profile name the first port, which then has every function twice.
+void give_both_ports_the_first_link() {
+    constexpr std::size_t kDescriptorSize = 88;
+    constexpr unsigned kPortDescriptor = 0x55;
+    SimulatedMachine::patch(1, 164, [](sim::Request& request) {
+        const std::uint32_t count = request.answer.u32(0) & 0x7fffffff;
+        for (std::size_t at = 4; at < 4 + count * kDescriptorSize; at += kDescriptorSize) {
+            if (request.answer.u8(at) == kPortDescriptor) request.answer.put_u8(at + 4, 0);
+        }
+    });
+}
+
+void refuse_locks_on(const char* path) {
+    sim::write_file(sim::kRefusedLocksFile, path);
+}
+
+std::size_t lines_of_file(const char* path) {
+    return static_cast<std::size_t>(std::ranges::count(sim::read_file(path), '\n'));
+}
+
 TEST_F(AdapterLog, FailuresWriteTheirLines) {
     start("full");
     ASSERT_EQ(tree.set("VOKADebugLevel", "6"), succeeded());
     const auto without_profiles = [] { fail(1, 164, sim::kFailed, sim::kInvalidOpcode); };
+    constexpr char kProfileFile[] = "/etc/opt/voka/config_prof.txt";
+    const auto rebuild_configured_profile = [&] {
+        ASSERT_EQ(tree.run("Tarvex0/ProfileManagement/SetProfileId", {{"ProfileId", "17"}}), succeeded(280));
+    };
     const struct {
         std::function<void()> provoke;
         const char* line;
@@ -73,12 +99,47 @@ TEST_F(AdapterLog, FailuresWriteTheirLines) {
              tree.try_get("Tarvex1/Personality/ConfiguredPersonality");
          },
          "   ERROR:ioctl_get_configured_personality:Additional status = 0x17\n"},
+        // A port's lines are compared with those that the file already holds only where other adapters have lines.
+        {[&] {
+             give_both_ports_the_first_link();
+             rebuild_configured_profile();
+             EXPECT_EQ(lines_of_file(kProfileFile), 2 * tree.instances("Tarvex0/ProfileManagement/ConfiguredProfile/"
+                                                                       "Port0/Function")
+                                                            .size());
+         },
+         "   ERROR:VOKA_enum_cfg_profile_port_function:Invalid buffer.\n", "Duplicate enrty found."},
+        {[&] {
+             sim::write_file(kProfileFile, sim::read_file(kProfileFile) + "X1,0x9,16,NPAR,0x0,NIC,N/A\n");
+             give_both_ports_the_first_link();
+             rebuild_configured_profile();
+             EXPECT_EQ(lines_of_file(kProfileFile), 1 + tree.instances("Tarvex0/ProfileManagement/ConfiguredProfile/"
+                                                                       "Port0/Function")
+                                                            .size());
+         },
+         "   VOKA_enum_cfg_profile_port_function:Duplicate enrty found.\n", "Invalid buffer."},
+        // The file system refuses the lock on the configured-profile file.
+        {[&] {
+             refuse_locks_on(kProfileFile);
+             tree.set("Tarvex0/ProfileManagement/ConfiguredProfile/Port0/Function1/SRIOVState", "Disabled");
+         },
+         "   Failed to get a file lock for temp_cprof.txt"},
+        {[&] {
+             refuse_locks_on(kProfileFile);
+             restart();
+         },
+         "   VOKA_delete_cfg_prof_from_file: Failed to get a file lock for temp_conf_prof.txt\n"},
+        {[&] {
+             refuse_locks_on(kProfileFile);
+             restart();
+         },
+         "   ERROR:VOKA_get_port_profile: Failed to get a file lock for temp_conf_prof.txt\n"},
     };
     for (const auto& one : cases) {
         behave();
         const std::size_t before = log_text().size();
         one.provoke();
         const std::string written = log_text().substr(before);
+        sim::remove_path(sim::kRefusedLocksFile);
         EXPECT_THAT(written, testing::HasSubstr(one.line));
         if (one.absent != nullptr) {
             EXPECT_THAT(written, testing::Not(testing::HasSubstr(one.absent)));

@@ -1,5 +1,6 @@
 // The stored, active and configured profiles as a client finds them, and the edits that go into the shared file.
 #include "profile_fixture.hpp"
+#include "sim/channel/message.hpp"
 
 namespace voka::test {
 namespace {
@@ -167,6 +168,14 @@ TEST_F(ProfileEdits, FailWhenTheFileDoesNotTakeThem) {
     sim::make_directories("/etc/opt/voka/temp_cprof.txt");
     EXPECT_EQ(tree.set(protocol, "FCoE"), failed(319));
     EXPECT_EQ(sim::read_file(kProfileFile), before);
+    sim::remove_path("/etc/opt/voka/temp_cprof.txt");
+
+    // A file system that refuses the lock.
+    sim::write_file(sim::kRefusedLocksFile, kProfileFile);
+    EXPECT_EQ(tree.set(protocol, "FCoE"), failed(319));
+    EXPECT_EQ(sim::read_file(kProfileFile), before);
+    EXPECT_NE(tree.get(protocol), "FCoE");
+    sim::remove_path(sim::kRefusedLocksFile);
 
     // Without its line an edit stays in the group, and the save sends it.
     sim::remove_path("/etc/opt/voka/temp_cprof.txt");

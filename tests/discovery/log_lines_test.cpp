@@ -20,7 +20,7 @@ TEST_F(StartLog, NamesTheRoutinesAndFilesOfEachStep) {
     sim::write_file("/etc/opt/voka/savestp.txt", portal_line + "\n");
     patch_driver_report("eth1", [](sim::DriverReport& report) { report.bus_info.clear(); });
     fail(1, 32, sim::kFailed).where([](const sim::Request& request) {
-        return &request.function() == &adapter(1).iscsi(1);
+        return &request.function() == &adapter(1).iscsi(1) || &request.function() == &adapter(1).nic(1);
     });
     ASSERT_EQ(try_start().result, 0);
     tree.get("VOKADebugLevel");  // at the start the file is read before its level holds
@@ -37,6 +37,7 @@ TEST_F(StartLog, NamesTheRoutinesAndFilesOfEachStep) {
         "os_get_port_instances:valid_hba = 4",
         "os_get_nic_port_instances:VOKA_NIC_INBOX_DRIVER_LOADED = 0",
         "ERROR:VOKA_get_interface_names:cmd = SIOCETHTOOL ETHTOOL_GDRVINFO eth0",
+        "VOKA_check_valid_interface:cmd = SIOCETHTOOL ETHTOOL_GDRVINFO eth0",
         "INFO:VOKA_check_valid_interface:strlen(buf) is zero",
         "backend_init:nic_valid_hba = 9",
         "ERROR:VOKA_enumerate_iscsi_functions:VOKA_get_cntr_attribs failed for i = 3.",
@@ -52,12 +53,50 @@ TEST_F(StartLog, NamesTheRoutinesAndFilesOfEachStep) {
         "VOKA_get_nic_logicalhba:buf = 2 Count = 2",
     };
     for (const std::string& entry : expected) EXPECT_THAT(log, Contains(entry));
+    // A NIC function that the firmware does not describe is placed, and then shown, where its driver says.
+    const std::string placed = "VOKA_get_pci_bdf:cmd = SIOCETHTOOL ETHTOOL_GDRVINFO " + adapter(1).nic(1).interface;
+    EXPECT_EQ(std::ranges::count(log, placed), 2);
+    EXPECT_EQ(
+        std::ranges::count_if(log, [](const std::string& entry) { return entry.starts_with("VOKA_get_pci_bdf:cmd"); }),
+        2);
     for (const char* absent : {"VOKA_config_dir_permssions:File /etc/opt/voka/savetgt.txt found.",
                                "VOKA_config_dir_permssions:File /etc/opt/voka/intr_logopts.txt found.",
                                "ERROR:VOKA_get_interface_names:cmd = SIOCETHTOOL ETHTOOL_GDRVINFO lo"}) {
         EXPECT_THAT(log, Not(Contains(absent)));
     }
 }
+
+struct Told {
+    const char* host;
+    std::string line;
+    int count;
+};
+
+std::ostream& operator<<(std::ostream& stream, const Told& told) {
+    return stream << told.host << ": " << told.line;
+}
+
+// The driver modes last as long as the process, so each host has a test of its own.
+struct ToldLog : SimulatedHost, testing::WithParamInterface<Told> {};
+
+TEST_P(ToldLog, NamesTheRequestOrScanThatTellsWhatACommandOfOlderVersionsTold) {
+    boot(GetParam().host);
+    sim::write_file("/etc/opt/voka/libvoka.conf", "VOKALogLevel 6\n");
+    start();
+    EXPECT_EQ(std::ranges::count(log_entries(), GetParam().line), GetParam().count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ToldLog,
+    testing::Values(
+        // Each pair of vendor and iSCSI device identifier is looked for in the one scan of the bus.
+        Told{"inbox", "VOKA_get_all_iscsi_devices: cmd = pci_scan_bus 7a11:0520", 1},
+        Told{"inbox", "VOKA_get_all_iscsi_devices: cmd = pci_scan_bus 7a12:0620", 1},
+        Told{"zephrin", "VOKA_get_all_iscsi_devices: cmd = pci_scan_bus 7a11:0520", 0},
+        // A Pellion tells a virtual function by a register of the function at the address that its driver told.
+        Told{"pellion", "VOKA_check_for_vm:cmd = SIOCETHTOOL ETHTOOL_GDRVINFO eth3", 1},
+        Told{"zephrin", "VOKA_check_for_vm:cmd = SIOCETHTOOL ETHTOOL_GDRVINFO eth0", 0}),
+    [](const auto& test) { return std::to_string(test.index); });
 
 }  // namespace
 }  // namespace voka::test

@@ -10,6 +10,11 @@ namespace {
 
 constexpr std::size_t kMaxFieldLength = 34;
 
+// The names under which the log tells of the steps of a rebuild of the adapter's lines.
+constexpr char kRemoval[] = "VOKA_delete_cfg_prof_from_file";
+constexpr char kRebuild[] = "VOKA_get_port_profile";
+constexpr char kPortLines[] = "VOKA_enum_cfg_profile_port_function";
+
 constexpr Named kProperties[] = {
     {CPROF_FIELD_PROFILE_ID, "ProfileId"},
     {CPROF_FIELD_MCTYPE, "MCType"},
@@ -121,6 +126,35 @@ bool changes_a_line(const Identity& identity, const LineChange& change) {
     });
 }
 
+/// The lines of one port go after those that the file holds when its turn comes. A line that repeats one of those is
+/// left out, but only where the file holds lines of other adapters too.
+void add_port_lines(Lines& file, const Identity& identity, ProfileLines& port, bool skips_repeats) {
+    const std::size_t before = file.size();
+    if (before == 0) log_error("%s:Invalid buffer.\n", kPortLines);
+    for (ProfileLine& line : port) {
+        line[CPROF_FIELD_SERIAL] = identity.serial;
+        line[CPROF_FIELD_BUS] = identity.bus;
+        std::string text = join(line, ",");
+        const auto held = file.begin() + static_cast<std::ptrdiff_t>(before);
+        if (skips_repeats && std::find(file.begin(), held, text) != held) {
+            log_debug("%s:Duplicate enrty found.\n", kPortLines);
+            continue;
+        }
+        file.push_back(std::move(text));
+    }
+}
+
+void complain_of_rebuild(SavedFile::Trouble trouble) {
+    if (trouble != SavedFile::Trouble::unlocked) return;
+    // The adapter's old lines go in the same rewrite as its new ones are added.
+    log_debug("%s: Failed to get a file lock for temp_conf_prof.txt\n", kRemoval);
+    log_error("%s: Failed to get a file lock for temp_conf_prof.txt\n", kRebuild);
+}
+
+void complain_of_field_edit(SavedFile::Trouble trouble) {
+    if (trouble == SavedFile::Trouble::unlocked) log_debug("Failed to get a file lock for temp_cprof.txt");
+}
+
 }  // namespace
 
 ProfileLines read_profile_lines(Node& node, std::optional<ProfileField> field) {
@@ -133,18 +167,16 @@ ProfileLines read_profile_lines(Node& node, std::optional<ProfileField> field) {
     return found;
 }
 
-Status replace_profile_lines(Node& adapter, ProfileLines lines) {
+Status replace_profile_lines(Node& adapter, std::vector<ProfileLines> ports) {
     const auto identity = identity_of(adapter);
     if (!identity) return kFailed;
-    const Status status = kConfiguredProfiles.edit([&](Lines& file) {
+    const auto rebuild = [&](Lines& file) {
         std::erase_if(file, [&](const std::string& text) { return identity->owns(parse_line(text)); });
-        for (ProfileLine& line : lines) {
-            line[CPROF_FIELD_SERIAL] = identity->serial;
-            line[CPROF_FIELD_BUS] = identity->bus;
-            file.push_back(join(line, ","));
-        }
+        const bool skips_repeats = !file.empty();
+        for (ProfileLines& port : ports) add_port_lines(file, *identity, port, skips_repeats);
         return kSuccess;
-    });
+    };
+    const Status status = kConfiguredProfiles.edit(rebuild, complain_of_rebuild);
     return status == kSuccess ? status : refuse_write(adapter, __func__);
 }
 
@@ -186,18 +218,26 @@ Status VOKA_set_config_prof_prop(Node& group, ProfileField field, std::string_vi
     if (!identity) return kFailed;
 
     bool found = false;
-    const Status status = kConfiguredProfiles.edit([&](Lines& file) {
-        for (std::string& stored : file) {
-            ProfileLine line = parse_line(stored);
-            if (!identity->owns(line) || !belongs_to(line, group, field)) continue;
-            line[field] = text;
-            stored = join(line, ",");
-            found = true;
-        }
-        return found ? kSuccess : kFailed;
-    });
-    // Without a line the edit lives in the group alone, which a get then shows and SaveProfile sends.
-    if (found && status != kSuccess) return refuse_write(group, __func__);
+    bool unlocked = false;
+    const auto complain = [&](SavedFile::Trouble trouble) {
+        complain_of_field_edit(trouble);
+        unlocked = trouble == SavedFile::Trouble::unlocked;
+    };
+    const Status status = kConfiguredProfiles.edit(
+        [&](Lines& file) {
+            for (std::string& stored : file) {
+                ProfileLine line = parse_line(stored);
+                if (!identity->owns(line) || !belongs_to(line, group, field)) continue;
+                line[field] = text;
+                stored = join(line, ",");
+                found = true;
+            }
+            return found ? kSuccess : kFailed;
+        },
+        complain);
+    // Without a line the edit lives in the group alone, which a get then shows and SaveProfile sends. A file that
+    // may hold the line, but that cannot be locked, is one that cannot be written.
+    if ((found || unlocked) && status != kSuccess) return refuse_write(group, __func__);
     return set_prop_val(group, name_of(kProperties, field), text);
 }
 

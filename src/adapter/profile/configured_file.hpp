@@ -30,9 +30,9 @@ using ProfileLines = std::vector<ProfileLine>;
 /// that shows it, and the log tells whose line is looked for.
 ProfileLines read_profile_lines(Node& node, std::optional<ProfileField> field = std::nullopt);
 
-/// Makes `lines` the adapter's only ones, at the end of the file. Their serial and bus numbers are filled in here.
-/// A file that cannot be written leaves the last status 319.
-Status replace_profile_lines(Node& adapter, ProfileLines lines);
+/// Makes the lines of `ports`, port by port, the adapter's only ones, at the end of the file. Their serial and bus
+/// numbers are filled in here. A file that cannot be written leaves the last status 319.
+Status replace_profile_lines(Node& adapter, std::vector<ProfileLines> ports);
 
 using LineChange = std::function<void(ProfileLine&)>;
 

@@ -214,11 +214,13 @@ Status VOKA_get_configured_profiles(Node& adapter) {
     const ProfileQuery query{.profile_id = static_cast<u8>(ids->next_active_profile_id),
                              .mode = PROFILE_CFG_CONFIGURED};
     const auto ports = read_ports(*function, query, kAnyFunction, kConfiguredWalk);
-    ProfileLines lines;
-    const auto add = [&](const PortLayout& port) { return add_configured_port(profile, port, lines) == kSuccess; };
+    std::vector<ProfileLines> lines;
+    const auto add = [&](const PortLayout& port) {
+        return add_configured_port(profile, port, lines.emplace_back()) == kSuccess;
+    };
     const bool built = ports && std::ranges::all_of(*ports, add);
 
-    if (replace_profile_lines(adapter, built ? std::move(lines) : ProfileLines{}) != kSuccess) {
+    if (replace_profile_lines(adapter, built ? std::move(lines) : std::vector<ProfileLines>{}) != kSuccess) {
         // The ports would show, and SaveProfile would send, the lines of the layout before this one.
         purge_nodes_within(profile, "Port");
         return kFailed;

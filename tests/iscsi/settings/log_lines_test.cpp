@@ -1,4 +1,5 @@
 #include "iscsi/settings/fixture.hpp"
+#include "sim/channel/message.hpp"
 
 namespace voka::test {
 namespace {
@@ -55,6 +56,14 @@ TEST_F(TargetLogLines, NameTheRoutinesOfTheActions) {
          },
          {"VOKA_remove_entry_from_file:path = " + kKey + kDisk0,
           "ERROR:delete_persistent:ioctl_del_persistent_target is failed"}},
+        {"a lock that the file system refuses",
+         [&] {
+             sim::write_file(sim::kRefusedLocksFile, kTargetFile);
+             EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), failed(319));
+             sim::remove_path(sim::kRefusedLocksFile);
+         },
+         {"ERROR:voka_lock_file Failed to get file lock",
+          "ERROR:VOKA_remove_entry_from_file:Failed to acquire file lock for /etc/opt/voka/temp_tgt.txt."}},
         {"an unreadable file",
          [&] {
              sim::remove_path(kTargetFile);
