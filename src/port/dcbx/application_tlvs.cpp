@@ -152,7 +152,7 @@ Status add_entry(Call& call, const Function& function, DcbxConfig& config, const
         // Congestion notification follows the priorities of the newest TLV.
         config.qcn_cnpv_bv = bitmap_of(request.entry.user_priority);
         log_debug("%s:prior_bit = 0x%x\n", config.version == HeaderVersion::v1 ? kAdd : kVersion0Routine,
-                  config.qcn_cnpv_bv);
+                  static_cast<unsigned>(request.bitmap));
     }
     if (index == table.size() || call.context.run_of(kTlvType).size() == table.size()) {
         return fail(VOKA_STATUS_CANNOT_ADD_TLV);
