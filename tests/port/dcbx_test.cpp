@@ -172,6 +172,14 @@ TEST_F(DcbxTest, PriorityGroupsOperateUnlessSomethingElseSharesTheLink) {
     EXPECT_EQ(tree.get(mode), "True");
 
     dcbx().qos_mode = 1;
+    // The next descriptor starts as far on as the length says, even inside this one.
+    patch(1, 108, [](sim::Request& read) {
+        read.answer.put_u16(0, 2);
+        read.answer.put_u16(18, 4);
+        read.answer.put_u16(22, 8);
+        read.answer.put_u32(24, 0);
+    }).once();
+    EXPECT_EQ(tree.get(mode), "N/A");
     patch(16, 1, [](sim::Request& read) { read.answer.put_u32(Dcbx::kPgState, 0x40000001); }).once();
     EXPECT_EQ(tree.get(mode), "N/A");
     dcbx().administrator.put_u32(Dcbx::kPgState, 0);
