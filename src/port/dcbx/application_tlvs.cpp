@@ -161,7 +161,7 @@ Status add_entry(Call& call, const Function& function, DcbxConfig& config, const
     if (const Status status = write_table(function, config, kAdd); status != kSuccess) return status;
     Node* tlv = create_tlv(call.context, config, index, &call);
     if (config.version == HeaderVersion::v1) return tlv != nullptr ? kSuccess : kFailed;
-    // Firmware with version 0 of the table has the new instance show the priorities as the client gave them.
+    // On the older payload the new instance shows the priorities as the client gave them, until a get reads the entry.
     const Status status =
         tlv != nullptr ? set_prop_val(*tlv, "PriorityBitMap", hex_text(static_cast<u32>(request.bitmap))) : kFailed;
     log_error("%s:set_prop_val status = %d\n", kVersion0Routine, status);
