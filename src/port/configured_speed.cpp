@@ -1,4 +1,6 @@
 // The speed that a port is forced to, or the speeds that it may negotiate.
+#include <ranges>
+
 #include "firmware/wire/link.hpp"
 #include "frame/handler.hpp"
 #include "port/handlers.hpp"
@@ -80,13 +82,22 @@ std::optional<Value> vnic_state(Node& port) {
     return read_property(*nic->group, "vNIC/vNICEnabled");
 }
 
+/// Whether `speed` is the first or the second entry of `list`.
+bool leads(std::string_view list, std::string_view speed) {
+    const auto entries = split(list, ',');
+    return std::ranges::any_of(entries | std::views::take(2),
+                               [&](std::string_view entry) { return iequals(speed, entry); });
+}
+
 Status check_forced(Node& port, std::string_view speed, std::string_view vnic) {
-    if (speed.empty()) return fail(VOKA_STATUS_SPEED_REQURIED);
     if (iequals(vnic, "False")) {
+        // Of the fixed speeds that the PHY lists, from the slowest up, only the first two can be forced.
         const std::string& supported = cached(port, "ForceSpeedsSupported");
         if (supported.empty()) return kFailed;
-        if (!is_item_of(speed, supported)) return fail(VOKA_STATUS_SET_PORTSPEED_NOT_SUPPORTED);
+        if (!leads(supported, speed)) return fail(VOKA_STATUS_SET_PORTSPEED_NOT_SUPPORTED);
     }
+    // Sending no speed, or one of several, would configure something else than forcing one.
+    if (speed.empty()) return fail(VOKA_STATUS_SPEED_REQURIED);
     if (iequals(vnic, "True") && iequals(speed, "1Gb")) return fail(VOKA_STATUS_1GBSPEED_NOT_SUPPORTED);
     return speed_code(kForce, speed) ? kSuccess : fail(VOKA_STATUS_SPEED_FORCE);
 }
@@ -113,11 +124,11 @@ Status check_request(const Call& call) {
 }
 
 /// The default mode is always sent.
-bool is_configured(const Call& call, int cable_length) {
+bool is_configured(const Call& call) {
     Node& port = call.context;
     return !iequals(call["Mode"], kDefault) && iequals(call["Mode"], cached(port, "Mode")) &&
-           iequals(call["Speed"], cached(port, "ConfiguredSpeed")) && call.given("DACCableLength") &&
-           decimal(cable_length) == cached(port, "DACCableLength");
+           iequals(call["Speed"], cached(port, "ConfiguredSpeed")) &&
+           iequals(call["DACCableLength"], cached(port, "DACCableLength"));
 }
 
 Status send_speed(const Function& function, u16 code, int cable_length) {
@@ -150,7 +161,7 @@ Status do_SetPortSpeed(Call& call) {
 
     const auto cable_length = call.integer_or("DACCableLength", 0);
     if (!cable_length || read_configured_speed(port) != kSuccess) return kFailed;
-    if (is_configured(call, *cable_length)) return notice(VOKA_STATUS_SPEED_ALREADY_CONFIGURED);
+    if (is_configured(call)) return notice(VOKA_STATUS_SPEED_ALREADY_CONFIGURED);
     if (check_request(call) != kSuccess) return kFailed;
 
     const auto code = speed_code(call["Mode"], call["Speed"]);

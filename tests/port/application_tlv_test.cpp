@@ -2,6 +2,7 @@
 #include "port/port_fixture.hpp"
 #include "sim/firmware/dcbx.hpp"
 #include "tree/lookup.hpp"
+#include "tree/values.hpp"
 
 namespace voka::test {
 namespace {
@@ -42,6 +43,20 @@ TEST_P(ApplicationTlvs, AnAddFillsTheFirstFreeEntry) {
     EXPECT_EQ(table().hex(), expected.hex());
     expect_values(kTlvs + "ApplicationTLV1/",
                   {{"ProtocolSelector", "0"}, {"ProtocolID", "0x8915"}, {"OUI", "0x1b21"}, {"PriorityBitMap", "0x18"}});
+}
+
+TEST_P(ApplicationTlvs, ABitmapAboveTheEightPrioritiesUsesTheirBits) {
+    start();
+    ASSERT_EQ(add("1", "264"), succeeded());
+    const sim::Request write = last_request(16, 2);
+    EXPECT_EQ(write.payload.bytes(Dcbx::entry(1) + 8, 8), (sim::Bytes{0, 0, 0, 1, 0, 0, 0, 0}));
+    if (version() == 1) {
+        EXPECT_EQ(write.payload.u8(Dcbx::kCnpv), 0x08U);
+    }
+    // Until the next get reads the entry, the fall-back leaves the instance with the client's number.
+    Node& tlv = *internal_get_node_path("ROOT/" + kTlvs + "ApplicationTLV1", Kind::group);
+    EXPECT_EQ(cached(tlv, "PriorityBitMap"), version() == 1 ? "0x08" : "0x108");
+    EXPECT_EQ(tree.get(kTlvs + "ApplicationTLV1/PriorityBitMap"), "0x08");
 }
 
 TEST_P(ApplicationTlvs, FoundAndAddedOnesRememberHowToAddThemAgain) {
@@ -85,16 +100,18 @@ TEST_P(ApplicationTlvs, ARefusedChangeLeavesTheTreeAndSaysWhy) {
     start();
     EXPECT_EQ(add("1", "1z").message, "PriorityBitMap: Invalid Value.");
     EXPECT_EQ(add("1", "1", "-5").message, "OUI: Invalid Value.");
-    EXPECT_EQ(add("1", "256"), failed(7));
     EXPECT_EQ(add("65536"), failed(7));
     EXPECT_THAT(requests(), IsEmpty());
 
+    // Without version 1, any step after the read fails as a table that could not be obtained.
+    const int written = version() == 1 ? 102 : 101;
+    const int full = version() == 1 ? 158 : 101;
     fail(16, 2, kRefusal);
-    EXPECT_EQ(add("1"), failed(102));
-    EXPECT_EQ(remove("0"), failed(102));
+    EXPECT_EQ(add("1"), failed(written));
+    EXPECT_EQ(remove("0"), failed(written));
     clear_history();
     for (std::size_t entry = 1; entry < 15; ++entry) Dcbx::put_application(table(), entry, 1, 80, 0);
-    EXPECT_EQ(add("1"), failed(158));
+    EXPECT_EQ(add("1"), failed(full));
     fail(16, 1, kRefusal).version(version());
     EXPECT_EQ(add("1"), failed(101));
     EXPECT_EQ(remove("0"), failed(101));

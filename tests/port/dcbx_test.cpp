@@ -63,12 +63,17 @@ TEST_F(DcbxTest, ASetChangesOnlyItsOwnBytes) {
         {"DCBXPortVars/DCBXState", "enabled", {{0, 0x81}}},
         {"PFC/AdministratorPFCSetting/Willing", "No", {{8, 3}}},
         {"PFC/AdministratorPFCSetting/PriorityBitMap", "0x81", {{64, 1}, {68, 0}, {71, 1}}},
+        {"PFC/AdministratorPFCSetting/PriorityBitMap", "385", {{64, 1}, {68, 0}, {71, 1}}},
         {"PriorityGroups/AdministratorPGSetting/Advertise", "no", {{4, 5}}},
         {"PriorityGroups/AdministratorPGSetting/PG15PriorityMemberShip", "021", {{32, 15}, {48, 15}}},
+        {"PriorityGroups/AdministratorPGSetting/PG15PriorityMemberShip", "0x101", {{32, 15}}},
         {"ApplicationTLVGroups/AdministratorTLVSetting/Enabled", "No", {{16, 6}}},
         {"ApplicationTLVGroups/AdministratorTLVSetting/ApplicationTLV0/PriorityBitMap",
          "3",
          {{80, 1}, {81, 1}, {84, 0}}},
+        {"ApplicationTLVGroups/AdministratorTLVSetting/ApplicationTLV0/PriorityBitMap",
+         "0777",
+         {{80, 1}, {81, 1}, {82, 1}, {83, 1}, {84, 1}, {85, 1}, {86, 1}, {87, 1}}},
         {"QCN/AdministratorQCNSetting/Advertise", "No", {{12, 5}}},
     };
     start("zephrin");
@@ -84,6 +89,10 @@ TEST_F(DcbxTest, ASetChangesOnlyItsOwnBytes) {
         sim::Image expected = before;
         for (const auto& [offset, byte] : one.bytes) expected.put_u8(offset, byte);
         EXPECT_EQ(dcbx().administrator.hex(), expected.hex()) << one.path;
+        // The text is kept as the client gave it, until the next get reads the firmware's.
+        const auto slash = std::string_view(one.path).rfind('/');
+        Node& group = *internal_get_node_path("ROOT/" + kDcbx + std::string(one.path, slash), Kind::group);
+        EXPECT_EQ(cached(group, one.path + slash + 1), one.value) << one.path;
     }
 }
 
@@ -103,9 +112,6 @@ TEST_F(DcbxTest, ABadBitmapOrAFailedReadSendsNoWrite) {
     const std::string bitmap = kDcbx + "PFC/AdministratorPFCSetting/PriorityBitMap";
     EXPECT_EQ(tree.set(bitmap, "12z"), failed(6));
     EXPECT_EQ(tree.set(bitmap, "-1").message, "Invalid Value.");
-    EXPECT_EQ(tree.set(bitmap, "256"), failed(7));
-    EXPECT_EQ(tree.set(kGroups + "PG15PriorityMemberShip", "0x101"), failed(7));
-    EXPECT_EQ(configure("PG2", "0x100", "0"), failed(7));
     fail(16, 1, kRefusal);
     EXPECT_EQ(tree.set(bitmap, "1"), failed(101));
     EXPECT_EQ(tree.set(kDcbx + "QCN/AdministratorQCNSetting/Enabled", "No"), failed(101));
@@ -128,6 +134,15 @@ TEST_F(DcbxTest, APriorityGivenToAGroupLeavesEveryOther) {
                             {"PG0/Bandwidth", "50"},
                             {"PG1/PriorityMembership", "0x0c"},
                             {"PG15PriorityMemberShip", "0xf0"}});
+}
+
+TEST_F(DcbxTest, AMembershipAboveTheEightPrioritiesUsesTheirBits) {
+    start("zephrin");
+    ASSERT_EQ(configure("PG2", "0x104", "0"), succeeded());
+    EXPECT_EQ(last_request(16, 2).payload.u8(Dcbx::kPriorityMap + 4 * 2), 2U);
+    Node& group = *internal_get_node_path("ROOT/" + kGroups + "PG2", Kind::group);
+    EXPECT_EQ(cached(group, "PriorityMembership"), "0x104") << "the client's number, until the next get";
+    expect_values(kGroups, {{"PG2/PriorityMembership", "0x04"}, {"PG0/PriorityMembership", "0xeb"}});
 }
 
 TEST_F(DcbxTest, TheLimitedGroupsShareAHundredPercent) {
@@ -157,6 +172,14 @@ TEST_F(DcbxTest, PriorityGroupsOperateUnlessSomethingElseSharesTheLink) {
     EXPECT_EQ(tree.get(mode), "True");
 
     dcbx().qos_mode = 1;
+    // The next descriptor starts as far on as the length says, even inside this one.
+    patch(1, 108, [](sim::Request& read) {
+        read.answer.put_u16(0, 2);
+        read.answer.put_u16(18, 4);
+        read.answer.put_u16(22, 8);
+        read.answer.put_u32(24, 0);
+    }).once();
+    EXPECT_EQ(tree.get(mode), "N/A");
     patch(16, 1, [](sim::Request& read) { read.answer.put_u32(Dcbx::kPgState, 0x40000001); }).once();
     EXPECT_EQ(tree.get(mode), "N/A");
     dcbx().administrator.put_u32(Dcbx::kPgState, 0);

@@ -135,11 +135,11 @@ TEST_F(PortLog, TlvActionsOnTheOlderPayloadLogUnderItsRoutine) {
     fail(16, 1, 1, 75).version(1);
     const std::size_t before = log_text().size();
     ASSERT_EQ(tree.run(kTlvs + "AdministratorTLVSetting/AddApplicationTLV",
-                       {{"ProtocolSelector", "0"}, {"ProtocolID", "1"}, {"PriorityBitMap", "0x18"}}),
+                       {{"ProtocolSelector", "0"}, {"ProtocolID", "1"}, {"PriorityBitMap", "280"}}),
               succeeded());
     ASSERT_EQ(tree.run(kTlvs + "AdministratorTLVSetting/DeleteApplicationTLV", {{"InstanceNumber", "0"}}), succeeded());
     const std::string written = log_text().substr(before);
-    EXPECT_THAT(written, testing::HasSubstr(entry("", "VOKA_get_dcbx_cfg_v0:prior_bit = 0x18\n")));
+    EXPECT_THAT(written, testing::HasSubstr(entry("", "VOKA_get_dcbx_cfg_v0:prior_bit = 0x118\n")));
     EXPECT_THAT(written, testing::HasSubstr(entry("ERROR:",
                                                   "do_DeleteApplicationTLV:Get DCBX CFG params V1 ioctl "
                                                   "failed.\n")));

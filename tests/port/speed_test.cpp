@@ -5,11 +5,14 @@
 #include "sim/firmware/phy.hpp"
 #include "sim/firmware/profiles.hpp"
 #include "sim/firmware/vnic.hpp"
+#include "tree/lookup.hpp"
+#include "tree/values.hpp"
 
 namespace voka::test {
 namespace {
 
 using testing::IsEmpty;
+using testing::SizeIs;
 
 const std::string kNicSpeed = "Tarvex0/NICPhysicalHBA1/PortSpeed";
 const std::string kIscsiSpeed = "Tarvex0/iSCSIPhysicalHBA1/Network/NICConfiguration/PortSpeed";
@@ -120,8 +123,11 @@ TEST_F(Speed, EveryConfiguredSpeedHasItsCodeAndReadsBack) {
         {force, "40Gb"},
         {negotiate, "40Gb"},
     };
+    // A speed can be forced when the PHY lists it first or second.
+    Node& group = *internal_get_node_path("ROOT/" + kPort.substr(0, kPort.size() - 1), Kind::group);
     unsigned code = 0;
     for (const auto& [mode, speed] : by_code) {
+        set_prop_val(group, "ForceSpeedsSupported", std::string("20Gb,") + speed);
         ASSERT_EQ(set_speed(mode, speed, "3"), succeeded()) << mode << speed;
         EXPECT_EQ(last_request(1, 57).payload.hex(), sim::printed("0101%02x0000000000", ++code));
         expect_values(kPort, {{"Mode", mode}, {"ConfiguredSpeed", speed}});
@@ -136,11 +142,15 @@ TEST_F(Speed, EveryConfiguredSpeedHasItsCodeAndReadsBack) {
 }
 
 TEST_F(Speed, ASpeedThatCannotWorkIsNotSent) {
-    boot("vx3").adapter().port(1).state<sim::Phy>().auto_speeds = 0x08;
+    auto& phy = boot("vx3").adapter().port(1).state<sim::Phy>();
+    phy.auto_speeds = 0x08;
+    phy.fixed_speeds = 0x0E;
     start();
+    ASSERT_EQ(tree.get(kPort + "ForceSpeedsSupported"), "100Mb,1Gb,10Gb");
     EXPECT_EQ(set_speed("Force", "10Gb"), failed(224));
-    EXPECT_EQ(set_speed("Force", "", "1"), failed(225));
+    EXPECT_EQ(set_speed("Force", "", "1"), failed(229));
     EXPECT_EQ(set_speed("Force", "40Gb", "1"), failed(229));
+    EXPECT_EQ(set_speed("Force", "10Gb", "1"), failed(229)) << "only the first two can be forced";
     EXPECT_EQ(set_speed("Auto-Negotiate", ""), failed(225));
     EXPECT_EQ(set_speed("Auto-Negotiate", "10Gb/1Gb"), failed(229));
 
@@ -149,12 +159,20 @@ TEST_F(Speed, ASpeedThatCannotWorkIsNotSent) {
     EXPECT_EQ(set_speed("Force", "", "1"), failed(225));
     EXPECT_EQ(set_speed("Force", "10Gb/1Gb", "1"), failed(223));
     EXPECT_THAT(requests(1, 57), IsEmpty());
+
+    adapter().nic(1).state<sim::Vnic>().enabled = false;
+    EXPECT_EQ(set_speed("Force", "100mb", "1"), succeeded());
+    EXPECT_EQ(last_request(1, 57).payload.hex(), "01010c0001000000");
 }
 
 TEST_F(Speed, ACableLengthIsSentOnceAndRefusalsAreTold) {
     start("vx3");
     ASSERT_EQ(set_speed("Force", "10Gb", "0xa"), succeeded());
     EXPECT_EQ(tree.get(kPort + "DACCableLength"), "10");
+    // The length is compared as the client wrote it.
+    clear_history();
+    EXPECT_EQ(set_speed("Force", "10Gb", "0xa"), succeeded());
+    EXPECT_THAT(requests(1, 57), SizeIs(1));
     fail(1, 57, 3).once();
     EXPECT_EQ(set_speed("force", "10gb", "10"), succeeded(240));
     EXPECT_EQ(set_speed("Force", "1Gb", "10"), failed(229));

@@ -15,6 +15,7 @@ namespace {
 constexpr char kTlvType[] = "ApplicationTLV";
 /// The routine that the log names for the actions' work on firmware that has only version 0 of the payload.
 constexpr char kVersion0Routine[] = "VOKA_get_dcbx_cfg_v0";
+constexpr char kAdd[] = "do_AddApplicationTLV";
 constexpr char kDefaultOui[] = "6945";
 constexpr std::size_t kOuiParameter = 3;
 
@@ -46,11 +47,12 @@ Status change_tlv(DcbxConfig& config, Node& property, const Value& value) {
     return change_priorities(config.features.app_settings.at(property.handle().index).user_priority, value);
 }
 
-Status create_tlv(Node& view, const DcbxConfig& config, unsigned entry, const Call* origin = nullptr) {
+/// The new instance, or nothing when it could not be made or shown.
+Node* create_tlv(Node& view, const DcbxConfig& config, unsigned entry, const Call* origin = nullptr) {
     Node* tlv = kViews[static_cast<u8>(view_of(view))](view, origin);
-    if (tlv == nullptr) return kFailed;
+    if (tlv == nullptr) return nullptr;
     tlv->handle().index = static_cast<int>(entry);
-    return show_tlv(*tlv, config);
+    return show_tlv(*tlv, config) == kSuccess ? tlv : nullptr;
 }
 
 /// The parameters with which AddApplicationTLV would make this entry.
@@ -66,7 +68,7 @@ Status create_tlvs(Node& view, const DcbxConfig& config, Node* add = nullptr) {
         if (!entry.in_use()) continue;
         std::optional<Call> origin;
         if (add != nullptr) origin.emplace(Call{view, *add, parameters_of(entry)});
-        if (create_tlv(view, config, index, origin ? &*origin : nullptr) != kSuccess) return kFailed;
+        if (create_tlv(view, config, index, origin ? &*origin : nullptr) == nullptr) return kFailed;
     }
     return kSuccess;
 }
@@ -103,9 +105,15 @@ Status write_table(const Function& function, DcbxConfig& config, const char* act
     return write_dcbx(function, config, config.version == HeaderVersion::v1 ? action : kVersion0Routine);
 }
 
-/// The entry that AddApplicationTLV asks for; nothing, with the reason recorded, for a bad parameter.
-std::optional<DCBX_APP_SETTINGS> requested_entry(const Call& call) {
-    const auto bitmap = priority_bitmap_of(call["PriorityBitMap"], "PriorityBitMap");
+/// The entry that AddApplicationTLV asks for, with its priorities as the client gave them.
+struct Request {
+    DCBX_APP_SETTINGS entry;
+    std::int64_t bitmap;
+};
+
+/// Nothing, with the reason recorded, for a bad parameter.
+std::optional<Request> requested_entry(const Call& call) {
+    const auto bitmap = natural_of(call["PriorityBitMap"], "PriorityBitMap");
     if (!bitmap) return std::nullopt;
     const auto oui = unsigned_of(call["OUI"], INT_MAX, "OUI");
     if (!oui) return std::nullopt;
@@ -116,11 +124,12 @@ std::optional<DCBX_APP_SETTINGS> requested_entry(const Call& call) {
         refuse_text(VOKA_STATUS_VALUE_OUT_OF_RANGE, integer(0, UINT16_MAX), "ProtocolID");
         return std::nullopt;
     }
-    return DCBX_APP_SETTINGS{.app_protocol_id = static_cast<u16>(*protocol),
-                             .protocol_selector = static_cast<u8>(*selector),
-                             .valid = 1,
-                             .oui = *oui,
-                             .user_priority = priorities_of(*bitmap)};
+    const DCBX_APP_SETTINGS entry{.app_protocol_id = static_cast<u16>(*protocol),
+                                  .protocol_selector = static_cast<u8>(*selector),
+                                  .valid = 1,
+                                  .oui = *oui,
+                                  .user_priority = priorities_of(priorities_in(*bitmap))};
+    return Request{entry, *bitmap};
 }
 
 void log_read_failure(DcbxView view) {
@@ -132,6 +141,38 @@ void log_read_failure(DcbxView view) {
     case DcbxView::operational: log_error("%s:Get DCBX CFG params failed for Operational TLV.\n", kDiscovery); break;
     case DcbxView::peer: log_error("%s:Get DCBX CFG params failed for Peer TLV.\n", kDiscovery); break;
     }
+}
+
+/// Adds the entry to the table as read, and its instance. A failure records its own status.
+Status add_entry(Call& call, const Function& function, DcbxConfig& config, const Request& request) {
+    auto& table = config.features.app_settings;
+    const auto index = static_cast<unsigned>(std::ranges::find_if(table, &DCBX_APP_SETTINGS::is_free) - table.begin());
+    if (index != table.size()) {
+        table[index] = request.entry;
+        // Congestion notification follows the priorities of the newest TLV.
+        config.qcn_cnpv_bv = bitmap_of(request.entry.user_priority);
+        log_debug("%s:prior_bit = 0x%x\n", config.version == HeaderVersion::v1 ? kAdd : kVersion0Routine,
+                  static_cast<unsigned>(request.bitmap));
+    }
+    if (index == table.size() || call.context.run_of(kTlvType).size() == table.size()) {
+        return fail(VOKA_STATUS_CANNOT_ADD_TLV);
+    }
+
+    if (const Status status = write_table(function, config, kAdd); status != kSuccess) return status;
+    Node* tlv = create_tlv(call.context, config, index, &call);
+    if (config.version == HeaderVersion::v1) return tlv != nullptr ? kSuccess : kFailed;
+    // On the older payload the new instance shows the priorities as the client gave them, until a get reads the entry.
+    const Status status =
+        tlv != nullptr ? set_prop_val(*tlv, "PriorityBitMap", hex_text(static_cast<u32>(request.bitmap))) : kFailed;
+    log_error("%s:set_prop_val status = %d\n", kVersion0Routine, status);
+    return status;
+}
+
+/// On firmware that knows only version 0 of the table, a change that fails after the read is told as a table that
+/// could not be obtained, whatever the step.
+Status told_for_version(const DcbxConfig& config, Status status) {
+    if (config.version == HeaderVersion::v0 && status != kSuccess) record(VOKA_STATUS_GET_DCBX_FAILED);
+    return status;
 }
 
 }  // namespace
@@ -188,24 +229,8 @@ Status do_AddApplicationTLV(Call& call) {
         if (read_version0(*function, status, config) != kSuccess) return kFailed;
     }
 
-    auto& table = config.features.app_settings;
-    const auto index = static_cast<unsigned>(std::ranges::find_if(table, &DCBX_APP_SETTINGS::is_free) - table.begin());
-    if (index != table.size()) {
-        table[index] = *entry;
-        // Congestion notification follows the priorities of the newest TLV.
-        config.qcn_cnpv_bv = bitmap_of(entry->user_priority);
-        log_debug("%s:prior_bit = 0x%x\n", config.version == HeaderVersion::v1 ? __func__ : kVersion0Routine,
-                  config.qcn_cnpv_bv);
-    }
-    if (index == table.size() || call.context.run_of(kTlvType).size() == table.size()) {
-        return fail(VOKA_STATUS_CANNOT_ADD_TLV);
-    }
-
-    Status status = write_table(*function, config, __func__);
-    if (status != kSuccess) return config.version == HeaderVersion::v1 ? status : kFailed;
-    status = create_tlv(call.context, config, index, &call);
-    if (config.version == HeaderVersion::v0) log_error("%s:set_prop_val status = %d\n", kVersion0Routine, status);
-    return status;
+    const Status status = told_for_version(config, add_entry(call, *function, config, *entry));
+    return config.version == HeaderVersion::v0 && status != kSuccess ? kFailed : status;
 }
 
 Status do_DeleteApplicationTLV(Call& call) {
@@ -230,7 +255,7 @@ Status do_DeleteApplicationTLV(Call& call) {
     config.features.app_settings.at(tlv->handle().index).valid = 0;
     if (has_qcn) log_debug("%s:Set qcn_cnpv_bv = 0x%x\n", __func__, config.qcn_cnpv_bv);
     const Status status = write_table(*function, config, __func__);
-    return status == kSuccess ? delete_node(*tlv) : status;
+    return told_for_version(config, status == kSuccess ? delete_node(*tlv) : status);
 }
 
 }  // namespace voka

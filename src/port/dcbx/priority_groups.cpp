@@ -32,7 +32,7 @@ bool VOKA_get_operating_value(Node& group) {
     ByteView rest = ByteView(payload).from(sizeof(GET_OPERATING_PARAMS_RESP));
     for (unsigned seen = 0; seen < count; ++seen) {
         const auto descriptor = rest.read<OP_PARM_ELEMENT_DESC_PORT>();
-        if (!descriptor || descriptor->len < sizeof(*descriptor) || descriptor->len > rest.size()) break;
+        if (!descriptor || descriptor->len == 0 || descriptor->len > rest.size()) break;
         log_info("%s:type = 0x%x\n", __func__, descriptor->type);
         log_info("%s:length = 0x%x\n", __func__, descriptor->len.value());
         log_info("%s:link number = 0x%x\n", __func__, descriptor->link_num());
@@ -117,7 +117,7 @@ Status handle_bwg_props(Node& property, Value& value, Operation) {
 }
 
 Status do_ConfigurePGSettings(Call& call) {
-    const auto membership = priority_bitmap_of(call["PriorityMembership"]);
+    const auto membership = natural_of(call["PriorityMembership"]);
     if (!membership) return kFailed;
     const auto bandwidth = call.integer("Bandwidth");
     const auto function = Function::serving(call.context);
@@ -128,7 +128,7 @@ Status do_ConfigurePGSettings(Call& call) {
     if (status != kSuccess) return dcbx_read_failed(__func__, status);
 
     const auto priority_group = static_cast<u8>(call.context.instance());
-    assign_priorities(config.features, *membership, priority_group);
+    assign_priorities(config.features, priorities_in(*membership), priority_group);
     config.features.bwg_percentage.at(priority_group) = static_cast<u8>(*bandwidth);
     if (*bandwidth != kUnlimitedBandwidth && total_bandwidth(config.features) > kWholeBandwidth) {
         return fail(VOKA_STATUS_CANNOT_SET_BWG);
@@ -140,6 +140,8 @@ Status do_ConfigurePGSettings(Call& call) {
         return status;
     }
     for (Node& group : instances(call.context.parent(), "PG")) show_group(group, config);
+    // The group that was configured shows the membership as the client gave it.
+    set_prop_val(call.context, "PriorityMembership", hex_text(static_cast<u32>(*membership)));
     return kSuccess;
 }
 
