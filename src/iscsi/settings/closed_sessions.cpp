@@ -8,6 +8,7 @@
 #include "iscsi/session/boot.hpp"
 #include "iscsi/session/persistent.hpp"
 #include "iscsi/session/sessions.hpp"
+#include "iscsi/settings/saved_table.hpp"
 #include "iscsi/target/targets.hpp"
 
 namespace voka {
@@ -47,26 +48,12 @@ Status delete_persistent_login(Node& session, const SessionKey& key) {
     return delete_from_firmware(session.parent(), key.portal, key.qualifier, key.initiator_name);
 }
 
-Status persist_anew(Node& session, u32 eto, const LoginOptions* previous) {
+/// The firmware replaces a persistent login with the same key, so the session has one throughout, old or new, and
+/// keeps its boot mark.
+Status persist_anew(Node& session, const PersistentLogin& login) {
     Node& target = session.parent();
-    const bool boot = reads_boot(session);
-    const auto key = key_of(session);
-    if (!key || (boot && clear_boot_mark(session, kUpdateAuthentication) != kSuccess)) return kFailed;
-
-    delete_persistent(target, key->portal, key->qualifier, key->initiator_name);
     delete_node(session);
-    const PersistentLogin login{.key = *key, .boot = boot, .eto = eto};
-    if (make_session_persistent(target, login) == kSuccess) return kSuccess;
-
-    // The firmware would lose the login altogether, so it gets back the options that it was made with.
-    if (previous != nullptr) {
-        const MGMT_LOGIN_OPTIONS options = login_record(*previous);
-        PersistentLogin as_before = login;
-        as_before.options = &options;
-        if (make_session_persistent(target, as_before) != kSuccess) {
-            log_error("%s: Failed to restore the persistent login\n", kUpdateAuthentication);
-        }
-    }
+    if (send_persistent_login(target, login) == kSuccess) return kSuccess;
     // The change that called for this stands, so the client must learn that the firmware's login does not carry it.
     return fail(VOKA_STATUS_ADD_PERSIST_FAILED);
 }
@@ -133,27 +120,48 @@ std::optional<Lines> forget_closed_sessions(Node& target, const std::optional<Po
     return taken;
 }
 
-Status VOKA_update_session_authentication(Node& target, const LoginOptions* previous) {
+std::vector<PersistentLogin> closed_logins(Node& target) {
     if (get_vx_type(target) == Chip::undetermined) {
         log_error("%s: Failed to get vx_type\n", kUpdateAuthentication);
-        return kFailed;
+        return {};
     }
     Instances sessions = instances(target, "Session");
-    if (sessions.empty()) {
-        log_no_session();
-        return kFailed;
-    }
+    if (sessions.empty()) log_no_session();
     // On the software route, only a boot session has a persistent login in the firmware.
     std::erase_if(sessions, [](Node& session) {
         return !reads_closed(session) || (OPEN_ISCSI_DRIVER_LOADED && !reads_boot(session));
     });
-    if (sessions.empty()) return kSuccess;
 
     const auto eto = static_cast<u32>(leading_int(read_property(target, "ETO").value_or("")));
-    Status status = kSuccess;
+    std::vector<PersistentLogin> logins;
     for (Node& session : sessions) {
-        status = persist_anew(session, eto, previous);
+        const bool boot = reads_boot(session);
+        const auto key = key_of(session);
+        if (!key) return {};
+        logins.push_back({.key = *key, .boot = boot, .eto = eto});
+    }
+    return logins;
+}
+
+Status VOKA_update_session_authentication(Node& target, std::vector<PersistentLogin> logins,
+                                          const MGMT_LOGIN_OPTIONS& options, const SavedFile::Before& before) {
+    Status status = kSuccess;
+    auto login = logins.begin();
+    for (Node& session : instances(target, "Session")) {
+        if (login == logins.end()) break;
+        if (key_of(session) != login->key) continue;
+        login->options = &options;
+        status = persist_anew(session, *login);
         if (status != kSuccess) break;
+        ++login;
+    }
+    // The logins that keep their old ones in the firmware keep their old lines.
+    std::vector<Fields> kept;
+    for (; login != logins.end(); ++login) {
+        if (has_saved_line(*login)) kept.push_back(login_key(target, login->key.portal, login->key.qualifier));
+    }
+    if (kTargetTable.put_back_lines(kept, before) != kSuccess) {
+        log_error("%s: Failed to restore the saved lines of the persistent logins\n", kUpdateAuthentication);
     }
     // Also after a failure: the sessions come back from the firmware, and a boot session's entry goes back to flash.
     get_all_sessions(target.parent(), &target);

@@ -107,7 +107,7 @@ void SavedTable::complain(SavedFile::Trouble trouble) const {
 }
 
 Status SavedTable::rewrite(const Fields& key, const std::function<void(Fields&)>& change,
-                           const std::function<void(SavedFile::Trouble)>& complain) const {
+                           const std::function<void(SavedFile::Trouble)>& complain, SavedFile::Before* before) const {
     if (!exists()) return kSuccess;
 
     return file.edit(
@@ -122,7 +122,22 @@ Status SavedTable::rewrite(const Fields& key, const std::function<void(Fields&)>
             std::erase(content, "");
             return kSuccess;
         },
-        complain);
+        complain, before);
+}
+
+Status SavedTable::put_back_lines(const std::vector<Fields>& keys, const SavedFile::Before& before) const {
+    if (!before.taken || !before.content || keys.empty()) return kSuccess;
+    const auto former = lines(*before.content);
+    return file.edit([&](Lines& content) {
+        for (std::string& line : content) {
+            for (const Fields& key : keys) {
+                if (!has_key(line, key)) continue;
+                const auto held = std::ranges::find_if(former, [&](std::string_view old) { return has_key(old, key); });
+                if (held != former.end()) line = *held;
+            }
+        }
+        return kSuccess;
+    });
 }
 
 Status SavedTable::remove(const Fields& key) const {

@@ -38,8 +38,12 @@ struct SavedTable {
     /// Appends `line`, unless one with exactly this key is there by the time that the file is locked.
     [[nodiscard]] Status add(const Fields& key, const Fields& line) const;
     /// Hands each line with this key to `change`, which clears it to have it dropped. A missing file has no lines.
+    /// `before` receives the file's bytes as they were, for SavedFile::put_back().
     [[nodiscard]] Status rewrite(const Fields& key, const std::function<void(Fields&)>& change,
-                                 const std::function<void(SavedFile::Trouble)>& complain = {}) const;
+                                 const std::function<void(SavedFile::Trouble)>& complain = {},
+                                 SavedFile::Before* before = nullptr) const;
+    /// Gives the lines with these keys back what they held in `before`, in their places; one rewrite.
+    [[nodiscard]] Status put_back_lines(const std::vector<Fields>& keys, const SavedFile::Before& before) const;
     [[nodiscard]] Status remove(const Fields& key) const;
     /// Removes the lines with this key and returns them as they stood; nothing when the file cannot be written.
     std::optional<Lines> take(const Fields& key) const;
