@@ -6,7 +6,9 @@
 #include "iscsi/login_options.hpp"
 #include "iscsi/saved_settings.hpp"
 #include "iscsi/session/boot.hpp"
+#include "iscsi/session/boot_flash.hpp"
 #include "iscsi/session/persistent.hpp"
+#include "iscsi/session/region.hpp"
 #include "iscsi/session/sessions.hpp"
 #include "iscsi/settings/saved_table.hpp"
 #include "iscsi/target/targets.hpp"
@@ -62,17 +64,32 @@ void log_no_session() {
     log_info("%s:There are no session to update the authentication details.\n", kUpdateAuthentication);
 }
 
-Status restore_boot_entries(Node& target) {
+/// As the firmware's record says; false when it cannot be read.
+bool uses_mutual_chap(Node& session) {
+    const auto info = has_handle(session) ? record_of(session) : std::nullopt;
+    return info && is_mutual_chap(*info);
+}
+
+/// A boot entry is written whole, and with mutual CHAP the initiator's credentials too. A boot target that no longer
+/// has mutual CHAP leaves none of them behind, as taking its entry out of flash would.
+Status restore_boot_entries(Node& target, bool mutual_chap_ended) {
     if (get_vx_type(target) != Chip::zephrin) return kSuccess;
     const Instances sessions = instances(target, "Session");
     if (sessions.empty()) {
         log_no_session();
         return kFailed;
     }
+    bool written = false;
     for (Node& session : sessions) {
-        if (reads_closed(session) && reads_boot(session) && write_boot_entry(session) != kSuccess) return kFailed;
+        if (!reads_closed(session) || !reads_boot(session)) continue;
+        if (write_boot_entry(session) != kSuccess) return kFailed;
+        written = true;
     }
-    return kSuccess;
+    if (!written || !mutual_chap_ended || VOKA_delete_initiator_chap_region(iscsi_function(target)) == kSuccess) {
+        return kSuccess;
+    }
+    log_error("%s: Could not delete iscsi region 2\n", kUpdateAuthentication);
+    return fail(VOKA_STATUS_DELETE_BOOT_TLV_FAILED);
 }
 
 }  // namespace
@@ -143,16 +160,20 @@ std::vector<PersistentLogin> closed_logins(Node& target) {
     return logins;
 }
 
-Status VOKA_update_session_authentication(Node& target, std::vector<PersistentLogin> logins,
-                                          const MGMT_LOGIN_OPTIONS& options, const SavedFile::Before& before) {
+Status VOKA_update_session_authentication(Node& target, std::vector<PersistentLogin> logins, const LoginOptions& now,
+                                          const SavedFile::Before& before) {
+    const MGMT_LOGIN_OPTIONS options = login_record(now);
     Status status = kSuccess;
+    bool mutual_chap_ended = false;
     auto login = logins.begin();
     for (Node& session : instances(target, "Session")) {
         if (login == logins.end()) break;
         if (key_of(session) != login->key) continue;
+        const bool was_mutual = login->boot && uses_mutual_chap(session);
         login->options = &options;
         status = persist_anew(session, *login);
         if (status != kSuccess) break;
+        mutual_chap_ended = mutual_chap_ended || (was_mutual && !now.is_mutual_chap());
         ++login;
     }
     // The logins that keep their old ones in the firmware keep their old lines.
@@ -165,7 +186,7 @@ Status VOKA_update_session_authentication(Node& target, std::vector<PersistentLo
     }
     // Also after a failure: the sessions come back from the firmware, and a boot session's entry goes back to flash.
     get_all_sessions(target.parent(), &target);
-    const Status restored = restore_boot_entries(target);
+    const Status restored = restore_boot_entries(target, mutual_chap_ended);
     return status != kSuccess ? status : restored;
 }
 

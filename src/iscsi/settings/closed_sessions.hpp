@@ -31,11 +31,11 @@ std::optional<Lines> forget_closed_sessions(Node& target, const std::optional<Po
 /// chip type is not known or a session's values cannot be read.
 std::vector<PersistentLogin> closed_logins(Node& target);
 
-/// Makes `logins` (of closed_logins()) again in the firmware with `options`, the Target's new login options, which
-/// their saved lines already hold: the firmware replaces each in place. A login that the firmware refuses, and those
-/// after it, keep the old ones, their lines get back what `before` held, and the last status is 128. The target's
-/// sessions then come back from the firmware, and a boot session's entry goes back to flash.
-Status VOKA_update_session_authentication(Node& target, std::vector<PersistentLogin> logins,
-                                          const MGMT_LOGIN_OPTIONS& options, const SavedFile::Before& before);
+/// Makes `logins` (of closed_logins()) again in the firmware with `now`, the Target's new login options, which their
+/// saved lines already hold: the firmware replaces each in place. A login that the firmware refuses, and those after
+/// it, keep the old ones, their lines get back what `before` held, and the last status is 128. The
+/// target's sessions then come back from the firmware, and a boot session's entry goes back to flash.
+Status VOKA_update_session_authentication(Node& target, std::vector<PersistentLogin> logins, const LoginOptions& now,
+                                          const SavedFile::Before& before);
 
 }  // namespace voka

@@ -135,7 +135,7 @@ Status store_login_options(Node& group, const std::function<void(LoginOptions&)>
         }
     }
     if (!logins.empty()) {
-        VOKA_update_session_authentication(owner, logins, login_record(cached_login_options(group)), before.file);
+        VOKA_update_session_authentication(owner, logins, cached_login_options(group), before.file);
     }
     return kSuccess;
 }

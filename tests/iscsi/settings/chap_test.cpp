@@ -128,6 +128,24 @@ TEST_F(ChapSettings, ABootEntryInFlashGetsTheNewSecret) {
     EXPECT_THAT(regions()[3].string(), HasSubstr("twelve-chars"));
 }
 
+TEST_F(ChapSettings, ABootTargetThatGivesUpMutualChapLeavesNoInitiatorSecretInFlash) {
+    start("zephrin");
+    ASSERT_EQ(
+        tree.run(kLhba + "AddTarget", {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}}),
+        succeeded());
+    ASSERT_EQ(configure(kTargetOptions, {"Mutual CHAP", "me", "other-secret", "you", "twelve-chars"}), succeeded());
+    ASSERT_THAT(regions()[2].string(), HasSubstr("other-secret"));
+
+    fail(6, 27, 1).once();
+    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "third-secret"), succeeded(128));
+    EXPECT_THAT(regions()[2].string(), HasSubstr("other-secret")) << "the firmware's login still uses it";
+
+    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "third-secret"), succeeded());
+    EXPECT_THAT(regions()[2].string(), testing::Not(HasSubstr("other-secret")));
+    EXPECT_THAT(regions()[3].string(), HasSubstr("third-secret"));
+    EXPECT_EQ(tree.get(kTarget + "Session0/iSCSIBoot"), "True");
+}
+
 TEST_F(ChapSettings, ADiscoveredTargetNeedsNoSavedLine) {
     start("zephrin");
     storage().find(kDisk0)->policy.incoming = {"you", "twelve-chars"};
