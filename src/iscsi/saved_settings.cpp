@@ -13,12 +13,6 @@ Fields target_portal_key(Node& target, const Portal& portal) {
     return saved_key(target, {name_of_target(target), portal.address(), portal.port_text()});
 }
 
-Fields login_key(Node& target, const Portal& portal, u16 qualifier) {
-    Fields key = target_portal_key(target, portal);
-    key.push_back(decimal(qualifier));
-    return key;
-}
-
 Status add_target_line(Node& target, const Fields& key, const LoginOptions& options) {
     const auto initiator_name = get_initiator_name(target.parent());
     const auto type = read_property(target, "TargetType");
@@ -41,6 +35,12 @@ std::optional<SavedFile::Before> take_saved_lines(const Fields& key) {
 
 Fields target_key(Node& target) {
     return saved_key(target, {name_of_target(target)});
+}
+
+Fields login_key(Node& target, const Portal& portal, u16 qualifier) {
+    Fields key = target_portal_key(target, portal);
+    key.push_back(decimal(qualifier));
+    return key;
 }
 
 Fields send_target_portal_key(Node& discovery, const Portal& portal) {

@@ -113,11 +113,11 @@ Status VOKA_update_initiator_chap_region(const Function& function, const Entries
     return edit_region(function, {__func__, kInitiatorRegion}, VOKA_delete_initiator_chap_tlv, credentials);
 }
 
+}  // namespace
+
 Status VOKA_delete_initiator_chap_region(const Function& function) {
     return edit_region(function, {__func__, kInitiatorRegion}, VOKA_delete_initiator_chap_tlv);
 }
-
-}  // namespace
 
 Status VOKA_add_boottarget_tlv(Node& session) {
     if (!has_handle(session)) {

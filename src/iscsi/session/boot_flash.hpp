@@ -16,4 +16,7 @@ Status VOKA_add_boottarget_tlv(Node& session);
 /// Removes the entries that the session's boot marks stand for; with mutual CHAP, the initiator's credentials as well.
 Status VOKA_delete_boottarget_tlv(const Function& function, const MGMT_SESSION_INFO& info);
 
+/// Removes the initiator's CHAP credentials, which only a boot target with mutual CHAP uses.
+Status VOKA_delete_initiator_chap_region(const Function& function);
+
 }  // namespace voka

@@ -62,7 +62,7 @@ std::optional<LOGIN_TARGET_PARAMS_IN> login_request(Node& target, const SessionK
     return request;
 }
 
-Status make_session_persistent(Node& target, const PersistentLogin& login) {
+Status send_persistent_login(Node& target, const PersistentLogin& login) {
     const SessionKey& key = login.key;
     auto request = login_request(target, key, kSessionNormal | (login.boot ? kSessionBootTarget : 0));
     if (!request) return kFailed;
@@ -73,10 +73,17 @@ Status make_session_persistent(Node& target, const PersistentLogin& login) {
     if (login.options != nullptr) request->tgt_login_options = *login.options;
 
     const Status status = ioctl_add_persistent_target.send(iscsi_function(target), *request);
-    if (status != kSuccess) return is_negotiation_failure(status) ? fail(status) : status;
+    return status == kSuccess || !is_negotiation_failure(status) ? status : fail(status);
+}
 
-    // open-iscsi keeps its own record of every login but the boot session's.
-    if (OPEN_ISCSI_DRIVER_LOADED && !login.boot) return kSuccess;
+bool has_saved_line(const PersistentLogin& login) {
+    return !OPEN_ISCSI_DRIVER_LOADED || login.boot;
+}
+
+Status make_session_persistent(Node& target, const PersistentLogin& login) {
+    const SessionKey& key = login.key;
+    if (const Status status = send_persistent_login(target, login); status != kSuccess) return status;
+    if (!has_saved_line(login)) return kSuccess;
     if (VOKA_update_tgt_entry(target, key.portal, key.qualifier) == kSuccess) return kSuccess;
 
     // A login without its line could never be taken back by a delete: the firmware forgets it again.

@@ -29,6 +29,14 @@ struct PersistentLogin {
     const MGMT_LOGIN_OPTIONS* options = nullptr;  ///< null for the target's own
 };
 
+/// Adds the login to the firmware only. The firmware replaces one with the same target, portal, initiator and
+/// qualifier. Returns 0; 1, with the last status 25, 71 or 243 where one of them is the reason; or the status of the
+/// firmware's refusal, which changes nothing.
+Status send_persistent_login(Node& target, const PersistentLogin& login);
+
+/// open-iscsi keeps its own record of every login but the boot session's; the saved targets keep the others.
+bool has_saved_line(const PersistentLogin& login);
+
 /// Adds the login to the firmware and to the saved targets. Returns 0; 1, with the last status 25, 71 or 243 where
 /// one of them is the reason, or with the firmware as it was when the line cannot be saved; or the status of the
 /// firmware's refusal.

@@ -20,6 +20,8 @@ inline bool has_handle(Node& group) {
 
 /// What tells a target's sessions, and their persistent logins, apart.
 struct SessionKey {
+    bool operator==(const SessionKey&) const = default;
+
     Portal portal;
     u16 qualifier = 0;
     std::string initiator_name;

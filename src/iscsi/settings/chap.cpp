@@ -7,7 +7,6 @@
 #include "iscsi/open_iscsi/open_iscsi.hpp"
 #include "iscsi/session/boot.hpp"
 #include "iscsi/session/sessions.hpp"
-#include "iscsi/settings/closed_sessions.hpp"
 #include "iscsi/settings/saved_options.hpp"
 #include "iscsi/settings/saved_table.hpp"
 
@@ -83,26 +82,19 @@ bool is_firmware_boot_target(Node& owner) {
            });
 }
 
-/// The saved line takes the values first and open-iscsi's record second. When open-iscsi refuses them, the line takes
-/// back the values that the record still holds, so that a login finds the same in both.
+/// The saved lines take the values first, open-iscsi's record second: when that refuses them, the file gets back its
+/// former content whole, so that a login finds the same values in both.
 Status store_chap(Node& authentication, const LoginOptions& chap, const std::function<Status(Node&)>& record) {
-    Node& options = authentication.parent();
-    const LoginOptions before = current_login_options(options);
-    const auto take = [](const LoginOptions& values) {
-        return [&values](LoginOptions& saved) { saved.set_chap(values); };
-    };
-    if (change_login_options(options, take(chap)) != kSuccess) return kFailed;
-
     Node& owner = owner_of(authentication);
-    if (has_open_iscsi_record(owner) && record(owner) != kSuccess && !is_firmware_boot_target(owner)) {
-        if (change_login_options(options, take(before)) != kSuccess) {
-            log_error("%s: Failed to restore the saved CHAP values\n", __func__);
+    const auto in_record = [&] {
+        if (!has_open_iscsi_record(owner) || record(owner) == kSuccess || is_firmware_boot_target(owner)) {
+            return kSuccess;
         }
         // The record holds the authentication of the sessions that open-iscsi makes with the target or portal.
         return fail(VOKA_STATUS_SET_SESSION_CONFIG);
-    }
-    if (owner.name() == "Target") VOKA_update_session_authentication(owner, &before);
-    return kSuccess;
+    };
+    return store_login_options(
+        authentication.parent(), [&](LoginOptions& saved) { saved.set_chap(chap); }, in_record);
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include "iscsi/login_options.hpp"
 #include "iscsi/saved_settings.hpp"
 #include "iscsi/session/boot.hpp"
+#include "iscsi/session/boot_flash.hpp"
 #include "iscsi/session/persistent.hpp"
+#include "iscsi/session/region.hpp"
 #include "iscsi/session/sessions.hpp"
+#include "iscsi/settings/saved_table.hpp"
 #include "iscsi/target/targets.hpp"
 
 namespace voka {
@@ -79,26 +82,12 @@ u32 eto_of(Node& target) {
     return static_cast<u32>(leading_int(read_property(target, "ETO").value_or("")));
 }
 
-Status persist_anew(Node& session, u32 eto, const LoginOptions* previous) {
+/// The firmware replaces a persistent login with the same key, so the session has one throughout, old or new, and
+/// keeps its boot mark.
+Status persist_anew(Node& session, const PersistentLogin& login) {
     Node& target = session.parent();
-    const bool boot = reads_boot(session);
-    const auto key = key_of(session);
-    if (!key || (boot && clear_boot_mark(session, kUpdateAuthentication) != kSuccess)) return kFailed;
-
-    delete_persistent(target, key->portal, key->qualifier, key->initiator_name);
     delete_node(session);
-    const PersistentLogin login{.key = *key, .boot = boot, .eto = eto};
-    if (make_session_persistent(target, login) == kSuccess) return kSuccess;
-
-    // The firmware would lose the login altogether, so it gets back the options that it was made with.
-    if (previous != nullptr) {
-        const MGMT_LOGIN_OPTIONS options = login_record(*previous);
-        PersistentLogin as_before = login;
-        as_before.options = &options;
-        if (make_session_persistent(target, as_before) != kSuccess) {
-            log_error("%s: Failed to restore the persistent login\n", kUpdateAuthentication);
-        }
-    }
+    if (send_persistent_login(target, login) == kSuccess) return kSuccess;
     // The change that called for this stands, so the client must learn that the firmware's login does not carry it.
     return fail(VOKA_STATUS_ADD_PERSIST_FAILED);
 }
@@ -107,17 +96,36 @@ void log_no_session() {
     log_info("%s:There are no session to update the authentication details.\n", kUpdateAuthentication);
 }
 
-Status restore_boot_entries(Node& target) {
+/// As the firmware's record says; false when it cannot be read.
+bool uses_mutual_chap(Node& session) {
+    const auto info = has_handle(session) ? record_of(session) : std::nullopt;
+    return info && is_mutual_chap(*info);
+}
+
+/// Whether a change of login options took mutual CHAP from a boot login.
+enum class MutualChap { kept, ended };
+
+/// A boot entry is written whole, and with mutual CHAP the initiator's credentials too. A boot target that no longer
+/// has mutual CHAP leaves none of them behind, as taking its entry out of flash would.
+Status restore_boot_entries(Node& target, MutualChap mutual_chap = MutualChap::kept) {
     if (get_vx_type(target) != Chip::zephrin) return kSuccess;
     const Instances sessions = instances(target, "Session");
     if (sessions.empty()) {
         log_no_session();
         return kFailed;
     }
+    bool written = false;
     for (Node& session : sessions) {
-        if (reads_closed(session) && reads_boot(session) && write_boot_entry(session) != kSuccess) return kFailed;
+        if (!reads_closed(session) || !reads_boot(session)) continue;
+        if (write_boot_entry(session) != kSuccess) return kFailed;
+        written = true;
     }
-    return kSuccess;
+    if (!written || mutual_chap == MutualChap::kept ||
+        VOKA_delete_initiator_chap_region(iscsi_function(target)) == kSuccess) {
+        return kSuccess;
+    }
+    log_error("%s: Could not delete iscsi region 2\n", kUpdateAuthentication);
+    return fail(VOKA_STATUS_DELETE_BOOT_TLV_FAILED);
 }
 
 }  // namespace
@@ -195,31 +203,56 @@ void remember_closed_sessions(Node& target, const ForgottenSessions& forgotten) 
     voka_set_last_status(refusal, message);
 }
 
-Status VOKA_update_session_authentication(Node& target, const LoginOptions* previous) {
+std::vector<PersistentLogin> closed_logins(Node& target) {
     if (get_vx_type(target) == Chip::undetermined) {
         log_error("%s: Failed to get vx_type\n", kUpdateAuthentication);
-        return kFailed;
+        return {};
     }
     Instances sessions = instances(target, "Session");
-    if (sessions.empty()) {
-        log_no_session();
-        return kFailed;
-    }
+    if (sessions.empty()) log_no_session();
     // On the software route, only a boot session has a persistent login in the firmware.
     std::erase_if(sessions, [](Node& session) {
         return !reads_closed(session) || (OPEN_ISCSI_DRIVER_LOADED && !reads_boot(session));
     });
-    if (sessions.empty()) return kSuccess;
 
     const auto eto = static_cast<u32>(leading_int(read_property(target, "ETO").value_or("")));
-    Status status = kSuccess;
+    std::vector<PersistentLogin> logins;
     for (Node& session : sessions) {
-        status = persist_anew(session, eto, previous);
+        const bool boot = reads_boot(session);
+        const auto key = key_of(session);
+        if (!key) return {};
+        logins.push_back({.key = *key, .boot = boot, .eto = eto});
+    }
+    return logins;
+}
+
+Status VOKA_update_session_authentication(Node& target, std::vector<PersistentLogin> logins, const LoginOptions& now,
+                                          const SavedFile::Before& before) {
+    const MGMT_LOGIN_OPTIONS options = login_record(now);
+    Status status = kSuccess;
+    bool mutual_chap_ended = false;
+    auto login = logins.begin();
+    for (Node& session : instances(target, "Session")) {
+        if (login == logins.end()) break;
+        if (key_of(session) != login->key) continue;
+        const bool was_mutual = login->boot && uses_mutual_chap(session);
+        login->options = &options;
+        status = persist_anew(session, *login);
         if (status != kSuccess) break;
+        mutual_chap_ended = mutual_chap_ended || (was_mutual && !now.is_mutual_chap());
+        ++login;
+    }
+    // The logins that keep their old ones in the firmware keep their old lines.
+    std::vector<Fields> kept;
+    for (; login != logins.end(); ++login) {
+        if (has_saved_line(*login)) kept.push_back(login_key(target, login->key.portal, login->key.qualifier));
+    }
+    if (kTargetTable.put_back_lines(kept, before) != kSuccess) {
+        log_error("%s: Failed to restore the saved lines of the persistent logins\n", kUpdateAuthentication);
     }
     // Also after a failure: the sessions come back from the firmware, and a boot session's entry goes back to flash.
     get_all_sessions(target.parent(), &target);
-    const Status restored = restore_boot_entries(target);
+    const Status restored = restore_boot_entries(target, mutual_chap_ended ? MutualChap::ended : MutualChap::kept);
     return status != kSuccess ? status : restored;
 }
 

@@ -8,6 +8,7 @@
 #include "host/saved_file.hpp"
 #include "iscsi/login_options.hpp"
 #include "iscsi/portal.hpp"
+#include "iscsi/session/persistent.hpp"
 #include "iscsi/session/sessions.hpp"
 
 namespace voka {
@@ -45,9 +46,15 @@ std::optional<ForgottenSessions> forget_closed_sessions(Node& target,
 /// last status stays that of the refusal which called for this.
 void remember_closed_sessions(Node& target, const ForgottenSessions& forgotten);
 
-/// Makes the persistent logins of a Target's closed sessions again, so that they carry its current login options.
-/// A login that the firmware refuses to make anew is made again with `previous`, the options from before the change,
-/// when they are given: a session never loses its persistent login. Such a refusal leaves the last status 128.
-Status VOKA_update_session_authentication(Node& target, const LoginOptions* previous = nullptr);
+/// The persistent logins of a Target's closed sessions, which a change of its login options makes anew; none when the
+/// chip type is not known or a session's values cannot be read.
+std::vector<PersistentLogin> closed_logins(Node& target);
+
+/// Makes `logins` (of closed_logins()) again in the firmware with `now`, the Target's new login options, which their
+/// saved lines already hold: the firmware replaces each in place. A login that the firmware refuses, and those after
+/// it, keep the old ones, their lines get back what `before` held, and the last status is 128. The
+/// target's sessions then come back from the firmware, and a boot session's entry goes back to flash.
+Status VOKA_update_session_authentication(Node& target, std::vector<PersistentLogin> logins, const LoginOptions& now,
+                                          const SavedFile::Before& before);
 
 }  // namespace voka

@@ -5,6 +5,7 @@
 #include "frame/handler.hpp"
 #include "iscsi/handlers.hpp"
 #include "iscsi/saved_settings.hpp"
+#include "iscsi/session/persistent.hpp"
 #include "iscsi/settings/closed_sessions.hpp"
 #include "iscsi/settings/saved_table.hpp"
 
@@ -55,13 +56,17 @@ Status get_option(Node& group, const Node& property, Value& value) {
     return load_login_options(group) == kSuccess ? answer_cached(property, value) : kFailed;
 }
 
+/// Sets one of the four options that stand directly in a login-option group.
+std::function<void(LoginOptions&)> change_of(const Node& property, const Value& value) {
+    const auto* field = std::ranges::find(kLoginOptionFields, property.name(), &LoginOptionField::path);
+    return [field, &value](LoginOptions& options) { options.*field->member = value; };
+}
+
 /// For the four options that stand directly in a login-option group.
 Status handle_option(Node& property, Value& value, Operation operation) {
     if (operation == Operation::get) return get_option(property.parent(), property, value);
     if (require_word(property, value) != kSuccess) return kFailed;
-
-    const auto* field = std::ranges::find(kLoginOptionFields, property.name(), &LoginOptionField::path);
-    return change_login_options(property.parent(), [&](LoginOptions& options) { options.*field->member = value; });
+    return change_login_options(property.parent(), change_of(property, value));
 }
 
 Status get_chap_value(Node& property, Value& value) {
@@ -78,29 +83,67 @@ Status get_target_type(Node& target) {
 
 }  // namespace
 
-Status change_login_options(Node& group, const std::function<void(LoginOptions&)>& change) {
+Status change_login_options(Node& group, const std::function<void(LoginOptions&)>& change, LoginOptionsBefore* before,
+                            const std::vector<Fields>& logins) {
     const Home home = home_of(group);
+    LoginOptions options = cached_login_options(group);
+    if (before != nullptr) before->cached = options;
+    change(options);
+    const auto is_remade = [&](const Fields& line) {
+        const std::string text = join(line, ",");
+        return std::ranges::any_of(logins, [&](const Fields& key) { return SavedTable::has_key(text, key); });
+    };
     const auto change_line = [&](Fields& line) {
-        if (!home.owns(line)) return;
+        if (!home.owns(line)) {
+            if (is_remade(line)) home.table.put_options(line, options);
+            return;
+        }
         LoginOptions saved = home.table.options_in(line);
         change(saved);
         home.table.put_options(line, saved);
     };
-    if (home.is_lost() || home.table.rewrite(home.key, change_line) != kSuccess) return kFailed;
+    SavedFile::Before* file_before = before != nullptr ? &before->file : nullptr;
+    if (home.is_lost() || home.table.rewrite(home.key, change_line, {}, file_before) != kSuccess) return kFailed;
 
-    LoginOptions options = cached_login_options(group);
-    change(options);
     cache_login_options(group, options);
     return kSuccess;
 }
 
-Status handle_target_loginopts(Node& property, Value& value, Operation operation) {
-    const LoginOptions before = current_login_options(property.parent());
-    const Status status = handle_option(property, value, operation);
-    if (status == kSuccess && operation == Operation::set) {
-        VOKA_update_session_authentication(property.parent().parent(), &before);
+void put_back_login_options(Node& group, const LoginOptionsBefore& before) {
+    const Home home = home_of(group);
+    if (home.table.file.put_back(before.file) != kSuccess) {
+        log_error("%s: Failed to restore %s\n", __func__, home.table.file.path);
     }
-    return status;
+    cache_login_options(group, before.cached);
+}
+
+Status store_login_options(Node& group, const std::function<void(LoginOptions&)>& change,
+                           const std::function<Status()>& then) {
+    Node& owner = group.parent();
+    const auto logins = owner.name() == "Target" ? closed_logins(owner) : std::vector<PersistentLogin>{};
+    std::vector<Fields> lines;
+    for (const PersistentLogin& login : logins) {
+        if (has_saved_line(login)) lines.push_back(login_key(owner, login.key.portal, login.key.qualifier));
+    }
+
+    LoginOptionsBefore before;
+    if (change_login_options(group, change, &before, lines) != kSuccess) return kFailed;
+    if (then) {
+        if (const Status status = then(); status != kSuccess) {
+            put_back_login_options(group, before);
+            return status;
+        }
+    }
+    if (!logins.empty()) {
+        VOKA_update_session_authentication(owner, logins, cached_login_options(group), before.file);
+    }
+    return kSuccess;
+}
+
+Status handle_target_loginopts(Node& property, Value& value, Operation operation) {
+    if (operation == Operation::get) return handle_option(property, value, operation);
+    if (require_word(property, value) != kSuccess) return kFailed;
+    return store_login_options(property.parent(), change_of(property, value));
 }
 
 Status handle_initiator_loginoptions(Node& property, Value& value, Operation operation) {

@@ -2,13 +2,35 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "host/saved_file.hpp"
 #include "iscsi/login_options.hpp"
 
 namespace voka {
 
+/// What a change of login options replaced: the saved file's bytes and the cached values.
+struct LoginOptionsBefore {
+    SavedFile::Before file;
+    LoginOptions cached;
+};
+
 /// Applies `change` to the saved lines of a login-option group, in one rewrite, and then to its cached values.
-/// Returns 1, with nothing changed, when the file cannot be written.
-[[nodiscard]] Status change_login_options(Node& group, const std::function<void(LoginOptions&)>& change);
+/// Returns 1, with nothing changed, when the file cannot be written. `before`, when given, receives what the change
+/// replaced, for put_back_login_options() when a later step of the same action is refused. The lines of the
+/// persistent logins with the keys `logins` take all of the group's new options in the same rewrite.
+[[nodiscard]] Status change_login_options(Node& group, const std::function<void(LoginOptions&)>& change,
+                                          LoginOptionsBefore* before = nullptr,
+                                          const std::vector<std::vector<std::string>>& logins = {});
+
+/// Writes back the file as it was, byte for byte, and the cached values; logs when the file cannot be written.
+void put_back_login_options(Node& group, const LoginOptionsBefore& before);
+
+/// Applies `change` as change_login_options() does; then `then` (what else holds the options), whose refusal puts
+/// the file back whole and is returned. A Target's closed sessions then get their persistent logins made anew with
+/// the new options, which their lines took in the same rewrite.
+[[nodiscard]] Status store_login_options(Node& group, const std::function<void(LoginOptions&)>& change,
+                                         const std::function<Status()>& then = {});
 
 }  // namespace voka

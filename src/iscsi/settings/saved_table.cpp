@@ -125,6 +125,21 @@ Status SavedTable::rewrite(const Fields& key, const std::function<void(Fields&)>
         complain, before);
 }
 
+Status SavedTable::put_back_lines(const std::vector<Fields>& keys, const SavedFile::Before& before) const {
+    if (!before.taken || !before.content || keys.empty()) return kSuccess;
+    const auto former = lines(*before.content);
+    return file.edit([&](Lines& content) {
+        for (std::string& line : content) {
+            for (const Fields& key : keys) {
+                if (!has_key(line, key)) continue;
+                const auto held = std::ranges::find_if(former, [&](std::string_view old) { return has_key(old, key); });
+                if (held != former.end()) line = *held;
+            }
+        }
+        return kSuccess;
+    });
+}
+
 Status SavedTable::remove(const Fields& key, SavedFile::Before* before) const {
     log_debug("%s:path = %s\n", kRemoveEntry, printable(join(key, ",")).c_str());
     return rewrite(

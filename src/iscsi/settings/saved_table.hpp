@@ -43,6 +43,8 @@ struct SavedTable {
                                  const std::function<void(SavedFile::Trouble)>& complain = {},
                                  SavedFile::Before* before = nullptr) const;
     [[nodiscard]] Status remove(const Fields& key, SavedFile::Before* before = nullptr) const;
+    /// Gives the lines with these keys back what they held in `before`, in their places; one rewrite.
+    [[nodiscard]] Status put_back_lines(const std::vector<Fields>& keys, const SavedFile::Before& before) const;
     /// Whether a line begins with this key.
     static bool has_key(std::string_view line, const Fields& key);
 

@@ -74,7 +74,7 @@ TEST_F(ChapSettings, ClosedSessionsArePersistedAnewAndOpenOnesLeftAlone) {
     clear_history();
 
     EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded());
-    ASSERT_EQ(requests(6, 28).size(), 1U);
+    EXPECT_THAT(requests(6, 28), testing::IsEmpty()) << "the new login replaces the old one";
     ASSERT_EQ(requests(6, 27).size(), 1U);
     const sim::Image login = last_request(6, 27).payload;
     EXPECT_EQ(login.u8(231), 11);
@@ -96,10 +96,9 @@ TEST_F(ChapSettings, AClosedSessionKeepsItsPersistentLoginWhenTheFirmwareRefuses
     fail(6, 27, 1).once();
     EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded(128)) << "the saved values stand";
     EXPECT_THAT(sim::read_file(kTargetFile), HasSubstr("One-Way CHAP,,,you,twelve-chars"));
-    ASSERT_EQ(requests(6, 27).size(), 2U);
-    EXPECT_EQ(last_request(6, 27).payload.text(528 + 576, 16), "") << "the options that it was made with";
     ASSERT_EQ(initiator().sessions.size(), 2U);
     EXPECT_TRUE(initiator().sessions.back().is_persistent());
+    EXPECT_EQ(initiator().sessions.back().options.text(576, 16), "") << "the options that it was made with";
     EXPECT_EQ(tree.get(kTarget + "Session1/SessionStatus"), "Closed");
 }
 
@@ -113,9 +112,9 @@ TEST_F(ChapSettings, AnOptionThatTheFirmwareRefusesToPersistLeavesTheOldPersiste
 
     fail(6, 27, 1).once();
     EXPECT_EQ(tree.set(kTargetOptions + "ImmediateData", "No"), succeeded(128));
-    ASSERT_EQ(requests(6, 27).size(), 2U);
     ASSERT_EQ(initiator().sessions.size(), 2U);
     EXPECT_TRUE(initiator().sessions.back().is_persistent());
+    EXPECT_EQ(initiator().sessions.back().options.u8(0) & 0x02, 0x02) << "ImmediateData as it was made with";
     EXPECT_EQ(tree.get(kTarget + "Session1/SessionStatus"), "Closed");
 }
 
@@ -127,6 +126,24 @@ TEST_F(ChapSettings, ABootEntryInFlashGetsTheNewSecret) {
     EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded());
     EXPECT_EQ(tree.get(kTarget + "Session0/iSCSIBoot"), "True");
     EXPECT_THAT(regions()[3].string(), HasSubstr("twelve-chars"));
+}
+
+TEST_F(ChapSettings, ABootTargetThatGivesUpMutualChapLeavesNoInitiatorSecretInFlash) {
+    start("zephrin");
+    ASSERT_EQ(
+        tree.run(kLhba + "AddTarget", {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}}),
+        succeeded());
+    ASSERT_EQ(configure(kTargetOptions, {"Mutual CHAP", "me", "other-secret", "you", "twelve-chars"}), succeeded());
+    ASSERT_THAT(regions()[2].string(), HasSubstr("other-secret"));
+
+    fail(6, 27, 1).once();
+    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "third-secret"), succeeded(128));
+    EXPECT_THAT(regions()[2].string(), HasSubstr("other-secret")) << "the firmware's login still uses it";
+
+    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "third-secret"), succeeded());
+    EXPECT_THAT(regions()[2].string(), testing::Not(HasSubstr("other-secret")));
+    EXPECT_THAT(regions()[3].string(), HasSubstr("third-secret"));
+    EXPECT_EQ(tree.get(kTarget + "Session0/iSCSIBoot"), "True");
 }
 
 TEST_F(ChapSettings, ADiscoveredTargetNeedsNoSavedLine) {
