@@ -96,13 +96,40 @@ Status replace(const SavedFile& saved, std::string_view text) {
     return kSuccess;
 }
 
-Status replace(const SavedFile& saved, const Lines& content) {
+/// Nothing when a line holds a line feed: it would come back as two.
+std::optional<std::string> text_of(const Lines& content) {
     std::string text;
     for (const std::string& line : content) {
-        if (contains(line, "\n")) return kFailed;  // it would come back as two
+        if (contains(line, "\n")) return std::nullopt;
         text += line + '\n';
     }
-    return replace(saved, std::string_view(text));
+    return text;
+}
+
+/// Undoes an edit in a file that another process has changed since: each line that the edit rewrote in place gets
+/// its old text back where it now stands, and the other writer's lines stay. An edit that added or took away lines
+/// cannot be placed again that way, and the file stays as it is.
+std::optional<Lines> undo_in_place(const SavedFile::Before& before, const std::string& now) {
+    const auto old_lines = lines_of(before.content);
+    const auto written = lines_of(before.written);
+    auto lines = lines_of(now);
+    if (!old_lines || !written || !lines || old_lines->size() != written->size()) return std::nullopt;
+    std::vector<bool> undone(lines->size(), false);
+    for (std::size_t i = 0; i < written->size(); ++i) {
+        if ((*written)[i] == (*old_lines)[i]) continue;
+        for (std::size_t j = 0; j < lines->size(); ++j) {
+            if (undone[j] || (*lines)[j] != (*written)[i]) continue;
+            (*lines)[j] = (*old_lines)[i];
+            undone[j] = true;
+            break;
+        }
+    }
+    return lines;
+}
+
+Status replace(const SavedFile& saved, const Lines& content) {
+    const auto text = text_of(content);
+    return text ? replace(saved, std::string_view(*text)) : kFailed;
 }
 
 }  // namespace
@@ -130,9 +157,11 @@ Status SavedFile::edit(const std::function<Status(Lines&)>& change, const std::f
     Lines after = *old_lines;
     const Status status = change(after);
     if (status != kSuccess || after == *old_lines) return status;
-    const Status written = replace(*this, after);
+    const auto text = text_of(after);
+    if (!text) return kFailed;
+    const Status written = replace(*this, std::string_view(*text));
     if (written == kSuccess && before != nullptr) {
-        *before = {.taken = true, .content = lock.created() ? std::nullopt : bytes};
+        *before = {.taken = true, .content = lock.created() ? std::nullopt : bytes, .written = *text};
     }
     return written;
 }
@@ -141,6 +170,16 @@ Status SavedFile::put_back(const Before& before) const {
     if (!before.taken) return kSuccess;
     const Lock lock(*this);
     if (!lock.file()) return refuse_write();
+    // Another process may have removed or changed the file since; what it did stays.
+    if (lock.created()) return kSuccess;
+    if (const auto now = lock.file().read_all(); now && *now != before.written) {
+        const auto undone = undo_in_place(before, *now);
+        if (!undone) {
+            log_error("%s: %s changed meanwhile, and the change cannot be undone in place\n", __func__, path);
+            return kFailed;
+        }
+        return replace(*this, *undone);
+    }
     if (!before.content) {
         VOKA_delete_file(path);
         return access(path, F_OK) != 0 ? kSuccess : refuse_write();

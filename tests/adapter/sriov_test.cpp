@@ -191,6 +191,22 @@ TEST_F(Personality, TheFirmwareAndTheFileChangeTogetherOrNotAtAll) {
     EXPECT_EQ(tree.get(kConfigured + "Port0/Function0/Protocol"), "NIC");
 }
 
+TEST_F(Personality, ARefusalKeepsTheLinesThatAnotherProcessWroteMeanwhile) {
+    sim::Adapter& second = boot("ryn").add_adapter(sim::Chip::zephrin);
+    for (unsigned number = 0; number < 4; ++number) second.add_function(sim::Protocol::nic, number % 2);
+    publish();
+    start();
+    const std::string lines = sim::read_file(kProfileFile);
+    const std::string theirs = std::regex_replace(lines, std::regex("(QM24100002,[^,]*,)16,"), "$0117,");
+    ASSERT_NE(theirs, lines);
+    replace(1, kSetProfile, [&](sim::Request& request) {
+        sim::write_file(kProfileFile, theirs);  // the other adapter's ProfileId, set by another process
+        request.fail(sim::kFailed);
+    });
+    EXPECT_EQ(change_to("FCoE"), failed(283));
+    EXPECT_EQ(sim::read_file(kProfileFile), theirs);
+}
+
 TEST_F(Personality, AndTheChannelTypeOfAVx3NeedNoFileForLinesThatItDoesNotKeep) {
     start("vx3");
     sim::make_directories(kProfileFile);  // where nothing can be written

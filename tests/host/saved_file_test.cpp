@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <list>
 #include <set>
 
@@ -108,6 +109,41 @@ TEST_F(SavedFiles, APutBackRestoresTheBytesThatAnEditReplaced) {
     sim::write_file(kFile.path, "other");
     EXPECT_EQ(kFile.put_back(untouched), kSuccess);
     EXPECT_EQ(sim::read_file(kFile.path), "other");
+}
+
+TEST_F(SavedFiles, APutBackKeepsWhatAnotherWriterChangedSince) {
+    sim::write_file(kFile.path, "a\nb\nc\nd\n");
+    const auto change = [](std::string_view from, std::string_view to) {
+        return [=](Lines& content) {
+            std::ranges::replace(content, std::string(from), std::string(to));
+            return kSuccess;
+        };
+    };
+    SavedFile::Before before;
+    ASSERT_EQ(kFile.edit(change("b", "B"), {}, &before), kSuccess);
+    ASSERT_EQ(kFile.edit(change("d", "D")), kSuccess);  // as another process would, meanwhile
+    EXPECT_EQ(kFile.put_back(before), kSuccess);
+    EXPECT_EQ(sim::read_file(kFile.path), "a\nb\nc\nD\n");
+
+    // An edit that took a line away cannot be undone in place once the file has changed: it stays as it is.
+    SavedFile::Before removed;
+    ASSERT_EQ(kFile.edit(
+                  [](Lines& content) {
+                      content.erase(content.begin());
+                      return kSuccess;
+                  },
+                  {}, &removed),
+              kSuccess);
+    ASSERT_EQ(kFile.edit(change("c", "C")), kSuccess);
+    EXPECT_EQ(kFile.put_back(removed), kFailed);
+    EXPECT_EQ(sim::read_file(kFile.path), "b\nC\nD\n");
+
+    // A file that another process removed meanwhile stays removed.
+    SavedFile::Before gone;
+    ASSERT_EQ(kFile.edit(change("b", "B"), {}, &gone), kSuccess);
+    kFile.remove();
+    EXPECT_EQ(kFile.put_back(gone), kSuccess);
+    EXPECT_FALSE(sim::file_exists(kFile.path));
 }
 
 TEST_F(SavedFiles, WritersInSeveralProcessesLoseNoLine) {
