@@ -52,6 +52,10 @@ protected:
     Outcome add_target(const std::string& name = kDisk0, const std::string& address = "192.0.2.10") const {
         return tree.run(kInitiator + "AddTarget", {{"TargetName", name}, {"IPAddress", address}});
     }
+    Outcome add_send_target_portal() const {
+        return tree.run(kInitiator + "Discovery/AddSendTargetPortal",
+                        {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}});
+    }
     Outcome log_in(const std::string& address = "192.0.2.10") const {
         return tree.run(kTarget + "Login", {{"IPAddress", address}, {"PortNumber", "3260"}});
     }
@@ -481,6 +485,37 @@ TEST_F(OpenIscsi, IsnsServersAreOpenIscsisRecords) {
     daemon().discoveries.clear();
     refresh(isns);
     EXPECT_THAT(tree.instances(isns + "iSNSServer"), IsEmpty());
+}
+
+TEST_F(OpenIscsi, ADiscoveryThatFindsNoRecordFailsButAnEmptyListingIsNone) {
+    start("open-iscsi");
+    sim::write_file(sim::kKernelReleaseFile, "3.12.28-4");
+    ASSERT_EQ(add_send_target_portal(), succeeded());
+    ASSERT_EQ(tree.run(kFunction + "iSNS/ConfigureiSNSServer", {{"IPAddress", "192.0.2.20"}}).result, 0);
+
+    const std::string discovery = kInitiator + "Discovery/";
+    const struct {
+        const char* command;
+        std::string action;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"iscsiadm -m discoverydb -t st -p * -I * --discover -o new", discovery + "SendTargetPortal0/DiscoverTargets",
+         0, ""},
+        {"iscsiadm -m discoverydb -t isns -p * -I * --discover -o update", discovery + "RefreshAvailableTargets", 79,
+         "1 out of 1 iSNSServers failed to discover targets."},
+    };
+    for (const auto& [command, action, status, message] : cases) {
+        fail_tool(command, 21);
+        const Outcome run = tree.run(action);
+        EXPECT_EQ(run, failed(status)) << command;
+        EXPECT_EQ(run.message, message) << command;
+        behave();
+    }
+
+    // Only a listing reads "no record" as none.
+    fail_tool("iscsiadm -m discovery ...", 21);
+    EXPECT_EQ(tree.run(discovery + "SendTargetPortal0/DiscoverTargets"), succeeded());
 }
 
 /// The lines of the library's log from an offset on, each without its time and process, its level shown by its tag.
