@@ -200,10 +200,33 @@ TEST_F(OpenIscsi, ALoginLooksForASessionOnlyOnTheFirstPortalListedForTheTarget) 
 
     EXPECT_EQ(log_in("192.0.2.11"), failed(296));
     clear_history();
-    const Outcome again = log_in();
-    EXPECT_EQ(again.result, 1);
-    EXPECT_NE(again.status, 296);
-    EXPECT_THAT(tool_runs("iscsiadm -m node * * * * * * -l"), SizeIs(1));
+    // The first attempt is made; the second, to the portal listed first, finds its session.
+    EXPECT_EQ(log_in(), failed(296));
+    EXPECT_THAT(tool_runs("iscsiadm -m node * * * * * * -l"), ElementsAre(HasSubstr("-p 192.0.2.10:3260")));
+}
+
+TEST_F(OpenIscsi, ALoginGoesOnWithThePortalOfEachFurtherAttempt) {
+    start("open-iscsi");
+    storage().find(kDisk0)->portals.push_back({"192.0.2.11"});
+    ASSERT_EQ(add_target(), succeeded());
+    ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}), succeeded());
+    const auto attempt = [&](const char* portal) {
+        return "iscsiadm -m node -I " + interface() + ".ipv4.0 -T " + kDisk0 + " -p " + portal + " -l";
+    };
+
+    // The second attempt takes the second portal, whichever the client named.
+    fail_tool("iscsiadm -m node -I * -T * -p 192.0.2.11:3260 -l", 8);
+    EXPECT_EQ(log_in("192.0.2.11"), failed());
+    EXPECT_THAT(tool_runs("iscsiadm -m node * * * * * * -l"),
+                ElementsAre(attempt("192.0.2.11:3260"), attempt("192.0.2.11:3260")));
+    behave();
+    clear_history();
+
+    fail_tool("iscsiadm -m node -I * -T * -p 192.0.2.10:3260 -l", 8);
+    EXPECT_EQ(log_in("192.0.2.10"), succeeded());
+    EXPECT_THAT(tool_runs("iscsiadm -m node * * * * * * -l"),
+                ElementsAre(attempt("192.0.2.10:3260"), attempt("192.0.2.11:3260")));
+    EXPECT_EQ(tree.get(kConnection + "DestinationIPAddress"), "192.0.2.11");
 }
 
 TEST_F(OpenIscsi, ALoginFailsWhenItsSessionCannotBeListed) {
