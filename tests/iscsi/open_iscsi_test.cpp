@@ -241,7 +241,7 @@ TEST_F(OpenIscsi, WhatIscsiadmRefusesStopsTheAction) {
     const std::string discovery = kInitiator + "Discovery/";
     const TreeClient::Parameters portal = {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}};
     fail_tool("iscsiadm -m discoverydb ...", 6).once();
-    EXPECT_EQ(tree.run(discovery + "AddSendTargetPortal", portal), failed());
+    EXPECT_EQ(tree.run(discovery + "AddSendTargetPortal", portal), failed(81));
     EXPECT_THAT(tree.instances(discovery + "SendTargetPortal"), IsEmpty());
     EXPECT_FALSE(sim::file_exists("/etc/opt/voka/savestp.txt"));
 
@@ -524,7 +524,7 @@ TEST_F(OpenIscsi, ADiscoveryThatFindsNoRecordFailsButAnEmptyListingIsNone) {
         const char* message;
     } cases[] = {
         {"iscsiadm -m discoverydb -t st -p * -I * --discover -o new", discovery + "SendTargetPortal0/DiscoverTargets",
-         0, ""},
+         131, "Unable to discover targets for the sendtargetportal."},
         {"iscsiadm -m discoverydb -t isns -p * -I * --discover -o update", discovery + "RefreshAvailableTargets", 79,
          "1 out of 1 iSNSServers failed to discover targets."},
     };
