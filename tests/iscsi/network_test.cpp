@@ -2,11 +2,15 @@
 
 #include <gmock/gmock.h>
 
+#include "iscsi/handlers.hpp"
 #include "iscsi/network/network.hpp"
 #include "sim/firmware/initiator.hpp"
 #include "support/simulated_host.hpp"
+#include "tree/call.hpp"
+#include "tree/constructors.hpp"
 #include "tree/lookup.hpp"
 #include "tree/tree.hpp"
+#include "tree/values.hpp"
 
 namespace voka::test {
 namespace {
@@ -390,6 +394,39 @@ TEST_F(IscsiNetwork, OlderChipsHaveNoIpv6) {
     EXPECT_EQ(configure_ipv6("1", "2001:db8::a"), failed(291));
     EXPECT_EQ(tree.run(kIpv6 + "AutoAssignEnable", {{"Type", "Auto"}}), failed(291));
     EXPECT_EQ(tree.run(kIpv6 + "DeleteDefaultIPv6Gateway"), failed(291));
+    EXPECT_THAT(requests(), IsEmpty());
+}
+
+// The firmware only ever shows a valid address, so a tree built by hand shows one that is not.
+constexpr Parameter kConfigureParameters[] = {mandatory("AddressType", one_of("0,1,2", 1, 1), ""),
+                                              mandatory("IPAddress", text(1, 50), "")};
+constexpr Descriptor kIpv6Rows[] = {read_only("InitiatorLinkLocalAddress", text(1, 50), "N/A", ""),
+                                    action("ConfigureIPv6Address", "", do_ConfigureIPv6Address, kConfigureParameters)};
+constexpr Descriptor kTcpIpRows[] = {group("IPv6Configuration", "", kIpv6Rows)};
+constexpr Descriptor kNetworkRows[] = {group("TCPIPConfiguration", "", kTcpIpRows)};
+constexpr Descriptor kPciRows[] = {read_only("DeviceID", text(0, 8), "0520", "")};
+constexpr Descriptor kFunctionRows[] = {group("PCI", "", kPciRows), group("Network", "", kNetworkRows)};
+constexpr Descriptor kFunctionType = group_type("iSCSIPhysicalHBA", 1, "", kFunctionRows);
+constexpr Descriptor kAdapterRows[] = {holds(kFunctionType)};
+constexpr Descriptor kAdapterType = group_type("Tarvex", 1, "", kAdapterRows);
+constexpr Descriptor kRootRows[] = {holds(kAdapterType)};
+constexpr Descriptor kRoot = group("ROOT", "", kRootRows);
+
+TEST_F(IscsiNetwork, AnIpv6AddressShownInvalidIsNotDeleted) {
+    start("zephrin");
+    voka::tree().clear();
+    voka::tree().plant(kRoot);
+    Node* function = initialize_iSCSIPhysicalHBA(*initialize_Tarvex(*voka::tree().root()));
+    function->handle() = {.vx_port_number = 1, .driver = DriverType::iscsi};
+    Node& tcpip = subgroup(*function, "Network/TCPIPConfiguration");
+    tcpip.handle() = {.vx_port_number = 1, .interface_handle = 1};
+    Node& ipv6 = subgroup(tcpip, "IPv6Configuration");
+    clear_history();
+
+    Call call{ipv6, *find_node(ipv6, "ConfigureIPv6Address", Kind::action), {"0", "0::"}};
+    EXPECT_EQ(do_ConfigureIPv6Address(call), kSuccess);
+    EXPECT_EQ(last_status_code(), 6);
+    EXPECT_EQ(last_status_message(), "Invalid Value.");
     EXPECT_THAT(requests(), IsEmpty());
 }
 

@@ -52,6 +52,10 @@ protected:
     Outcome add_target(const std::string& name = kDisk0, const std::string& address = "192.0.2.10") const {
         return tree.run(kInitiator + "AddTarget", {{"TargetName", name}, {"IPAddress", address}});
     }
+    Outcome add_send_target_portal() const {
+        return tree.run(kInitiator + "Discovery/AddSendTargetPortal",
+                        {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}});
+    }
     Outcome log_in(const std::string& address = "192.0.2.10") const {
         return tree.run(kTarget + "Login", {{"IPAddress", address}, {"PortNumber", "3260"}});
     }
@@ -196,10 +200,33 @@ TEST_F(OpenIscsi, ALoginLooksForASessionOnlyOnTheFirstPortalListedForTheTarget) 
 
     EXPECT_EQ(log_in("192.0.2.11"), failed(296));
     clear_history();
-    const Outcome again = log_in();
-    EXPECT_EQ(again.result, 1);
-    EXPECT_NE(again.status, 296);
-    EXPECT_THAT(tool_runs("iscsiadm -m node * * * * * * -l"), SizeIs(1));
+    // The first attempt is made; the second, to the portal listed first, finds its session.
+    EXPECT_EQ(log_in(), failed(296));
+    EXPECT_THAT(tool_runs("iscsiadm -m node * * * * * * -l"), ElementsAre(HasSubstr("-p 192.0.2.10:3260")));
+}
+
+TEST_F(OpenIscsi, ALoginGoesOnWithThePortalOfEachFurtherAttempt) {
+    start("open-iscsi");
+    storage().find(kDisk0)->portals.push_back({"192.0.2.11"});
+    ASSERT_EQ(add_target(), succeeded());
+    ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}), succeeded());
+    const auto attempt = [&](const char* portal) {
+        return "iscsiadm -m node -I " + interface() + ".ipv4.0 -T " + kDisk0 + " -p " + portal + " -l";
+    };
+
+    // The second attempt takes the second portal, whichever the client named.
+    fail_tool("iscsiadm -m node -I * -T * -p 192.0.2.11:3260 -l", 8);
+    EXPECT_EQ(log_in("192.0.2.11"), failed());
+    EXPECT_THAT(tool_runs("iscsiadm -m node * * * * * * -l"),
+                ElementsAre(attempt("192.0.2.11:3260"), attempt("192.0.2.11:3260")));
+    behave();
+    clear_history();
+
+    fail_tool("iscsiadm -m node -I * -T * -p 192.0.2.10:3260 -l", 8);
+    EXPECT_EQ(log_in("192.0.2.10"), succeeded());
+    EXPECT_THAT(tool_runs("iscsiadm -m node * * * * * * -l"),
+                ElementsAre(attempt("192.0.2.10:3260"), attempt("192.0.2.11:3260")));
+    EXPECT_EQ(tree.get(kConnection + "DestinationIPAddress"), "192.0.2.11");
 }
 
 TEST_F(OpenIscsi, ALoginFailsWhenItsSessionCannotBeListed) {
@@ -214,7 +241,7 @@ TEST_F(OpenIscsi, WhatIscsiadmRefusesStopsTheAction) {
     const std::string discovery = kInitiator + "Discovery/";
     const TreeClient::Parameters portal = {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}};
     fail_tool("iscsiadm -m discoverydb ...", 6).once();
-    EXPECT_EQ(tree.run(discovery + "AddSendTargetPortal", portal), failed());
+    EXPECT_EQ(tree.run(discovery + "AddSendTargetPortal", portal), failed(81));
     EXPECT_THAT(tree.instances(discovery + "SendTargetPortal"), IsEmpty());
     EXPECT_FALSE(sim::file_exists("/etc/opt/voka/savestp.txt"));
 
@@ -481,6 +508,37 @@ TEST_F(OpenIscsi, IsnsServersAreOpenIscsisRecords) {
     daemon().discoveries.clear();
     refresh(isns);
     EXPECT_THAT(tree.instances(isns + "iSNSServer"), IsEmpty());
+}
+
+TEST_F(OpenIscsi, ADiscoveryThatFindsNoRecordFailsButAnEmptyListingIsNone) {
+    start("open-iscsi");
+    sim::write_file(sim::kKernelReleaseFile, "3.12.28-4");
+    ASSERT_EQ(add_send_target_portal(), succeeded());
+    ASSERT_EQ(tree.run(kFunction + "iSNS/ConfigureiSNSServer", {{"IPAddress", "192.0.2.20"}}).result, 0);
+
+    const std::string discovery = kInitiator + "Discovery/";
+    const struct {
+        const char* command;
+        std::string action;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"iscsiadm -m discoverydb -t st -p * -I * --discover -o new", discovery + "SendTargetPortal0/DiscoverTargets",
+         131, "Unable to discover targets for the sendtargetportal."},
+        {"iscsiadm -m discoverydb -t isns -p * -I * --discover -o update", discovery + "RefreshAvailableTargets", 79,
+         "1 out of 1 iSNSServers failed to discover targets."},
+    };
+    for (const auto& [command, action, status, message] : cases) {
+        fail_tool(command, 21);
+        const Outcome run = tree.run(action);
+        EXPECT_EQ(run, failed(status)) << command;
+        EXPECT_EQ(run.message, message) << command;
+        behave();
+    }
+
+    // Only a listing reads "no record" as none.
+    fail_tool("iscsiadm -m discovery ...", 21);
+    EXPECT_EQ(tree.run(discovery + "SendTargetPortal0/DiscoverTargets"), succeeded());
 }
 
 /// The lines of the library's log from an offset on, each without its time and process, its level shown by its tag.

@@ -82,6 +82,10 @@ Status delete_from_firmware(const Function& function, const Portal& server) {
     return fail(written == VOKA_STATUS_DEST_HOST_UNREACHABLE ? written : VOKA_STATUS_SET_DISCOVERY_FAILED);
 }
 
+Status delete_from_open_iscsi(Node& server) {
+    return delete_op_iscsi_isns(server) == kSuccess ? kSuccess : fail(VOKA_STATUS_SET_DISCOVERY_FAILED);
+}
+
 }  // namespace
 
 Status handle_discoveryparams(Node& property, Value& value, Operation operation) {
@@ -121,8 +125,11 @@ Status do_ConfigureiSNSServer(Call& call) {
     const auto address = server.record(AddressType::host);
     if (!address) return fail(VOKA_STATUS_API_INVALID_VALUE);
 
-    if (OPEN_ISCSI_DRIVER_LOADED)
-        return VOKA_op_add_isns(*lhba, server) == kSuccess ? get_all_isns(isns, &call.action) : kFailed;
+    if (OPEN_ISCSI_DRIVER_LOADED) {
+        if (VOKA_op_add_isns(*lhba, server) != kSuccess) return fail(VOKA_STATUS_SET_DISCOVERY_FAILED);
+        // open-iscsi keeps the server; only the listing that would show it failed.
+        return get_all_isns(isns, &call.action) == kSuccess ? kSuccess : fail(VOKA_STATUS_GET_DISCOVERY_FAILED);
+    }
 
     DISCOVERY_PARAMS parameters;
     if (const Status status = read_discovery_params(iscsi_function(isns), parameters); status != kSuccess)
@@ -135,7 +142,7 @@ Status do_DeleteiSNSServer(Call& call) {
     Node* server = selected_instance(call, "iSNSServer");
     if (server == nullptr) return kFailed;
 
-    const Status status = OPEN_ISCSI_DRIVER_LOADED ? delete_op_iscsi_isns(*server)
+    const Status status = OPEN_ISCSI_DRIVER_LOADED ? delete_from_open_iscsi(*server)
                                                    : delete_from_firmware(iscsi_function(*server), Portal::of(*server));
     if (status == kSuccess) delete_node(*server);
     return status;

@@ -28,11 +28,21 @@ bool is_known(Node& discovery, const Portal& portal) {
            kSendTargetPortalTable.holds(send_target_portal_key(discovery, portal));
 }
 
-Status save(Node& discovery, const SavedSendTargetPortal& saved) {
+Status save(Node& discovery, const SavedSendTargetPortal& saved, SavedFile::Before& before) {
     const Fields key = send_target_portal_key(discovery, saved.portal);
     Fields line = kSendTargetPortalTable.line_of(key, saved.options);
     line[portal_column::mac] = saved.mac;
-    return kSendTargetPortalTable.add(key, line);
+    return kSendTargetPortalTable.add(key, line, &before);
+}
+
+/// open-iscsi's discovery record comes last: its delete may be refused too, while the saved line can be taken back
+/// whole.
+Status add_open_iscsi_record(Node& lhba, const Portal& portal, const SavedFile::Before& before) {
+    if (!OPEN_ISCSI_DRIVER_LOADED || VOKA_op_add_sendtaregtportal(lhba, portal) == kSuccess) return kSuccess;
+    if (kSendTargetPortalTable.file.put_back(before) != kSuccess) {
+        log_error("%s: Failed to restore %s\n", __func__, kSendTargetPortalTable.file.path);
+    }
+    return fail(VOKA_STATUS_SET_DISCOVERY_FAILED);
 }
 
 Status discover_through_isns(Node& lhba) {
@@ -95,15 +105,16 @@ Status do_AddSendTargetPortal(Call& call) {
 
     const auto options = read_login_options(subgroup(lhba, "InitiatorLoginOptions"));
     if (!options) return kFailed;
-    if (OPEN_ISCSI_DRIVER_LOADED && VOKA_op_add_sendtaregtportal(lhba, *portal) != kSuccess) return kFailed;
 
     const SavedSendTargetPortal saved{*portal, cached(lhba.parent(), "Network/NICConfiguration/MACAddress"), *options};
     Node* instance = restore_send_target_portal(discovery, saved, &call);
     if (instance == nullptr) return fail(VOKA_STATUS_TGTTBL_FULL);  // the initiator has all the portals it can take
-    if (save(discovery, saved) == kSuccess) return kSuccess;
 
     // A portal without its line could never be used.
-    if (OPEN_ISCSI_DRIVER_LOADED) delete_op_iscsi_STP(*instance);
+    SavedFile::Before before;
+    if (save(discovery, saved, before) == kSuccess && add_open_iscsi_record(lhba, *portal, before) == kSuccess) {
+        return kSuccess;
+    }
     delete_node(*instance);
     return kFailed;
 }

@@ -122,7 +122,9 @@ Status run_discovery_session(const Inquiry& inquiry) {
 }  // namespace
 
 Status discover_targets(const Call& call) {
-    if (OPEN_ISCSI_DRIVER_LOADED) return VOKA_discover_op_targets(call.context);
+    if (OPEN_ISCSI_DRIVER_LOADED) {
+        return VOKA_discover_op_targets(call.context) == kSuccess ? kSuccess : fail(VOKA_STATUS_CANNOT_DISCOVER_TARGET);
+    }
 
     Inquiry inquiry{call, *enclosing(call.context, "LogicalHBA"), iscsi_function(call.context)};
     const Chip chip = inquiry.function.chip();

@@ -60,7 +60,7 @@ Status VOKA_delete_ipv6_address(const Interface& interface, Node& ipv6, const Ad
     if (!shown) return kFailed;
     const auto address = parse_ipv6(*shown);
     if (!address) {
-        record(VOKA_STATUS_INVALID_VALUE);
+        voka_set_last_status(VOKA_STATUS_INVALID_VALUE, "Invalid Value.");
         return kSuccess;
     }
     if (all_zero(*address) || interface.modify_address(kDeleteEntry, slot.ip_type, *address)) return kSuccess;

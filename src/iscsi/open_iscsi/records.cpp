@@ -151,7 +151,7 @@ Status VOKA_discover_op_targets(Node& send_target_portal) {
     Node& lhba = send_target_portal.parent().parent();
     const int status =
         on_discovery_record(__func__, lhba, kSendTargets, Portal::of(send_target_portal), {"--discover", "-o", "new"});
-    return is_done_or_empty(status) ? VOKA_list_op_iscsi_targets(lhba, TargetListing::send_targets) : kFailed;
+    return status == 0 ? VOKA_list_op_iscsi_targets(lhba, TargetListing::send_targets) : kFailed;
 }
 
 Status delete_op_iscsi_STP(Node& send_target_portal) {
@@ -169,7 +169,7 @@ Status VOKA_discover_isns_targets(Node& isns_server, Node& lhba) {
     }
     const int status =
         on_discovery_record(__func__, lhba, kIsns, Portal::of(isns_server), {"--discover", "-o", "update"});
-    return is_done_or_empty(status) ? VOKA_list_op_iscsi_targets(lhba, TargetListing::all) : kFailed;
+    return status == 0 ? VOKA_list_op_iscsi_targets(lhba, TargetListing::all) : kFailed;
 }
 
 Status delete_op_iscsi_isns(Node& isns_server) {

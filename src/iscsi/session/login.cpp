@@ -25,8 +25,8 @@ struct Login {
     Node* reused = nullptr;  ///< a closed session, which has its persistent login already
 };
 
-/// The portal that the call names, or else all. None, with the last status recorded, when there is no such portal.
-Instances portals_to_try(const Call& call) {
+/// The portal that the call names, or else the first; null, with the last status recorded, when there is none.
+Node* first_portal(const Call& call) {
     Instances portals = instances(call.context, "TargetPortal");
     log_debug("%s:Total target portal count = %d\n", "do_Login", static_cast<int>(portals.size()));
     if (call.given("IPAddress") || call.given("PortNumber")) {
@@ -45,8 +45,9 @@ Instances portals_to_try(const Call& call) {
     if (portals.empty()) {
         log_info("no portal\n");
         record(VOKA_STATUS_PORTAL_NOT_FOUND);
+        return nullptr;
     }
-    return portals;
+    return &portals.front().get();
 }
 
 /// The call that makes this session again when a saved configuration is replayed.
@@ -209,9 +210,17 @@ Status log_in_through_firmware(Call& call, Node& portal) {
     return give_up(login, status);
 }
 
-Status log_in_through_open_iscsi(Call& call, const Instances& portals) {
+/// After a failed attempt, open-iscsi goes on with the portal whose place matches the next attempt's number, whether
+/// or not the first attempt was to a portal that the client named.
+Instances open_iscsi_attempts(Node& target, Node& first) {
+    Instances attempts = instances(target, "TargetPortal");
+    attempts.front() = first;
+    return attempts;
+}
+
+Status log_in_through_open_iscsi(Call& call, Node& first) {
     Node& target = call.context;
-    for (Node& group : portals) {
+    for (Node& group : open_iscsi_attempts(target, first)) {
         const Portal portal = Portal::of(group);
         show_portal(call, portal);
         const Status status = VOKA_op_iscsi_login(target, portal);
@@ -233,10 +242,9 @@ Status log_in_through_open_iscsi(Call& call, const Instances& portals) {
 
 Status do_Login(Call& call) {
     if (call.context.run_of("Session").size() == kMaxSessions) return fail(VOKA_STATUS_SESSION_COUNT_EXCEEDED);
-    const Instances portals = portals_to_try(call);
-    if (portals.empty()) return kFailed;
-    if (OPEN_ISCSI_DRIVER_LOADED) return log_in_through_open_iscsi(call, portals);
-    return log_in_through_firmware(call, portals.front());
+    Node* portal = first_portal(call);
+    if (portal == nullptr) return kFailed;
+    return OPEN_ISCSI_DRIVER_LOADED ? log_in_through_open_iscsi(call, *portal) : log_in_through_firmware(call, *portal);
 }
 
 }  // namespace voka

@@ -20,8 +20,8 @@ struct Home {
     bool is_target() const { return &table == &kTargetTable; }
     /// A persistent login keeps the options that it was made with.
     bool owns(const Fields& line) const { return !is_target() || line[target_column::qualifier].empty(); }
-    /// Discovered targets have no lines, so a host may have targets and no file for them.
-    bool is_lost() const { return !is_target() && !table.exists(); }
+    /// A change that could not be saved is not made: without the file there is no line to take it.
+    bool is_lost() const { return !table.exists(); }
     /// The routine whose words a failed read logs in.
     const char* getter() const {
         return &table == &kInitiatorTable ? "VOKA_get_initiator_loginoptions" : "VOKA_get_stploginoptions";
@@ -82,6 +82,10 @@ Status get_target_type(Node& target) {
 }
 
 }  // namespace
+
+bool has_saved_file(Node& group) {
+    return !home_of(group).is_lost();
+}
 
 Status change_login_options(Node& group, const std::function<void(LoginOptions&)>& change, LoginOptionsBefore* before,
                             const std::vector<Fields>& logins) {

@@ -10,6 +10,9 @@
 
 namespace voka {
 
+/// Whether the file that keeps the group's lines exists. Without it, the group's options cannot change.
+bool has_saved_file(Node& group);
+
 /// What a change of login options replaced: the saved file's bytes and the cached values.
 struct LoginOptionsBefore {
     SavedFile::Before file;
@@ -17,8 +20,8 @@ struct LoginOptionsBefore {
 };
 
 /// Applies `change` to the saved lines of a login-option group, in one rewrite, and then to its cached values.
-/// Returns 1, with nothing changed, when the file cannot be written. `before`, when given, receives what the change
-/// replaced, for put_back_login_options() when a later step of the same action is refused. The lines of the
+/// Returns 1, with nothing changed, when the file is missing or cannot be written. `before`, when given, receives what
+/// the change replaced, for put_back_login_options() when a later step of the same action is refused. The lines of the
 /// persistent logins with the keys `logins` take all of the group's new options in the same rewrite.
 [[nodiscard]] Status change_login_options(Node& group, const std::function<void(LoginOptions&)>& change,
                                           LoginOptionsBefore* before = nullptr,

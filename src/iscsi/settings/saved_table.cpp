@@ -90,12 +90,14 @@ bool SavedTable::holds(const Fields& key) const {
     return VOKA_check_for_duplicate_tgt(file, key);
 }
 
-Status SavedTable::add(const Fields& key, const Fields& line) const {
+Status SavedTable::add(const Fields& key, const Fields& line, SavedFile::Before* before) const {
     if (!all_fit(line)) return kFailed;
-    return file.edit([&](Lines& content) {
-        if (!has_line(content, key)) content.push_back(join(line, ","));  // another process may have been first
-        return kSuccess;
-    });
+    return file.edit(
+        [&](Lines& content) {
+            if (!has_line(content, key)) content.push_back(join(line, ","));  // another process may have been first
+            return kSuccess;
+        },
+        {}, before);
 }
 
 void SavedTable::complain(SavedFile::Trouble trouble) const {

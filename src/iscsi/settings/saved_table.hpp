@@ -35,8 +35,9 @@ struct SavedTable {
     /// Whether a line has exactly this key. A file that cannot be read holds none, which the log tells.
     bool holds(const Fields& key) const;
 
-    /// Appends `line`, unless one with exactly this key is there by the time that the file is locked.
-    [[nodiscard]] Status add(const Fields& key, const Fields& line) const;
+    /// Appends `line`, unless one with exactly this key is there by the time that the file is locked. `before` as
+    /// SavedFile::edit() takes it.
+    [[nodiscard]] Status add(const Fields& key, const Fields& line, SavedFile::Before* before = nullptr) const;
     /// Hands each line with this key to `change`, which clears it to have it dropped. A missing file has no lines.
     /// `before`, when given, receives the file as it was, for SavedFile::put_back().
     [[nodiscard]] Status rewrite(const Fields& key, const std::function<void(Fields&)>& change,

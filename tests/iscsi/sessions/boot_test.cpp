@@ -50,6 +50,7 @@ TEST(FlashRegion, IsPaddedToFourBytesAndLosesAPadWhereverItLay) {
 
 TEST_F(BootSession, AMutualChapLoginFillsBothRegionsAndUnmarkingRestoresThem) {
     start_with_target();
+    sim::write_file(kTargetFile, "");  // where the target's options are kept
     const auto factory = regions();
     disk0().policy = {.incoming = {"host", "twelve-chars"}, .outgoing = {"array", "thirteen-char"}};
     ASSERT_EQ(tree.run(kTargetOptions + "Authentication/ConfigureCHAP", {{"AuthenticationMethod", "Mutual CHAP"},
@@ -237,7 +238,10 @@ TEST_F(BootSession, LogsEachStepThatFailsUnderTheRoutineThatItServes) {
          },
          {"ERROR:do_Logout:delete_persistent failed"}},
         {"new credentials for a target without sessions",
-         [&] { EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded()); },
+         [&] {
+             sim::write_file(kTargetFile, "");
+             EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded());
+         },
          {"INFO:VOKA_update_session_authentication:There are no session to update the authentication details."}},
         {"a boot login that flash refuses",
          [&] {

@@ -141,17 +141,14 @@ TEST_F(Login, WhatFailsAfterItIsANotice) {
     EXPECT_THAT(sessions(), SizeIs(2));
 }
 
-TEST_F(Login, OpenIscsiGoesThroughThePortalsButStaysWithANamedOne) {
+TEST_F(Login, OpenIscsiGoesThroughThePortalsAlsoAfterANamedOne) {
     start("open-iscsi");
     ASSERT_EQ(add_target(kDisk0, "192.0.2.8"), succeeded());
     for (const char* address : {"192.0.2.9", "192.0.2.11", "192.0.2.10"}) {
         ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", address}}), succeeded());
     }
     ASSERT_EQ(delete_instance(kTarget + "DeleteTargetPortal", 1), succeeded());
-    EXPECT_EQ(log_in({{"IPAddress", "192.0.2.8"}}).result, 1);
-    EXPECT_THAT(host().state<sim::OpenIscsi>().sessions, IsEmpty());
-
-    EXPECT_EQ(log_in(), succeeded());
+    EXPECT_EQ(log_in({{"IPAddress", "192.0.2.8"}}), succeeded());
     EXPECT_EQ(tree.get(kConnection + "DestinationIPAddress"), "192.0.2.10");
     EXPECT_EQ(tree.get(kTarget + "ETO"), "N/A");
     EXPECT_EQ(tree.set(kTarget + "ETO", "5"), failed(302));

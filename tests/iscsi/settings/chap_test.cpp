@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <functional>
 
 #include "iscsi/settings/fixture.hpp"
 
@@ -146,13 +147,30 @@ TEST_F(ChapSettings, ABootTargetThatGivesUpMutualChapLeavesNoInitiatorSecretInFl
     EXPECT_EQ(tree.get(kTarget + "Session0/iSCSIBoot"), "True");
 }
 
-TEST_F(ChapSettings, ADiscoveredTargetNeedsNoSavedLine) {
+TEST_F(ChapSettings, ATargetsOptionsChangeOnlyWhereTheyCanBeSaved) {
     start("zephrin");
     storage().find(kDisk0)->policy.incoming = {"you", "twelve-chars"};
     add_send_target_portal();
     tree.run(kPortal + "DiscoverTargets");
-    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded());
+    ASSERT_FALSE(sim::file_exists(kTargetFile));
+    clear_history();
+
+    const std::function<Outcome()> changes[] = {
+        [&] { return one_way_chap(kTargetOptions, "you", "twelve-chars"); },
+        [&] { return tree.run(kTargetOptions + "Authentication/DeleteCHAP"); },
+        [&] { return tree.set(kTargetOptions + "HeaderDigest", "CRC32C"); },
+    };
+    for (const auto& change : changes) EXPECT_EQ(change(), failed());
     EXPECT_FALSE(sim::file_exists(kTargetFile));
+    EXPECT_EQ(tree.get(kTargetOptions + "HeaderDigest"), "None");
+    EXPECT_EQ(tree.get(kTargetOptions + "Authentication/TargetCHAPName"), "");
+    EXPECT_THAT(requests(), testing::IsEmpty());
+
+    // A discovered target has no line of its own, but the file of the others takes its change.
+    const std::string other = kKey + kDisk1 + ",192.0.2.10,3260,,iqn.me,Yes,Yes,None,None,None,,,,,Static,True\n";
+    sim::write_file(kTargetFile, other);
+    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "twelve-chars"), succeeded());
+    EXPECT_EQ(sim::read_file(kTargetFile), other);
     EXPECT_EQ(tree.run(kTarget + "Login"), succeeded());
 }
 
