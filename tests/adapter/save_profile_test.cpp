@@ -133,7 +133,7 @@ TEST_F(SaveProfile, RefusesAPortWithoutFunctions) {
     start();
     ASSERT_TRUE(tree.exists(kConfigured + "Port1"));
     ASSERT_TRUE(tree.instances(kConfigured + "Port1/Function").empty());
-    EXPECT_EQ(tree.run(kSave), failed());
+    EXPECT_EQ(tree.run(kSave), failed(305));
     EXPECT_TRUE(requests(1, kSetProfile).empty());
 }
 

@@ -48,20 +48,21 @@ ConfiguredFunction read_function(const ProfileLines& lines, Node& function) {
             iequals(VOKA_get_config_prof_prop(lines, function, CPROF_FIELD_SRIOV), "Enabled")};
 }
 
-/// Nothing for a layout without a port, or with a port without a function: sending that would disable what is
-/// missing. Only a layout without ports says why; a port without functions is a failed lookup like any other.
+/// A layout without a port, or a port without a function: sending that would disable what is missing.
+std::optional<ConfiguredLayout> refuse_layout() {
+    fail(VOKA_STATUS_SAVE_PROFILE_FAILED);
+    return std::nullopt;
+}
+
 std::optional<ConfiguredLayout> read_layout(Node& configured) {
     const Instances ports = instances(configured, "Port");
-    if (ports.empty()) {
-        fail(VOKA_STATUS_SAVE_PROFILE_FAILED);
-        return std::nullopt;
-    }
+    if (ports.empty()) return refuse_layout();
 
     const ProfileLines lines = read_profile_lines(configured);
     ConfiguredLayout layout;
     for (Node& port : ports) {
         const Instances functions = instances(port, "Function");
-        if (functions.empty()) return std::nullopt;
+        if (functions.empty()) return refuse_layout();
         layout.last_mc_type = VOKA_get_config_prof_prop(lines, port, CPROF_FIELD_MCTYPE);
         layout.mc_types.at(port.instance()) = code_of(MC_TYPE_CODES, layout.last_mc_type).value_or(0);
         for (Node& function : functions) layout.functions.push_back(read_function(lines, function));
