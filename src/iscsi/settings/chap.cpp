@@ -101,12 +101,12 @@ Status store_chap(Node& authentication, const LoginOptions& chap, const std::fun
 
 Status do_ConfigureCHAP(Call& call) {
     const LoginOptions chap = chap_of(call);
-    if (check_chap(call, chap) != kSuccess || !has_saved_file(call.context.parent())) return kFailed;
+    if (check_chap(call, chap) != kSuccess || require_saved_file(call.context.parent()) != kSuccess) return kFailed;
     return store_chap(call.context, chap, [&](Node& owner) { return VOKA_op_configure_chap(owner, call.params); });
 }
 
 Status do_DeleteCHAP(Call& call) {
-    if (!has_saved_file(call.context.parent())) return kFailed;
+    if (require_saved_file(call.context.parent()) != kSuccess) return kFailed;
     return store_chap(call.context, LoginOptions{}, VOKA_op_delete_chap);
 }
 

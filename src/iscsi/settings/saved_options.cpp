@@ -83,8 +83,11 @@ Status get_target_type(Node& target) {
 
 }  // namespace
 
-bool has_saved_file(Node& group) {
-    return !home_of(group).is_lost();
+Status require_saved_file(Node& group) {
+    const Home home = home_of(group);
+    if (!home.is_lost()) return kSuccess;
+    log_error("%s: %s does not exist\n", __func__, home.table.file.path);
+    return fail(VOKA_STATUS_FAILED);
 }
 
 Status change_login_options(Node& group, const std::function<void(LoginOptions&)>& change, LoginOptionsBefore* before,
@@ -107,7 +110,8 @@ Status change_login_options(Node& group, const std::function<void(LoginOptions&)
         home.table.put_options(line, saved);
     };
     SavedFile::Before* file_before = before != nullptr ? &before->file : nullptr;
-    if (home.is_lost() || home.table.rewrite(home.key, change_line, {}, file_before) != kSuccess) return kFailed;
+    if (require_saved_file(group) != kSuccess) return kFailed;
+    if (home.table.rewrite(home.key, change_line, {}, file_before) != kSuccess) return kFailed;
 
     cache_login_options(group, options);
     return kSuccess;

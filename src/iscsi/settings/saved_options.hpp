@@ -10,8 +10,9 @@
 
 namespace voka {
 
-/// Whether the file that keeps the group's lines exists. Without it, the group's options cannot change.
-bool has_saved_file(Node& group);
+/// The file that keeps the group's lines must exist: without it, the group's options cannot change. 1, with the last
+/// status 1, when it does not.
+[[nodiscard]] Status require_saved_file(Node& group);
 
 /// What a change of login options replaced: the saved file's bytes and the cached values.
 struct LoginOptionsBefore {

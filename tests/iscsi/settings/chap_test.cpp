@@ -160,7 +160,7 @@ TEST_F(ChapSettings, ATargetsOptionsChangeOnlyWhereTheyCanBeSaved) {
         [&] { return tree.run(kTargetOptions + "Authentication/DeleteCHAP"); },
         [&] { return tree.set(kTargetOptions + "HeaderDigest", "CRC32C"); },
     };
-    for (const auto& change : changes) EXPECT_EQ(change(), failed());
+    for (const auto& change : changes) EXPECT_EQ(change(), failed(1));
     EXPECT_FALSE(sim::file_exists(kTargetFile));
     EXPECT_EQ(tree.get(kTargetOptions + "HeaderDigest"), "None");
     EXPECT_EQ(tree.get(kTargetOptions + "Authentication/TargetCHAPName"), "");

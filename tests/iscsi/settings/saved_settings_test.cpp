@@ -128,7 +128,7 @@ TEST_F(SavedSettings, TheInitiatorReadsItsLastLineAndNeedsItsFile) {
 
     sim::remove_path(kOptionsFile);
     EXPECT_EQ(tree.try_get(kInitiatorOptions + "ImmediateData"), failed());
-    EXPECT_EQ(tree.set(kInitiatorOptions + "ImmediateData", "Yes"), failed());
+    EXPECT_EQ(tree.set(kInitiatorOptions + "ImmediateData", "Yes"), failed(1));
     EXPECT_FALSE(sim::file_exists(kOptionsFile));
 }
 
