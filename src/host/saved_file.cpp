@@ -41,14 +41,12 @@ public:
             created_ = !file_ && errno == ENOENT;
             if (created_) file_ = FileDescriptor::open(path_, O_RDWR | O_CREAT, saved.mode);
             refused_ = file_ && !voka_lock_file(file_);
-            if (refused_) file_.close();
+            if (refused_) release();
         } while (file_ && !still_named(file_, path_));
     }
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
-    ~Lock() {
-        if (created_ && still_named(file_, path_) && lseek(file_.get(), 0, SEEK_END) == 0) unlink(path_);
-    }
+    ~Lock() { release(); }
 
     /// Not open when the lock could not be had.
     const FileDescriptor& file() const { return file_; }
@@ -58,6 +56,12 @@ public:
     bool created() const { return created_; }
 
 private:
+    /// A file made only to carry the lock goes with it, also when the lock was refused.
+    void release() {
+        if (created_ && still_named(file_, path_) && lseek(file_.get(), 0, SEEK_END) == 0) unlink(path_);
+        file_.close();
+    }
+
     const char* path_;
     FileDescriptor file_;
     bool created_ = false;

@@ -123,16 +123,19 @@ TEST_F(AdapterLog, FailuresWriteTheirLines) {
              tree.set("Tarvex0/ProfileManagement/ConfiguredProfile/Port0/Function1/SRIOVState", "Disabled");
          },
          "   Failed to get a file lock for temp_cprof.txt"},
+        // The lock is refused once the rebuild has begun, with the old lines in the file.
         {[&] {
-             refuse_locks_on(kProfileFile);
-             restart();
+             SimulatedMachine::patch(1, 164, [&](sim::Request&) { refuse_locks_on(kProfileFile); });
+             tree.run("Tarvex0/ProfileManagement/SetProfileId", {{"ProfileId", "17"}});
          },
          "   VOKA_delete_cfg_prof_from_file: Failed to get a file lock for temp_conf_prof.txt\n"},
+        // The start removes the file before the rebuild, which then has no old lines to remove.
         {[&] {
              refuse_locks_on(kProfileFile);
              restart();
          },
-         "   ERROR:VOKA_get_port_profile: Failed to get a file lock for temp_conf_prof.txt\n"},
+         "   ERROR:VOKA_get_port_profile: Failed to get a file lock for temp_conf_prof.txt\n",
+         "VOKA_delete_cfg_prof_from_file"},
     };
     for (const auto& one : cases) {
         behave();

@@ -160,6 +160,12 @@ TEST_F(ProfileEdits, RefuseWhatWouldBreakALineOrIsNotSupported) {
     EXPECT_EQ(tree.set(kConfigured + "Port1/MCType", "None"), succeeded());
 }
 
+std::size_t occurrences(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != text.npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
 TEST_F(ProfileEdits, FailWhenTheFileDoesNotTakeThem) {
     start("ryn");
     const std::string protocol = kConfigured + "Port0/Function1/Protocol";
@@ -170,12 +176,34 @@ TEST_F(ProfileEdits, FailWhenTheFileDoesNotTakeThem) {
     EXPECT_EQ(sim::read_file(kProfileFile), before);
     sim::remove_path("/etc/opt/voka/temp_cprof.txt");
 
-    // A file system that refuses the lock.
-    sim::write_file(sim::kRefusedLocksFile, kProfileFile);
-    EXPECT_EQ(tree.set(protocol, "FCoE"), failed(319));
+    // A file system that refuses the lock. Each function whose line an MCType goes to asks for it.
+    ASSERT_EQ(tree.set("VOKADebugLevel", "6"), succeeded());
+    constexpr char kRefused[] = "Failed to get a file lock for temp_cprof.txt";
+    const auto refused = [&](const std::string& property, const char* value, std::size_t requests) {
+        sim::write_file(sim::kRefusedLocksFile, kProfileFile);
+        const std::size_t at = log_text().size();
+        const auto result = tree.set(property, value);
+        sim::remove_path(sim::kRefusedLocksFile);
+        EXPECT_EQ(occurrences(log_text().substr(at), kRefused), requests) << property;
+        return result;
+    };
+    EXPECT_EQ(refused(protocol, "FCoE", 1), failed(319));
     EXPECT_EQ(sim::read_file(kProfileFile), before);
     EXPECT_NE(tree.get(protocol), "FCoE");
-    sim::remove_path(sim::kRefusedLocksFile);
+    const std::size_t functions = tree.instances(kConfigured + "Port0/Function").size();
+    ASSERT_GT(functions, 1U);
+    EXPECT_EQ(refused(kConfigured + "Port0/MCType", "None", functions), failed(319));
+    EXPECT_EQ(sim::read_file(kProfileFile), before);
+
+    // Where the file holds no line of the function, or is missing, a refused lock loses nothing and makes no file.
+    sim::write_file(kProfileFile, "X1,0x9,16,NPAR,0x1,NIC,N/A\n");
+    EXPECT_EQ(refused(protocol, "iSCSI", 1), succeeded());
+    EXPECT_EQ(sim::read_file(kProfileFile), "X1,0x9,16,NPAR,0x1,NIC,N/A\n");
+    sim::remove_path(kProfileFile);
+    EXPECT_EQ(refused(protocol, "iSCSI", 0), succeeded());
+    EXPECT_FALSE(sim::file_exists(kProfileFile));
+    EXPECT_EQ(tree.get(protocol), "iSCSI");
+    sim::write_file(kProfileFile, before);
 
     // Without its line an edit stays in the group, and the save sends it.
     sim::remove_path("/etc/opt/voka/temp_cprof.txt");

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "host/file.hpp"
+#include "sim/channel/message.hpp"
 #include "sim/machine/namespaces.hpp"
 #include "support/simulated_machine.hpp"
 
@@ -57,6 +58,20 @@ TEST_F(SavedFiles, AnEditThatChangesNothingCreatesNothing) {
     const auto before = list_directory(kFolder);
     EXPECT_EQ(kFile.edit([](Lines&) { return kSuccess; }), kSuccess);
     EXPECT_EQ(list_directory(kFolder), before);
+}
+
+TEST_F(SavedFiles, ARefusedLockLeavesTheFolderAsItWas) {
+    sim::write_file(sim::kRefusedLocksFile, kFile.path);
+    const auto before = list_directory(kFolder);
+    std::vector<SavedFile::Trouble> told;
+    const auto add = [](Lines& content) {
+        content.push_back("new");
+        return kSuccess;
+    };
+    EXPECT_EQ(kFile.edit(add, [&](SavedFile::Trouble trouble) { told.push_back(trouble); }), kFailed);
+    EXPECT_EQ(told, std::vector{SavedFile::Trouble::unlocked});
+    EXPECT_EQ(list_directory(kFolder), before);
+    sim::remove_path(sim::kRefusedLocksFile);
 }
 
 TEST_F(SavedFiles, AFailedEditLeavesTheOldContent) {

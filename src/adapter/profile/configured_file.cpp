@@ -146,13 +146,29 @@ void add_port_lines(Lines& file, const Identity& identity, ProfileLines& port, b
 
 void complain_of_rebuild(SavedFile::Trouble trouble) {
     if (trouble != SavedFile::Trouble::unlocked) return;
-    // The adapter's old lines go in the same rewrite as its new ones are added.
-    log_debug("%s: Failed to get a file lock for temp_conf_prof.txt\n", kRemoval);
+    // The adapter's old lines go in the same rewrite as its new ones are added; there are none to remove, and no lock
+    // is asked for their removal, without a file.
+    if (kConfiguredProfiles.read()) log_debug("%s: Failed to get a file lock for temp_conf_prof.txt\n", kRemoval);
     log_error("%s: Failed to get a file lock for temp_conf_prof.txt\n", kRebuild);
 }
 
-void complain_of_field_edit(SavedFile::Trouble trouble) {
-    if (trouble == SavedFile::Trouble::unlocked) log_debug("Failed to get a file lock for temp_cprof.txt");
+/// Whether `line` is one of the adapter's that holds `field` for `group`.
+bool holds_field(const Identity& identity, const ProfileLine& line, Node& group, ProfileField field) {
+    return identity.matches(line) && belongs_to(line, group, field);
+}
+
+/// When the lock is refused: whether the file, read without it, holds a line that the edit would have changed. The
+/// file is opened before the lock is asked for, so without a file no lock is refused. An `MCType` is written to the
+/// line of each function of its port in turn, and each of them asks for the lock.
+bool complain_of_field_edit(SavedFile::Trouble trouble, const Identity& identity, Node& group, ProfileField field) {
+    if (trouble != SavedFile::Trouble::unlocked) return false;
+    const auto file = kConfiguredProfiles.read();
+    if (!file) return false;
+    const std::size_t requests = field == CPROF_FIELD_MCTYPE ? group.run_of("Function").size() : 1;
+    for (std::size_t request = 0; request < requests; ++request)
+        log_debug("Failed to get a file lock for temp_cprof.txt");
+    return std::ranges::any_of(
+        *file, [&](const std::string& stored) { return holds_field(identity, parse_line(stored), group, field); });
 }
 
 }  // namespace
@@ -218,10 +234,8 @@ Status VOKA_set_config_prof_prop(Node& group, ProfileField field, std::string_vi
     if (!identity) return kFailed;
 
     bool found = false;
-    bool unlocked = false;
     const auto complain = [&](SavedFile::Trouble trouble) {
-        complain_of_field_edit(trouble);
-        unlocked = trouble == SavedFile::Trouble::unlocked;
+        found = complain_of_field_edit(trouble, *identity, group, field);
     };
     const Status status = kConfiguredProfiles.edit(
         [&](Lines& file) {
@@ -235,9 +249,12 @@ Status VOKA_set_config_prof_prop(Node& group, ProfileField field, std::string_vi
             return found ? kSuccess : kFailed;
         },
         complain);
-    // Without a line the edit lives in the group alone, which a get then shows and SaveProfile sends. A file that
-    // may hold the line, but that cannot be locked, is one that cannot be written.
-    if ((found || unlocked) && status != kSuccess) return refuse_write(group, __func__);
+    if (status != kSuccess) {
+        if (found) return refuse_write(group, __func__);
+        // Without a line the edit lives in the group alone, which a get then shows and SaveProfile sends: a file
+        // that could not be locked or written has lost nothing.
+        reset_last_status();
+    }
     return set_prop_val(group, name_of(kProperties, field), text);
 }
 
