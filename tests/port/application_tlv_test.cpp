@@ -70,6 +70,15 @@ TEST_P(ApplicationTlvs, FoundAndAddedOnesRememberHowToAddThemAgain) {
     EXPECT_EQ(parameters_of("ApplicationTLV1"), (Params{"0", "0x8915", "0x18", "6945"}));
 }
 
+TEST_P(ApplicationTlvs, TheDefaultOuiIsWrittenIntoTheClientsParameters) {
+    start();
+    char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE] = {"0", "0x8915", "0x18", {VOKA_PARAM_ABSENT}};
+    ASSERT_EQ(VOKA_do_action(tree.tag(kTlvs.substr(0, kTlvs.size() - 1)), tree.tag(kTlvs + "AddApplicationTLV"), params,
+                             nullptr),
+              0);
+    EXPECT_STREQ(params[3], "6945");
+}
+
 TEST_P(ApplicationTlvs, AnInstanceKeepsItsEntryAcrossGaps) {
     Dcbx::put_application(table(), 5, 0, 0x8906, 3);
     Dcbx::put_application(table(), 9, 0, 0x8914, 3);
