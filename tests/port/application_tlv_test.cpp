@@ -124,6 +124,10 @@ TEST_P(ApplicationTlvs, ARefusedChangeLeavesTheTreeAndSaysWhy) {
     fail(16, 1, kRefusal).version(version());
     EXPECT_EQ(add("1"), failed(101));
     EXPECT_EQ(remove("0"), failed(101));
+    // Where the add ends with 1, the delete ends with the failed command's own status.
+    fail(16, 1, 4).version(version());
+    EXPECT_EQ(add("1"), failed(101));
+    EXPECT_EQ(remove("0"), returned(31, 101));
     EXPECT_THAT(requests(16, 2), IsEmpty());
     EXPECT_THAT(tree.instances(kTlvs + "ApplicationTLV"), ElementsAre(0));
 }
