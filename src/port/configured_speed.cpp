@@ -158,6 +158,8 @@ Status do_SetPortSpeed(Call& call) {
     if (!function) return kFailed;
     if (function->chip() == Chip::vx2) return fail(VOKA_STATUS_SETSPEED_NOT_SUPPORTED_ON_VX2);
     if (vm_flag) return fail(VOKA_STATUS_OPERATION_NOT_SUPPORTED_ON_VM);
+    // The default mode takes the speed that the adapter keeps, which the client's parameters then show.
+    if (iequals(call["Mode"], kDefault)) call.put("Speed", "0");
 
     const auto cable_length = call.integer_or("DACCableLength", 0);
     if (!cable_length || read_configured_speed(port) != kSuccess) return kFailed;

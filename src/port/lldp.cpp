@@ -94,9 +94,10 @@ Status set_switch(const Function& function, Node& property, const Value& value) 
         log_info("In %s, The property is already set with this value.\n", kHandler);
         return kSuccess;
     }
+    // A replayed save may hold the read-only properties too: they change no switch, and the switches go back as read.
     const Switch* row = std::ranges::find(kSwitches, property.name(), &Switch::name);
-    if (row == std::end(kSwitches)) return fail(VOKA_STATUS_READ_ONLY_PROPERTY);
-    const auto enable = switch_of(property, value);
+    const bool is_switch = row != std::end(kSwitches);
+    const auto enable = is_switch ? switch_of(property, value) : std::optional<bool>(false);
     if (!enable) return kFailed;
 
     LLDP_GET_LLDP_CFG_PARAMS config{};
@@ -106,7 +107,7 @@ Status set_switch(const Function& function, Node& property, const Value& value) 
         return status;
     }
     LLDP_SWITCHES switches = config.switches;
-    switches.*row->byte = static_cast<u8>(with_bits(switches.*row->byte, row->bit, 1, *enable ? 1 : 0));
+    if (is_switch) switches.*row->byte = static_cast<u8>(with_bits(switches.*row->byte, row->bit, 1, *enable ? 1 : 0));
     const Status status = ioctl_set_lldp_params.send(function, LLDP_SET_LLDP_CFG_PARAMS{.switches = switches});
     if (status != kSuccess) {
         log_error("In %s, ioctl_set_lldp_params failed.\n", kHandler);

@@ -70,6 +70,15 @@ TEST_P(ApplicationTlvs, FoundAndAddedOnesRememberHowToAddThemAgain) {
     EXPECT_EQ(parameters_of("ApplicationTLV1"), (Params{"0", "0x8915", "0x18", "6945"}));
 }
 
+TEST_P(ApplicationTlvs, TheDefaultOuiIsWrittenIntoTheClientsParameters) {
+    start();
+    char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE] = {"0", "0x8915", "0x18", {VOKA_PARAM_ABSENT}};
+    ASSERT_EQ(VOKA_do_action(tree.tag(kTlvs.substr(0, kTlvs.size() - 1)), tree.tag(kTlvs + "AddApplicationTLV"), params,
+                             nullptr),
+              0);
+    EXPECT_STREQ(params[3], "6945");
+}
+
 TEST_P(ApplicationTlvs, AnInstanceKeepsItsEntryAcrossGaps) {
     Dcbx::put_application(table(), 5, 0, 0x8906, 3);
     Dcbx::put_application(table(), 9, 0, 0x8914, 3);
@@ -115,6 +124,10 @@ TEST_P(ApplicationTlvs, ARefusedChangeLeavesTheTreeAndSaysWhy) {
     fail(16, 1, kRefusal).version(version());
     EXPECT_EQ(add("1"), failed(101));
     EXPECT_EQ(remove("0"), failed(101));
+    // Where the add ends with 1, the delete ends with the failed command's own status.
+    fail(16, 1, 4).version(version());
+    EXPECT_EQ(add("1"), failed(101));
+    EXPECT_EQ(remove("0"), returned(31, 101));
     EXPECT_THAT(requests(16, 2), IsEmpty());
     EXPECT_THAT(tree.instances(kTlvs + "ApplicationTLV"), ElementsAre(0));
 }

@@ -92,7 +92,6 @@ TEST_F(PortControls, AReplayedPlaceholderSwitchesNothingOff) {
                              "DCBX/PFC/AdministratorPFCSetting/Enabled", "DCBX/QCN/AdministratorQCNSetting/Enabled"}) {
         EXPECT_EQ(internal_set_property(port_group(), name, "N/A"), kFailed) << name;
     }
-    EXPECT_EQ(internal_set_property(port_group(), "DCBX/PFC/PeerPFCSetting/Enabled", "No"), kFailed);
     EXPECT_THAT(requests(16, 2), IsEmpty());
     ASSERT_EQ(beacon("Enabled", "10", "5"), succeeded());
     EXPECT_EQ(voka::run_action(port_group(), "Beacon", {"", "", "N/A"}), kFailed);

@@ -107,6 +107,28 @@ TEST_F(DcbxTest, AWriteLeavesTheWordsThatItDoesNotKnowZero) {
     EXPECT_EQ(write.payload.u32(20), 0U);
 }
 
+// A save made with the read-only properties holds those of every view, and a replay sets them all.
+TEST_F(DcbxTest, AReplayedReadOnlyPropertyWritesTheSettingsBackAsTheyWere) {
+    start("zephrin");
+    const std::string dcbx_path = "ROOT/" + kDcbx;
+    std::string saved;
+    for (const char* line : {"PFC/PeerPFCSetting/Willing|Yes", "PFC/OperationalPFCSettings/PriorityBitMap|0xff",
+                             "PriorityGroups/AdministratorPGSetting/NumPGSupported|8",
+                             "ApplicationTLVGroups/AdministratorTLVSetting/ApplicationTLV0/ProtocolID|0x3",
+                             "ApplicationTLVGroups/PeerTLVSetting/ApplicationTLV0/PriorityBitMap|0xff",
+                             "QCN/PeerQCNSetting/Enabled|No", "QCN/AdministratorQCNSetting/CNPVBitMap|0xff"}) {
+        saved += "PROPERTY|" + dcbx_path + line + "\n";
+    }
+    ASSERT_EQ(dcbx().administrator.u32(Dcbx::kQcnState) & 1U, 1U) << "the administrator enabled QCN";
+    const std::string before = dcbx().administrator.hex();
+
+    FILE* stream = fmemopen(saved.data(), saved.size(), "r");
+    EXPECT_EQ(outcome_of(restore_hm(stream)), succeeded());
+    std::fclose(stream);
+    EXPECT_EQ(dcbx().administrator.hex(), before);
+    EXPECT_THAT(requests(16, 2), SizeIs(7)) << "each writes the view as it was read";
+}
+
 TEST_F(DcbxTest, ABadBitmapOrAFailedReadSendsNoWrite) {
     start("zephrin");
     const std::string bitmap = kDcbx + "PFC/AdministratorPFCSetting/PriorityBitMap";

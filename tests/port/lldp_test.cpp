@@ -58,6 +58,21 @@ TEST_F(Lldp, ASwitchChangesOneBit) {
     EXPECT_EQ(tree.set(kLocal + "TxState", "Enabled"), failed(105));
 }
 
+// A save made with the read-only properties holds them, and a replay sets them all.
+TEST_F(Lldp, AReplayedReadOnlyPropertyWritesTheSwitchesBackAsTheyWere) {
+    start("vx3");
+    port().state<sim::Lldp>().switches = {3, 0, 1, 0, 1, 1};
+    std::string saved;
+    for (const char* line : {"LocalConfiguration/TTL|7", "PeerConfiguration/ChassisId|forged"}) {
+        saved += "PROPERTY|ROOT/" + kPort + "LLDP/" + line + "\n";
+    }
+    FILE* stream = fmemopen(saved.data(), saved.size(), "r");
+    EXPECT_EQ(outcome_of(restore_hm(stream)), succeeded());
+    std::fclose(stream);
+    ASSERT_EQ(requests(15, 2).size(), 2U);
+    for (const auto& write : requests(15, 2)) EXPECT_EQ(write.payload.hex(), "0300010001000000");
+}
+
 // The current value and the switches to write back are two reads: a switch changed between them is kept.
 TEST_F(Lldp, ASetReadsTheSwitchesAgainBeforeItWrites) {
     start("vx3");

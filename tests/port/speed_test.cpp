@@ -180,6 +180,16 @@ TEST_F(Speed, ACableLengthIsSentOnceAndRefusalsAreTold) {
     EXPECT_EQ(set_speed("Default", ""), failed(222));
 }
 
+TEST_F(Speed, TheDefaultModeWritesItsSpeedIntoTheClientsParameters) {
+    start("vx3");
+    char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE] = {"1Gb", "Default", {VOKA_PARAM_ABSENT}};
+    ASSERT_EQ(
+        VOKA_do_action(tree.tag(kPort.substr(0, kPort.size() - 1)), tree.tag(kPort + "SetPortSpeed"), params, nullptr),
+        0);
+    EXPECT_STREQ(params[0], "0");
+    EXPECT_EQ(last_request(1, 57).payload.hex(), "0101000000000000");
+}
+
 TEST_F(Speed, AVx2HasNoConfiguredSpeed) {
     start("vx2");
     expect_values(kPort, {{"Mode", "N/A"}, {"ConfiguredSpeed", "N/A"}, {"FCoELinkSpeed", "10Gb"}});

@@ -17,7 +17,6 @@ constexpr char kTlvType[] = "ApplicationTLV";
 constexpr char kVersion0Routine[] = "VOKA_get_dcbx_cfg_v0";
 constexpr char kAdd[] = "do_AddApplicationTLV";
 constexpr char kDefaultOui[] = "6945";
-constexpr std::size_t kOuiParameter = 3;
 
 /// In the order of DcbxView.
 constexpr Constructor kViews[] = {
@@ -217,8 +216,8 @@ Status handle_apptlv_feature_vars(Node& property, Value& value, Operation operat
 }
 
 Status do_AddApplicationTLV(Call& call) {
-    // The default goes into the parameters, so that the saved configuration carries it.
-    if (!call.given("OUI")) call.params[kOuiParameter] = kDefaultOui;
+    // The default goes into the parameters, the client's among them, so that the saved configuration carries it.
+    if (!call.given("OUI")) call.put("OUI", kDefaultOui);
     const auto entry = requested_entry(call);
     const auto function = Function::serving(call.context);
     if (!entry || !function) return kFailed;

@@ -59,6 +59,10 @@ Status write_dcbx(const Function& function, const DcbxConfig& config, const char
     return status;
 }
 
+bool changes_setting(const Node& property) {
+    return property.descriptor().access == Access::settable;
+}
+
 u8 bitmap_of(const PrioritySet& priorities) {
     u8 bitmap = 0;
     for (unsigned priority = 0; priority < kPriorities; ++priority) {

@@ -26,6 +26,10 @@ Status dcbx_read_failed(const char* caller, Status status);
 /// the failure is logged for `caller` unless that is null.
 Status write_dcbx(const Function& function, const DcbxConfig& config, const char* caller);
 
+/// Whether a set of the property changes the administrator's view. A replayed save may hold read-only properties,
+/// of any view: such a set writes the view back as it was read.
+bool changes_setting(const Node& property);
+
 // A bitmap has bit p for priority p.
 u8 bitmap_of(const PrioritySet& priorities);
 PrioritySet priorities_of(u8 bitmap);

@@ -23,14 +23,16 @@ Status VOKA_get_feature_vars(const Feature& feature, Node& property, Value& valu
 }
 
 Status VOKA_set_feature_vars(const Feature& feature, Node& property, const Value& value) {
-    // A replayed configuration can name any property, and no other view's value may end up in the administrator's.
-    if (property.descriptor().access != Access::settable) return fail(VOKA_STATUS_READ_ONLY_PROPERTY);
     const auto function = Function::serving(property);
     if (!function) return kFailed;
 
     DcbxConfig config{};
     Status status = read_dcbx(*function, DcbxView::administrator, HeaderVersion::v0, config);
-    status = status == kSuccess ? feature.change(config, property, value) : dcbx_read_failed(__func__, status);
+    if (status != kSuccess) {
+        status = dcbx_read_failed(__func__, status);
+    } else if (changes_setting(property)) {
+        status = feature.change(config, property, value);
+    }
     if (status == kSuccess) status = write_dcbx(*function, config, __func__);
     if (status == kSuccess) {
         property.set_value(value);

@@ -46,7 +46,6 @@ Status VOKA_get_QCN_props(const Function& function, Node& group) {
 }
 
 Status VOKA_set_QCN_props(const Function& function, Node& property, const Value& value) {
-    if (property.descriptor().access != Access::settable) return fail(VOKA_STATUS_READ_ONLY_PROPERTY);
     DcbxConfig config{};
     Status status = read_dcbx(function, DcbxView::administrator, HeaderVersion::v1, config);
     if (status != kSuccess) {
@@ -57,7 +56,8 @@ Status VOKA_set_QCN_props(const Function& function, Node& property, const Value&
 
     le32& state = config.features.qcn_state;
     log_debug("%s:get_dcbx_cfg_params.request.qcn_state = 0x%x\n", __func__, state.value());
-    if (change_flag(state, property, value) != kSuccess) return kFailed;
+    // The peer's flags have the administrator's names, but are no setting of this port.
+    if (changes_setting(property) && change_flag(state, property, value) != kSuccess) return kFailed;
     // The routine's name runs straight into "et_dcbx...", as the tools that read this log expect.
     log_debug("%set_dcbx_cfg_params.request.qcn_state = 0x%x\n", __func__, state.value());
     log_debug("%s:qcn_cnpv_bv = 0x%x\n", __func__, config.qcn_cnpv_bv);
