@@ -36,6 +36,20 @@ protected:
         return state + "boot entries " + regions()[3].hex();
     }
 
+    /// The session that a boot target's persistent login makes stays closed.
+    void logout_of_a_closed_boot_session_whose_line_cannot_go(std::string_view host_name) {
+        start(host_name);
+        ASSERT_EQ(tree.run(kLhba + "AddTarget",
+                           {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}}),
+                  succeeded());
+        const std::string before = saved_and_firmware();
+        ASSERT_THAT(before, HasSubstr(sim::Image(kDisk0).hex()));
+        block("temp_tgt.txt");
+        EXPECT_EQ(tree.run(kTarget + "Logout"), failed(319));
+        EXPECT_EQ(saved_and_firmware(), before);
+        EXPECT_EQ(tree.get(kTarget + "Session0/iSCSIBoot"), "True");
+    }
+
     /// A boot target on the first portal and a second portal, each with its persistent login.
     void add_boot_target_with_two_portals() const {
         ASSERT_EQ(tree.run(kLhba + "AddTarget",
@@ -331,6 +345,14 @@ TEST_F(TargetActions, ALogoutWhoseLineCannotGoLeavesTheSessionLoggedIn) {
     EXPECT_EQ(tree.run(kTarget + "Logout"), failed(319));
     EXPECT_EQ(saved_and_firmware(), before);
     EXPECT_TRUE(initiator().sessions.front().is_open());
+}
+
+TEST_F(TargetActions, ALogoutWhoseLineCannotGoKeepsTheClosedBootSessionsMarkAndEntry) {
+    logout_of_a_closed_boot_session_whose_line_cannot_go("zephrin");
+}
+
+TEST_F(TargetActions, ALogoutWhoseLineCannotGoKeepsTheClosedBootSessionsMarkAndEntryUnderOpenIscsi) {
+    logout_of_a_closed_boot_session_whose_line_cannot_go("open-iscsi");
 }
 
 TEST_F(TargetActions, TheClosedSessionThatAPortalDeleteKeepsIsNotLoggedIn) {
