@@ -371,6 +371,18 @@ TEST_F(TargetActions, TheClosedSessionThatAPortalDeleteKeepsIsNotLoggedIn) {
     }
 }
 
+TEST_F(TargetActions, APortalAddedAgainAfterItsDeleteShowsItsNewSessionAndGoesWithItsTarget) {
+    start("zephrin");
+    add_target();
+    add_portal("192.0.2.11");
+    ASSERT_EQ(delete_instance(kTarget + "DeleteTargetPortal", 1), succeeded());
+    EXPECT_EQ(add_portal("192.0.2.11"), succeeded());
+    EXPECT_THAT(tree.instances(kTarget + "Session"), ElementsAre(0, 1, 2));
+    EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), succeeded());
+    EXPECT_THAT(initiator().sessions, IsEmpty());
+    EXPECT_EQ(sim::read_file(kTargetFile), "");
+}
+
 TEST_F(TargetActions, ATargetThatAnotherProcessDeletedSaysSo) {
     start("zephrin");
     add_target();
