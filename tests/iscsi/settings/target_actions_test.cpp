@@ -250,6 +250,8 @@ TEST_F(TargetActions, ADeleteChangesTheFileAndTheFirmwareTogetherOrNeither) {
 TEST_F(TargetActions, EachRefusedStepOfADeleteLeavesTheFileAndTheFirmwareAsTheyWere) {
     start("zephrin");
     add_boot_target_with_two_portals();
+    // A login made again keeps the timeout that the client gave, not the firmware's default.
+    ASSERT_EQ(tree.set(kTarget + "ETO", "45"), succeeded());
     const std::string before = saved_and_firmware();
     ASSERT_THAT(before, HasSubstr(sim::Image(kDisk0).hex()));
 
