@@ -96,13 +96,53 @@ Status replace(const SavedFile& saved, std::string_view text) {
     return kSuccess;
 }
 
-Status replace(const SavedFile& saved, const Lines& content) {
+/// Nothing when a line holds a line feed: it would come back as two.
+std::optional<std::string> text_of(const Lines& content) {
     std::string text;
     for (const std::string& line : content) {
-        if (contains(line, "\n")) return kFailed;  // it would come back as two
+        if (contains(line, "\n")) return std::nullopt;
         text += line + '\n';
     }
-    return replace(saved, std::string_view(text));
+    return text;
+}
+
+/// Where `line` stands in `content`, looked for from `from` on and then before it.
+std::optional<std::size_t> place_of(const Lines& content, const std::string& line, std::size_t from) {
+    const auto after =
+        std::find(content.begin() + static_cast<std::ptrdiff_t>(std::min(from, content.size())), content.end(), line);
+    if (after != content.end()) return after - content.begin();
+    const auto before = std::ranges::find(content, line);
+    if (before != content.end()) return before - content.begin();
+    return std::nullopt;
+}
+
+/// Undoes, on what another process has made of the file since, an edit that turned `old` into `written`: a line
+/// that the edit dropped goes back after the line before it, one that it changed or added is as it was again, and
+/// the other's lines stay where they are.
+Lines undo_edit(const Lines& old, const Lines& written, Lines current) {
+    std::size_t next_written = 0;
+    std::size_t place = 0;  // where a dropped line goes back
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        const bool kept = next_written < written.size() && old[i] == written[next_written];
+        const bool changed =
+            !kept && next_written < written.size() &&
+            std::find(old.begin() + static_cast<std::ptrdiff_t>(i) + 1, old.end(), written[next_written]) == old.end();
+        if (!kept && !changed) {
+            current.insert(current.begin() + static_cast<std::ptrdiff_t>(std::min(place, current.size())), old[i]);
+            ++place;
+            continue;
+        }
+        const auto found = place_of(current, written[next_written++], place);
+        if (!found) continue;  // the other process changed or dropped it
+        current[*found] = old[i];
+        place = *found + 1;
+    }
+    for (; next_written < written.size(); ++next_written) {
+        if (const auto added = place_of(current, written[next_written], 0)) {
+            current.erase(current.begin() + static_cast<std::ptrdiff_t>(*added));
+        }
+    }
+    return current;
 }
 
 }  // namespace
@@ -130,9 +170,11 @@ Status SavedFile::edit(const std::function<Status(Lines&)>& change, const std::f
     Lines after = *old_lines;
     const Status status = change(after);
     if (status != kSuccess || after == *old_lines) return status;
-    const Status written = replace(*this, after);
+    const auto text = text_of(after);
+    if (!text) return kFailed;
+    const Status written = replace(*this, std::string_view(*text));
     if (written == kSuccess && before != nullptr) {
-        *before = {.taken = true, .content = lock.created() ? std::nullopt : bytes};
+        *before = {.taken = true, .content = lock.created() ? std::nullopt : bytes, .written = *text};
     }
     return written;
 }
@@ -141,11 +183,20 @@ Status SavedFile::put_back(const Before& before) const {
     if (!before.taken) return kSuccess;
     const Lock lock(*this);
     if (!lock.file()) return refuse_write();
-    if (!before.content) {
+    const auto current = lock.file().read_all();
+    if (!current) return kFailed;
+    std::optional<std::string> content = before.content;
+    if (*current != before.written) {
+        const Lines merged = undo_edit(lines_of(content.value_or("")).value(), lines_of(before.written).value(),
+                                       lines_of(current).value());
+        // A file that the edit made goes again only when nobody else has put lines in it.
+        content = merged.empty() && !before.content ? std::nullopt : text_of(merged);
+    }
+    if (!content) {
         VOKA_delete_file(path);
         return access(path, F_OK) != 0 ? kSuccess : refuse_write();
     }
-    return replace(*this, std::string_view(*before.content));
+    return replace(*this, std::string_view(*content));
 }
 
 Status SavedFile::append(const std::string& line) const {
@@ -158,7 +209,8 @@ Status SavedFile::append(const std::string& line) const {
 Status SavedFile::rewrite() const {
     const Lock lock(*this);
     const auto content = lines_of(lock.file().read_all());
-    return content ? replace(*this, *content) : kFailed;
+    const auto text = content ? text_of(*content) : std::nullopt;
+    return text ? replace(*this, std::string_view(*text)) : kFailed;
 }
 
 void SavedFile::remove() const {

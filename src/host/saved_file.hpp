@@ -40,7 +40,8 @@ struct SavedFile {
                               const std::function<void(Trouble)>& complain = {}, Before* before = nullptr) const;
 
     /// Writes back, in one rename, the content that an edit replaced: order and every other line stay byte for byte.
-    /// A file that did not exist goes again. Does nothing when no edit filled `before`.
+    /// A file that did not exist goes again. Does nothing when no edit filled `before`. When another process has
+    /// changed the file since, only the edit is undone, so that the other's lines are not lost.
     [[nodiscard]] Status put_back(const Before& before) const;
 
     [[nodiscard]] Status append(const std::string& line) const;
@@ -54,6 +55,7 @@ struct SavedFile {
 struct SavedFile::Before {
     bool taken = false;                  ///< whether an edit filled it
     std::optional<std::string> content;  ///< the bytes; nothing when the file did not exist
+    std::string written{};               ///< what the edit wrote, to tell whether the file changed since
 };
 
 }  // namespace voka

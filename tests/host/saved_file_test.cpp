@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <list>
 #include <set>
 
@@ -108,6 +109,38 @@ TEST_F(SavedFiles, APutBackRestoresTheBytesThatAnEditReplaced) {
     sim::write_file(kFile.path, "other");
     EXPECT_EQ(kFile.put_back(untouched), kSuccess);
     EXPECT_EQ(sim::read_file(kFile.path), "other");
+}
+
+TEST_F(SavedFiles, APutBackUndoesOnlyItsEditWhenAnotherProcessChangedTheFileSince) {
+    const auto edit = [](const std::function<void(Lines&)>& change) {
+        SavedFile::Before before;
+        EXPECT_EQ(kFile.edit(
+                      [&](Lines& content) {
+                          change(content);
+                          return kSuccess;
+                      },
+                      {}, &before),
+                  kSuccess);
+        return before;
+    };
+    sim::write_file(kFile.path, "a\nb\nc\n");
+    const SavedFile::Before ours = edit([](Lines& content) {
+        content[0] = "A";
+        content.erase(content.begin() + 1);
+    });
+    edit([](Lines& content) {
+        content.insert(content.begin(), "first");
+        content.push_back("last");
+    });
+    EXPECT_EQ(kFile.put_back(ours), kSuccess);
+    EXPECT_EQ(sim::read_file(kFile.path), "first\na\nb\nc\nlast\n");
+
+    // A file that the edit made stays while another process's line is in it.
+    kFile.remove();
+    const SavedFile::Before made = edit([](Lines& content) { content.push_back("new"); });
+    edit([](Lines& content) { content.push_back("other"); });
+    EXPECT_EQ(kFile.put_back(made), kSuccess);
+    EXPECT_EQ(sim::read_file(kFile.path), "other\n");
 }
 
 TEST_F(SavedFiles, WritersInSeveralProcessesLoseNoLine) {

@@ -293,6 +293,20 @@ TEST_F(TargetActions, EachRefusedStepOfADeleteLeavesTheFileAndTheFirmwareAsTheyW
     EXPECT_THAT(initiator().sessions, IsEmpty());
 }
 
+TEST_F(TargetActions, ARefusedDeleteKeepsTheLineThatAnotherProcessSavedMeanwhile) {
+    start("zephrin");
+    add_target();
+    const std::string before = sim::read_file(kTargetFile);
+    const std::string other = "Tarvex0,iSCSIPhysicalHBA1,LogicalHBA0," + kDisk1 + ",192.0.2.20,3260,," +
+                              initiator().name + ",Yes,Yes,None,None,None,,,,,Static,True\n";
+    replace(6, 28, [&](sim::Request& request) {
+        sim::write_file(kTargetFile, sim::read_file(kTargetFile) + other);
+        request.fail(1);
+    });
+    EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), failed(127));
+    EXPECT_EQ(sim::read_file(kTargetFile), before + other);
+}
+
 TEST_F(TargetActions, ADeleteThatOpenIscsiRefusesLeavesTheBootLoginItsMarkAndItsEntry) {
     start("open-iscsi");
     ASSERT_EQ(
