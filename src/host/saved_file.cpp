@@ -110,30 +110,43 @@ std::optional<std::string> text_of(const Lines& content) {
     return text;
 }
 
-/// Undoes an edit in a file that another process has changed since: each line that the edit rewrote in place gets
-/// its old text back where it now stands, and the other writer's lines stay. An edit that added or took away lines
-/// cannot be placed again that way, and the file stays as it is.
-std::optional<Lines> undo_in_place(const SavedFile::Before& before, const std::string& now) {
-    const auto old_lines = lines_of(before.content);
-    const auto written = lines_of(before.written);
-    auto lines = lines_of(now);
-    if (!old_lines || !written || !lines || old_lines->size() != written->size()) return std::nullopt;
-    std::vector<bool> undone(lines->size(), false);
-    for (std::size_t i = 0; i < written->size(); ++i) {
-        if ((*written)[i] == (*old_lines)[i]) continue;
-        for (std::size_t j = 0; j < lines->size(); ++j) {
-            if (undone[j] || (*lines)[j] != (*written)[i]) continue;
-            (*lines)[j] = (*old_lines)[i];
-            undone[j] = true;
-            break;
-        }
-    }
-    return lines;
+/// Where `line` stands in `content`, looked for from `from` on and then before it.
+std::optional<std::size_t> place_of(const Lines& content, const std::string& line, std::size_t from) {
+    const auto after =
+        std::find(content.begin() + static_cast<std::ptrdiff_t>(std::min(from, content.size())), content.end(), line);
+    if (after != content.end()) return after - content.begin();
+    const auto before = std::ranges::find(content, line);
+    if (before != content.end()) return before - content.begin();
+    return std::nullopt;
 }
 
-Status replace(const SavedFile& saved, const Lines& content) {
-    const auto text = text_of(content);
-    return text ? replace(saved, std::string_view(*text)) : kFailed;
+/// Undoes, on what another process has made of the file since, an edit that turned `old` into `written`: a line
+/// that the edit dropped goes back after the line before it, one that it changed or added is as it was again, and
+/// the other's lines stay where they are.
+Lines undo_edit(const Lines& old, const Lines& written, Lines current) {
+    std::size_t next_written = 0;
+    std::size_t place = 0;  // where a dropped line goes back
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        const bool kept = next_written < written.size() && old[i] == written[next_written];
+        const bool changed =
+            !kept && next_written < written.size() &&
+            std::find(old.begin() + static_cast<std::ptrdiff_t>(i) + 1, old.end(), written[next_written]) == old.end();
+        if (!kept && !changed) {
+            current.insert(current.begin() + static_cast<std::ptrdiff_t>(std::min(place, current.size())), old[i]);
+            ++place;
+            continue;
+        }
+        const auto found = place_of(current, written[next_written++], place);
+        if (!found) continue;  // the other process changed or dropped it
+        current[*found] = old[i];
+        place = *found + 1;
+    }
+    for (; next_written < written.size(); ++next_written) {
+        if (const auto added = place_of(current, written[next_written], 0)) {
+            current.erase(current.begin() + static_cast<std::ptrdiff_t>(*added));
+        }
+    }
+    return current;
 }
 
 }  // namespace
@@ -174,21 +187,21 @@ Status SavedFile::put_back(const Before& before) const {
     if (!before.taken) return kSuccess;
     const Lock lock(*this);
     if (!lock.file()) return refuse_write();
-    // Another process may have removed or changed the file since; what it did stays.
-    if (lock.created()) return kSuccess;
-    if (const auto now = lock.file().read_all(); now && *now != before.written) {
-        const auto undone = undo_in_place(before, *now);
-        if (!undone) {
-            log_error("%s: %s changed meanwhile, and the change cannot be undone in place\n", __func__, path);
-            return kFailed;
-        }
-        return replace(*this, *undone);
+    if (lock.created()) return kSuccess;  // another process removed the file meanwhile, and that stands
+    const auto current = lock.file().read_all();
+    if (!current) return kFailed;
+    std::optional<std::string> content = before.content;
+    if (*current != before.written) {
+        const Lines merged = undo_edit(lines_of(content.value_or("")).value(), lines_of(before.written).value(),
+                                       lines_of(current).value());
+        // A file that the edit made goes again only when nobody else has put lines in it.
+        content = merged.empty() && !before.content ? std::nullopt : text_of(merged);
     }
-    if (!before.content) {
+    if (!content) {
         VOKA_delete_file(path);
         return access(path, F_OK) != 0 ? kSuccess : refuse_write();
     }
-    return replace(*this, std::string_view(*before.content));
+    return replace(*this, std::string_view(*content));
 }
 
 Status SavedFile::append(const std::string& line) const {
@@ -201,7 +214,8 @@ Status SavedFile::append(const std::string& line) const {
 Status SavedFile::rewrite() const {
     const Lock lock(*this);
     const auto content = lines_of(lock.file().read_all());
-    return content ? replace(*this, *content) : kFailed;
+    const auto text = content ? text_of(*content) : std::nullopt;
+    return text ? replace(*this, std::string_view(*text)) : kFailed;
 }
 
 void SavedFile::remove() const {

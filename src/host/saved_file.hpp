@@ -41,8 +41,8 @@ struct SavedFile {
 
     /// Writes back, in one rename, the content that an edit replaced: order and every other line stay byte for byte.
     /// A file that did not exist goes again. Does nothing when no edit filled `before`. When another process has
-    /// changed the file since, its change stays, and only the lines that the edit rewrote get their old text back;
-    /// 1 when the edit added or took away lines, which then cannot be undone.
+    /// changed the file since, only the edit is undone, so that the other's lines are not lost; a file that it removed
+    /// stays removed.
     [[nodiscard]] Status put_back(const Before& before) const;
 
     [[nodiscard]] Status append(const std::string& line) const;
@@ -56,7 +56,7 @@ struct SavedFile {
 struct SavedFile::Before {
     bool taken = false;                  ///< whether an edit filled it
     std::optional<std::string> content;  ///< the bytes; nothing when the file did not exist
-    std::string written;                 ///< the bytes that the edit wrote in their place
+    std::string written{};               ///< what the edit wrote, to tell whether the file changed since
 };
 
 }  // namespace voka

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <list>
 #include <set>
 
@@ -140,7 +141,7 @@ TEST_F(SavedFiles, APutBackKeepsWhatAnotherWriterChangedSince) {
     EXPECT_EQ(kFile.put_back(before), kSuccess);
     EXPECT_EQ(sim::read_file(kFile.path), "a\nb\nc\nD\n");
 
-    // An edit that took a line away cannot be undone in place once the file has changed: it stays as it is.
+    // A line that the edit took away goes back where it stood, beside the other's change.
     SavedFile::Before removed;
     ASSERT_EQ(kFile.edit(
                   [](Lines& content) {
@@ -150,8 +151,8 @@ TEST_F(SavedFiles, APutBackKeepsWhatAnotherWriterChangedSince) {
                   {}, &removed),
               kSuccess);
     ASSERT_EQ(kFile.edit(change("c", "C")), kSuccess);
-    EXPECT_EQ(kFile.put_back(removed), kFailed);
-    EXPECT_EQ(sim::read_file(kFile.path), "b\nC\nD\n");
+    EXPECT_EQ(kFile.put_back(removed), kSuccess);
+    EXPECT_EQ(sim::read_file(kFile.path), "a\nb\nC\nD\n");
 
     // A file that another process removed meanwhile stays removed.
     SavedFile::Before gone;
@@ -159,6 +160,38 @@ TEST_F(SavedFiles, APutBackKeepsWhatAnotherWriterChangedSince) {
     kFile.remove();
     EXPECT_EQ(kFile.put_back(gone), kSuccess);
     EXPECT_FALSE(sim::file_exists(kFile.path));
+}
+
+TEST_F(SavedFiles, APutBackUndoesOnlyItsEditWhenAnotherProcessChangedTheFileSince) {
+    const auto edit = [](const std::function<void(Lines&)>& change) {
+        SavedFile::Before before;
+        EXPECT_EQ(kFile.edit(
+                      [&](Lines& content) {
+                          change(content);
+                          return kSuccess;
+                      },
+                      {}, &before),
+                  kSuccess);
+        return before;
+    };
+    sim::write_file(kFile.path, "a\nb\nc\n");
+    const SavedFile::Before ours = edit([](Lines& content) {
+        content[0] = "A";
+        content.erase(content.begin() + 1);
+    });
+    edit([](Lines& content) {
+        content.insert(content.begin(), "first");
+        content.push_back("last");
+    });
+    EXPECT_EQ(kFile.put_back(ours), kSuccess);
+    EXPECT_EQ(sim::read_file(kFile.path), "first\na\nb\nc\nlast\n");
+
+    // A file that the edit made stays while another process's line is in it.
+    kFile.remove();
+    const SavedFile::Before made = edit([](Lines& content) { content.push_back("new"); });
+    edit([](Lines& content) { content.push_back("other"); });
+    EXPECT_EQ(kFile.put_back(made), kSuccess);
+    EXPECT_EQ(sim::read_file(kFile.path), "other\n");
 }
 
 TEST_F(SavedFiles, WritersInSeveralProcessesLoseNoLine) {

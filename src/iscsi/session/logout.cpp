@@ -1,5 +1,7 @@
 #include "iscsi/session/logout.hpp"
 
+#include <optional>
+
 #include "frame/handler.hpp"
 #include "host/device_removal.hpp"
 #include "iscsi/action_parameters.hpp"
@@ -47,14 +49,21 @@ void prepare_devices_for_removal(Node& target) {
     voka_set_last_status(kept, message);
 }
 
-Status log_out_of_firmware(Node& session) {
-    Node& target = session.parent();
+/// Whether the logout will also take the session's persistent login and its saved line. Nothing when `Persistent`
+/// cannot be read, or when the line could not go now (with the last status 319): once logged out, the line must go
+/// too, or the firmware would log the session in again at the next boot. Asked before anything changes.
+std::optional<bool> forgets_login(Node& session) {
     const auto persistent = read_property(session, "Persistent");
-    const auto key = key_of(session);
-    if (!persistent || !key) return kFailed;
-    // Once logged out, the session's line must go too, or the firmware would log it in again at the next boot.
+    if (!persistent) return std::nullopt;
     const bool forgets = iequals(*persistent, "True");
-    if (forgets && kTargetTable.exists() && kTargetTable.file.rewrite() != kSuccess) return kFailed;
+    if (forgets && kTargetTable.exists() && kTargetTable.file.rewrite() != kSuccess) return std::nullopt;
+    return forgets;
+}
+
+Status log_out_of_firmware(Node& session, bool forgets) {
+    Node& target = session.parent();
+    const auto key = key_of(session);
+    if (!key) return kFailed;
     prepare_devices_for_removal(target);
     if (const Status status = send_logout(session); status != kSuccess) return status;
 
@@ -95,6 +104,10 @@ Status do_Logout(Call& call) {
     if (!boot || !read_property(*session, "SessionStatus")) return kFailed;
     if (is_boot_session_in_state(*session, "Open")) return fail(VOKA_STATUS_CANNOT_LOGOUT);
     const bool boots = iequals(*boot, "True");
+    // Under open-iscsi only a boot session is the firmware's, and only its logout touches the saved line.
+    const bool firmwares = !OPEN_ISCSI_DRIVER_LOADED || boots;
+    const auto forgets = firmwares ? forgets_login(*session) : false;
+    if (!forgets) return kFailed;
 
     if (OPEN_ISCSI_DRIVER_LOADED) {
         // A boot session is the firmware's; open-iscsi holds one beside it only when it was logged in there too.
@@ -105,7 +118,7 @@ Status do_Logout(Call& call) {
         if (!boots) return delete_node(*session);
     }
     if (!has_handle(*session) || (boots && clear_boot_mark(*session, "do_Logout") != kSuccess)) return kFailed;
-    return log_out_of_firmware(*session);
+    return log_out_of_firmware(*session, *forgets);
 }
 
 Status VOKA_cleanup_sessions(Node& session) {

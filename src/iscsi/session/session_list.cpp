@@ -34,13 +34,20 @@ void setup_initiator_target_loginopts(Node& group, const MGMT_CONN_LOGIN_OPTIONS
 
 /// Looks through the target's sessions for the one whose record shows this connection, with `wanted`'s portal,
 /// qualifier and initiator name. 335 for a session without a handle; 1 when a record cannot be read (with the last
-/// status 85) or a connection has no handle.
+/// status 85) or a connection has no handle. A closed session that a portal delete kept, and whose login the firmware
+/// no longer holds, is passed over: it shows no connection, and must not keep the target's new sessions out.
 Status VOKA_check_for_duplicate_session(Node& target, const SessionKey& wanted, Node*& found) {
     found = nullptr;
     const Function function = iscsi_function(target);
     for (Node* session : target.run_of("Session")) {
         if (!has_handle(*session)) return VOKA_STATUS_NO_SESSION_HANDLE;
+        const Status kept = last_status_code();
+        const std::string message(last_status_message());
         const auto info = VOKA_get_session_params(function, session->handle().session_handle);
+        if (!info && is_gone_from_firmware(*session)) {
+            voka_set_last_status(kept, message);
+            continue;
+        }
         if (!info) return kFailed;
         if (info->conn_count == 0) continue;
         const SessionKey shown = key_of(*info);

@@ -78,8 +78,14 @@ Status make_login_again(Node& target, const ForgottenLogin& login, u32 eto) {
     return ioctl_add_persistent_target.send(iscsi_function(target), *request);
 }
 
-u32 eto_of(Node& target) {
-    return static_cast<u32>(leading_int(read_property(target, "ETO").value_or("")));
+/// Read while the target's first session still has its login, for the logins that a refusal makes again. A read
+/// that fails leaves no status behind: the delete goes on.
+u32 eto_before_delete(Node& target) {
+    const Status kept = last_status_code();
+    const std::string message(last_status_message());
+    const auto eto = static_cast<u32>(leading_int(read_property(target, "ETO").value_or("")));
+    voka_set_last_status(kept, message);
+    return eto;
 }
 
 /// The firmware replaces a persistent login with the same key, so the session has one throughout, old or new, and
@@ -164,9 +170,10 @@ std::optional<ForgottenSessions> forget_closed_sessions(Node& target, const std:
         keys.emplace_back(&sessions[i].get(), std::move(*key));
     }
 
+    const u32 eto = keys.empty() ? 0 : eto_before_delete(target);
     auto lines = only_portal ? take_saved_portal(target, *only_portal) : take_saved_target(target);
     if (!lines) return std::nullopt;
-    ForgottenSessions forgotten{.lines = std::move(*lines)};
+    ForgottenSessions forgotten{.lines = std::move(*lines), .eto = eto};
     for (const auto& [session, key] : keys) {
         auto login = delete_persistent_login(*session, key);
         if (!login) {
@@ -182,10 +189,9 @@ void remember_closed_sessions(Node& target, const ForgottenSessions& forgotten) 
     const Status refusal = last_status_code();
     const std::string message(last_status_message());
     SavedFile::Before lines = forgotten.lines;
-    const u32 eto = eto_of(target);
     std::vector<Node*> replaced;
     for (const ForgottenLogin& login : forgotten.logins) {
-        if (make_login_again(target, login, eto) == kSuccess) {
+        if (make_login_again(target, login, forgotten.eto) == kSuccess) {
             replaced.push_back(login.session);
             continue;
         }

@@ -31,6 +31,7 @@ struct ForgottenLogin {
 struct ForgottenSessions {
     SavedFile::Before lines;
     std::vector<ForgottenLogin> logins;
+    u32 eto = 0;  ///< the target's extended timeout, which the firmware no longer tells once the logins are gone
 };
 
 /// Before a Target, or one of its portals, is deleted: takes its saved lines out of the file, then the persistent

@@ -36,6 +36,20 @@ protected:
         return state + "boot entries " + regions()[3].hex();
     }
 
+    /// The session that a boot target's persistent login makes stays closed.
+    void logout_of_a_closed_boot_session_whose_line_cannot_go(std::string_view host_name) {
+        start(host_name);
+        ASSERT_EQ(tree.run(kLhba + "AddTarget",
+                           {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}}),
+                  succeeded());
+        const std::string before = saved_and_firmware();
+        ASSERT_THAT(before, HasSubstr(sim::Image(kDisk0).hex()));
+        block("temp_tgt.txt");
+        EXPECT_EQ(tree.run(kTarget + "Logout"), failed(319));
+        EXPECT_EQ(saved_and_firmware(), before);
+        EXPECT_EQ(tree.get(kTarget + "Session0/iSCSIBoot"), "True");
+    }
+
     /// A boot target on the first portal and a second portal, each with its persistent login.
     void add_boot_target_with_two_portals() const {
         ASSERT_EQ(tree.run(kLhba + "AddTarget",
@@ -236,6 +250,8 @@ TEST_F(TargetActions, ADeleteChangesTheFileAndTheFirmwareTogetherOrNeither) {
 TEST_F(TargetActions, EachRefusedStepOfADeleteLeavesTheFileAndTheFirmwareAsTheyWere) {
     start("zephrin");
     add_boot_target_with_two_portals();
+    // A login made again keeps the timeout that the client gave, not the firmware's default.
+    ASSERT_EQ(tree.set(kTarget + "ETO", "45"), succeeded());
     const std::string before = saved_and_firmware();
     ASSERT_THAT(before, HasSubstr(sim::Image(kDisk0).hex()));
 
@@ -275,6 +291,20 @@ TEST_F(TargetActions, EachRefusedStepOfADeleteLeavesTheFileAndTheFirmwareAsTheyW
     }
     EXPECT_EQ(delete_instance(target), succeeded());
     EXPECT_THAT(initiator().sessions, IsEmpty());
+}
+
+TEST_F(TargetActions, ARefusedDeleteKeepsTheLineThatAnotherProcessSavedMeanwhile) {
+    start("zephrin");
+    add_target();
+    const std::string before = sim::read_file(kTargetFile);
+    const std::string other = "Tarvex0,iSCSIPhysicalHBA1,LogicalHBA0," + kDisk1 + ",192.0.2.20,3260,," +
+                              initiator().name + ",Yes,Yes,None,None,None,,,,,Static,True\n";
+    replace(6, 28, [&](sim::Request& request) {
+        sim::write_file(kTargetFile, sim::read_file(kTargetFile) + other);
+        request.fail(1);
+    });
+    EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), failed(127));
+    EXPECT_EQ(sim::read_file(kTargetFile), before + other);
 }
 
 TEST_F(TargetActions, ADeleteThatOpenIscsiRefusesLeavesTheBootLoginItsMarkAndItsEntry) {
@@ -333,6 +363,14 @@ TEST_F(TargetActions, ALogoutWhoseLineCannotGoLeavesTheSessionLoggedIn) {
     EXPECT_TRUE(initiator().sessions.front().is_open());
 }
 
+TEST_F(TargetActions, ALogoutWhoseLineCannotGoKeepsTheClosedBootSessionsMarkAndEntry) {
+    logout_of_a_closed_boot_session_whose_line_cannot_go("zephrin");
+}
+
+TEST_F(TargetActions, ALogoutWhoseLineCannotGoKeepsTheClosedBootSessionsMarkAndEntryUnderOpenIscsi) {
+    logout_of_a_closed_boot_session_whose_line_cannot_go("open-iscsi");
+}
+
 TEST_F(TargetActions, TheClosedSessionThatAPortalDeleteKeepsIsNotLoggedIn) {
     start("zephrin");
     for (const std::string& then : {kLhba + "DeleteTarget", kFunction + "EraseConfiguration"}) {
@@ -347,6 +385,18 @@ TEST_F(TargetActions, TheClosedSessionThatAPortalDeleteKeepsIsNotLoggedIn) {
         EXPECT_THAT(initiator().sessions, IsEmpty());
         EXPECT_FALSE(tree.exists(kTarget));
     }
+}
+
+TEST_F(TargetActions, APortalAddedAgainAfterItsDeleteShowsItsNewSessionAndGoesWithItsTarget) {
+    start("zephrin");
+    add_target();
+    add_portal("192.0.2.11");
+    ASSERT_EQ(delete_instance(kTarget + "DeleteTargetPortal", 1), succeeded());
+    EXPECT_EQ(add_portal("192.0.2.11"), succeeded());
+    EXPECT_THAT(tree.instances(kTarget + "Session"), ElementsAre(0, 1, 2));
+    EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), succeeded());
+    EXPECT_THAT(initiator().sessions, IsEmpty());
+    EXPECT_EQ(sim::read_file(kTargetFile), "");
 }
 
 TEST_F(TargetActions, ATargetThatAnotherProcessDeletedSaysSo) {
