@@ -517,6 +517,11 @@ TEST_F(OpenIscsi, ADiscoveryThatFindsNoRecordFailsButAnEmptyListingIsNone) {
     ASSERT_EQ(tree.run(kFunction + "iSNS/ConfigureiSNSServer", {{"IPAddress", "192.0.2.20"}}).result, 0);
 
     const std::string discovery = kInitiator + "Discovery/";
+    // A step that says why it failed keeps its word.
+    sim::make_directories("/etc/opt/voka/temp_tgt.txt");
+    EXPECT_EQ(tree.run(discovery + "SendTargetPortal0/DiscoverTargets"), failed(319));
+    sim::remove_path("/etc/opt/voka/temp_tgt.txt");
+
     const struct {
         const char* command;
         std::string action;
