@@ -216,7 +216,7 @@ TEST_F(OpenIscsi, ALoginGoesOnWithThePortalOfEachFurtherAttempt) {
 
     // The second attempt takes the second portal, whichever the client named.
     fail_tool("iscsiadm -m node -I * -T * -p 192.0.2.11:3260 -l", 8);
-    EXPECT_EQ(log_in("192.0.2.11"), failed());
+    EXPECT_EQ(log_in("192.0.2.11"), failed(237));
     EXPECT_THAT(tool_runs("iscsiadm -m node * * * * * * -l"),
                 ElementsAre(attempt("192.0.2.11:3260"), attempt("192.0.2.11:3260")));
     behave();
