@@ -216,7 +216,7 @@ TEST_F(OpenIscsi, ALoginGoesOnWithThePortalOfEachFurtherAttempt) {
 
     // The second attempt takes the second portal, whichever the client named.
     fail_tool("iscsiadm -m node -I * -T * -p 192.0.2.11:3260 -l", 8);
-    EXPECT_EQ(log_in("192.0.2.11"), failed());
+    EXPECT_EQ(log_in("192.0.2.11"), failed(237));
     EXPECT_THAT(tool_runs("iscsiadm -m node * * * * * * -l"),
                 ElementsAre(attempt("192.0.2.11:3260"), attempt("192.0.2.11:3260")));
     behave();
@@ -517,6 +517,11 @@ TEST_F(OpenIscsi, ADiscoveryThatFindsNoRecordFailsButAnEmptyListingIsNone) {
     ASSERT_EQ(tree.run(kFunction + "iSNS/ConfigureiSNSServer", {{"IPAddress", "192.0.2.20"}}).result, 0);
 
     const std::string discovery = kInitiator + "Discovery/";
+    // A step that says why it failed keeps its word.
+    sim::make_directories("/etc/opt/voka/temp_tgt.txt");
+    EXPECT_EQ(tree.run(discovery + "SendTargetPortal0/DiscoverTargets"), failed(319));
+    sim::remove_path("/etc/opt/voka/temp_tgt.txt");
+
     const struct {
         const char* command;
         std::string action;

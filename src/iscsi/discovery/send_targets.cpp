@@ -119,13 +119,7 @@ Status run_discovery_session(const Inquiry& inquiry) {
     return status | log_out();
 }
 
-}  // namespace
-
-Status discover_targets(const Call& call) {
-    if (OPEN_ISCSI_DRIVER_LOADED) {
-        return VOKA_discover_op_targets(call.context) == kSuccess ? kSuccess : fail(VOKA_STATUS_CANNOT_DISCOVER_TARGET);
-    }
-
+Status discover_through_firmware(const Call& call) {
     Inquiry inquiry{call, *enclosing(call.context, "LogicalHBA"), iscsi_function(call.context)};
     const Chip chip = inquiry.function.chip();
     if (chip == Chip::undetermined) return kFailed;
@@ -139,6 +133,17 @@ Status discover_targets(const Call& call) {
         if (!inquiry.max_target_count) return kFailed;
     }
     return run_discovery_session(inquiry);
+}
+
+}  // namespace
+
+Status discover_targets(const Call& call) {
+    const Status status =
+        OPEN_ISCSI_DRIVER_LOADED ? VOKA_discover_op_targets(call.context) : discover_through_firmware(call);
+    // A step that failed without a word of its own, such as a refused login or a portal without its saved line, still
+    // tells the client that nothing was discovered.
+    if (status != kSuccess && last_status_code() == kSuccess) record(VOKA_STATUS_CANNOT_DISCOVER_TARGET);
+    return status;
 }
 
 }  // namespace voka

@@ -114,10 +114,15 @@ Status VOKA_get_isid(const Call& call, Login& login) {
     return taken ? fail(VOKA_STATUS_ISID_ALREADY_IN_USE) : kSuccess;
 }
 
-/// Leaves nothing behind of a login that the firmware refused with `status`.
-Status give_up(const Login& login, Status status) {
+/// Takes back the persistent login that this login made, so that no session comes up at the next boot.
+void take_back(const Login& login) {
     const SessionKey& key = login.key;
     if (login.reused == nullptr) delete_persistent(login.target, key.portal, key.qualifier, key.initiator_name);
+}
+
+/// Leaves nothing behind of a login that the firmware refused with `status`.
+Status give_up(const Login& login, Status status) {
+    take_back(login);
     if (is_negotiation_failure(status)) return record(status);
     return status == VOKA_STATUS_INTERNAL_ERROR ? fail(VOKA_STATUS_LOGIN_FAILED) : status;
 }
@@ -170,7 +175,8 @@ Status show_software_session(Node& session, const Portal& portal) {
 Status finish_login(const Call& call, const Login& login, const LOGIN_TARGET_PARAMS_OUT& opened) {
     if ((opened.session_status & kSessionLoginFailed) != 0) {
         log_info("%s:Session status open failed.\n", "do_Login");
-        return kFailed;
+        take_back(login);
+        return fail(VOKA_STATUS_LOGIN_FAILED);
     }
     const auto eto = read_property(login.target, "ETO");
     Node* session = eto ? show_session(call, login, opened) : nullptr;
@@ -235,7 +241,8 @@ Status log_in_through_open_iscsi(Call& call, Node& first) {
         Node* session = VOKA_op_setup_session(target, &origin);
         return session != nullptr ? show_software_session(*session, portal) : kFailed;
     }
-    return kFailed;
+    // iscsiadm says why only when the target refused the credentials.
+    return last_status_code() == kSuccess ? fail(VOKA_STATUS_LOGIN_FAILED) : kFailed;
 }
 
 }  // namespace

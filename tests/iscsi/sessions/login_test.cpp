@@ -137,7 +137,11 @@ TEST_F(Login, WhatFailsAfterItIsANotice) {
     EXPECT_THAT(sessions(), ElementsAre(0, 1));
 
     patch(kIscsi, kLogin, [](sim::Request& request) { request.answer.put_u32(4, 0x100); });
-    EXPECT_EQ(log_in(), failed());
+    EXPECT_EQ(log_in(), failed(237));
+    EXPECT_THAT(sessions(), SizeIs(2));
+    // A login that did not open leaves no persistent login to come up at the next boot.
+    behave();
+    reboot();
     EXPECT_THAT(sessions(), SizeIs(2));
 }
 

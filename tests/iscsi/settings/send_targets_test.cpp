@@ -65,7 +65,7 @@ TEST_F(SendTargets, APortalAndItsLineGoTogether) {
 
     sim::write_file(kPortalFile, kKey + "192.0.2.12,3260,,Yes,Yes,None,None,None,,,,\n");
     EXPECT_EQ(add_send_target_portal("192.0.2.12"), failed(22));
-    EXPECT_EQ(discover(), failed());
+    EXPECT_EQ(discover(), failed(131));
     EXPECT_THAT(requests(6, 23), IsEmpty());
 }
 
@@ -131,6 +131,15 @@ TEST_F(SendTargets, AFailedDiscoveryStillLogsOut) {
     fail(6, 33, 1).once();
     fail(6, 24, 1, 30).once();
     EXPECT_EQ(discover(), returned(116 | 213, 131));
+}
+
+TEST_F(SendTargets, ADiscoveryThatTheFirmwareRefusesSaysSo) {
+    start_with_portal("zephrin");
+    fail(6, 23, 1).once();
+    EXPECT_EQ(discover(), returned(116, 131));  // the login's own status is the result
+    fail(1, 58, 1).once();
+    EXPECT_EQ(discover(), failed(131));
+    EXPECT_THAT(requests(6, 33), IsEmpty());
 }
 
 TEST_F(SendTargets, AZephrinFetchesWhatDidNotFit) {
