@@ -213,9 +213,9 @@ Status SavedFile::append(const std::string& line) const {
 
 Status SavedFile::rewrite() const {
     const Lock lock(*this);
-    const auto content = lines_of(lock.file().read_all());
-    const auto text = content ? text_of(*content) : std::nullopt;
-    return text ? replace(*this, std::string_view(*text)) : kFailed;
+    if (!lock.file()) return refuse_write();
+    const auto bytes = lock.file().read_all();
+    return bytes ? replace(*this, std::string_view(*bytes)) : kFailed;
 }
 
 void SavedFile::remove() const {

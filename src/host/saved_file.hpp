@@ -46,8 +46,8 @@ struct SavedFile {
     [[nodiscard]] Status put_back(const Before& before) const;
 
     [[nodiscard]] Status append(const std::string& line) const;
-    /// Writes the file again as it stands: whether a change could be written now, before the firmware is given one
-    /// that the file must then follow.
+    /// Writes the file again as it stands, byte for byte: whether a change could be written now, before the firmware
+    /// is given one that the file must then follow.
     [[nodiscard]] Status rewrite() const;
     void remove() const;
 };

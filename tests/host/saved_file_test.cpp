@@ -37,6 +37,12 @@ TEST_F(SavedFiles, LinesOfAnyLengthSurviveAndTheLastNeedsNoLineFeed) {
     EXPECT_EQ(kFile.read(), std::nullopt);
 }
 
+TEST_F(SavedFiles, ARewriteKeepsTheBytesAsTheyStand) {
+    sim::write_file(kFile.path, "first\r\nlast without line feed");
+    EXPECT_EQ(kFile.rewrite(), kSuccess);
+    EXPECT_EQ(sim::read_file(kFile.path), "first\r\nlast without line feed");
+}
+
 TEST_F(SavedFiles, TheModeDependsOnNeitherTheUmaskNorTheOldFile) {
     umask(0);
     sim::write_file(kFile.path, "");
