@@ -100,18 +100,25 @@ Status change_login_options(Node& group, const std::function<void(LoginOptions&)
         const std::string text = join(line, ",");
         return std::ranges::any_of(logins, [&](const Fields& key) { return SavedTable::has_key(text, key); });
     };
-    const auto change_line = [&](Fields& line) {
-        if (!home.owns(line)) {
-            if (is_remade(line)) home.table.put_options(line, options);
-            return;
+    const auto change_lines = [&](std::vector<Fields>& lines) {
+        for (Fields& line : lines) {
+            if (!home.owns(line)) continue;
+            LoginOptions saved = home.table.options_in(line);
+            change(saved);
+            home.table.put_options(line, saved);
         }
-        LoginOptions saved = home.table.options_in(line);
-        change(saved);
-        home.table.put_options(line, saved);
+        if (logins.empty()) return;
+        // A persistent login takes the options of the group's first line, which another process may have changed
+        // since this one last read them.
+        const auto first = std::ranges::find_if(lines, [&](const Fields& line) { return home.owns(line); });
+        if (first != lines.end()) options = home.table.options_in(*first);
+        for (Fields& line : lines) {
+            if (!home.owns(line) && is_remade(line)) home.table.put_options(line, options);
+        }
     };
     SavedFile::Before* file_before = before != nullptr ? &before->file : nullptr;
     if (require_saved_file(group) != kSuccess) return kFailed;
-    if (home.table.rewrite(home.key, change_line, {}, file_before) != kSuccess) return kFailed;
+    if (home.table.rewrite_all(home.key, change_lines, {}, file_before) != kSuccess) return kFailed;
 
     cache_login_options(group, options);
     return kSuccess;

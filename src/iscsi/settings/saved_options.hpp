@@ -23,7 +23,8 @@ struct LoginOptionsBefore {
 /// Applies `change` to the saved lines of a login-option group, in one rewrite, and then to its cached values.
 /// Returns 1, with nothing changed, when the file is missing or cannot be written. `before`, when given, receives what
 /// the change replaced, for put_back_login_options() when a later step of the same action is refused. The lines of the
-/// persistent logins with the keys `logins` take all of the group's new options in the same rewrite.
+/// persistent logins with the keys `logins` take all of the group's new options in the same rewrite, as its first line
+/// then holds them, and so do the cached values.
 [[nodiscard]] Status change_login_options(Node& group, const std::function<void(LoginOptions&)>& change,
                                           LoginOptionsBefore* before = nullptr,
                                           const std::vector<std::vector<std::string>>& logins = {});

@@ -110,16 +110,28 @@ void SavedTable::complain(SavedFile::Trouble trouble) const {
 
 Status SavedTable::rewrite(const Fields& key, const std::function<void(Fields&)>& change,
                            const std::function<void(SavedFile::Trouble)>& complain, SavedFile::Before* before) const {
+    const auto each = [&](std::vector<Fields>& lines) { std::ranges::for_each(lines, change); };
+    return rewrite_all(key, each, complain, before);
+}
+
+Status SavedTable::rewrite_all(const Fields& key, const std::function<void(std::vector<Fields>&)>& change,
+                               const std::function<void(SavedFile::Trouble)>& complain,
+                               SavedFile::Before* before) const {
     if (!exists()) return kSuccess;
 
     return file.edit(
         [&](Lines& content) {
+            std::vector<std::string*> places;
+            std::vector<Fields> lines;
             for (std::string& line : content) {
                 if (!has_key(line, key)) continue;
-                Fields fields = fields_of(line, field_count);
-                change(fields);
-                if (!all_fit(fields)) return kFailed;
-                line = join(fields, ",");
+                places.push_back(&line);
+                lines.push_back(fields_of(line, field_count));
+            }
+            change(lines);
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (!all_fit(lines[i])) return kFailed;
+                *places[i] = join(lines[i], ",");
             }
             std::erase(content, "");
             return kSuccess;

@@ -43,6 +43,10 @@ struct SavedTable {
     [[nodiscard]] Status rewrite(const Fields& key, const std::function<void(Fields&)>& change,
                                  const std::function<void(SavedFile::Trouble)>& complain = {},
                                  SavedFile::Before* before = nullptr) const;
+    /// The same, with all of them at once and in their order, for a change of one line that depends on another.
+    [[nodiscard]] Status rewrite_all(const Fields& key, const std::function<void(std::vector<Fields>&)>& change,
+                                     const std::function<void(SavedFile::Trouble)>& complain = {},
+                                     SavedFile::Before* before = nullptr) const;
     [[nodiscard]] Status remove(const Fields& key, SavedFile::Before* before = nullptr) const;
     /// Gives the lines with these keys back what they held in `before`, in their places; one rewrite.
     [[nodiscard]] Status put_back_lines(const std::vector<Fields>& keys, const SavedFile::Before& before) const;

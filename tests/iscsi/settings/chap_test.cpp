@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <functional>
+#include <sstream>
 
 #include "iscsi/settings/fixture.hpp"
 
@@ -117,6 +118,29 @@ TEST_F(ChapSettings, AnOptionThatTheFirmwareRefusesToPersistLeavesTheOldPersiste
     EXPECT_TRUE(initiator().sessions.back().is_persistent());
     EXPECT_EQ(initiator().sessions.back().options.u8(0) & 0x02, 0x02) << "ImmediateData as it was made with";
     EXPECT_EQ(tree.get(kTarget + "Session1/SessionStatus"), "Closed");
+}
+
+TEST_F(ChapSettings, ALoginMadeAnewTakesTheSavedValuesThatAnotherClientChanged) {
+    start("zephrin");
+    add_target();
+    ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}), succeeded());
+    ASSERT_EQ(tree.get(kTarget + "Session0/SessionStatus"), "Closed");
+    {
+        // Forked, so that this client's own values are left as they were.
+        SecondClient other([&] { EXPECT_EQ(one_way_chap(kTargetOptions, "other", "other-secret"), succeeded()); });
+    }
+    clear_history();
+
+    EXPECT_EQ(tree.set(kTargetOptions + "ImmediateData", "No"), succeeded());
+    ASSERT_EQ(requests(6, 27).size(), 2U);
+    for (const auto& login : requests(6, 27)) EXPECT_EQ(login.payload.text(528 + 576, 16), "other-secret");
+    std::istringstream file(sim::read_file(kTargetFile));
+    std::size_t lines = 0;
+    for (std::string line; std::getline(file, line); ++lines) {
+        EXPECT_THAT(line, testing::EndsWith(",Yes,No,None,None,One-Way CHAP,,,other,other-secret,Static,True"));
+    }
+    EXPECT_EQ(lines, 4U) << "the lines of both portals and of their persistent logins";
+    EXPECT_EQ(tree.get(kTargetOptions + "Authentication/TargetCHAPName"), "other");
 }
 
 TEST_F(ChapSettings, ABootEntryInFlashGetsTheNewSecret) {
