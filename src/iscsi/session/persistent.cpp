@@ -62,18 +62,36 @@ std::optional<LOGIN_TARGET_PARAMS_IN> login_request(Node& target, const SessionK
     return request;
 }
 
+namespace {
+
+std::optional<LOGIN_TARGET_PARAMS_IN> persistent_login_request(Node& target, const PersistentLogin& login) {
+    auto request = login_request(target, login.key, kSessionNormal | (login.boot ? kSessionBootTarget : 0));
+    if (!request) return std::nullopt;
+    if (login.eto != 0) request->extended_timeout = login.eto;
+    if (login.options != nullptr) request->tgt_login_options = *login.options;
+    return request;
+}
+
+Status send(Node& target, const LOGIN_TARGET_PARAMS_IN& request) {
+    const Status status = ioctl_add_persistent_target.send(iscsi_function(target), request);
+    return status == kSuccess || !is_negotiation_failure(status) ? status : fail(status);
+}
+
+}  // namespace
+
 Status send_persistent_login(Node& target, const PersistentLogin& login) {
     const SessionKey& key = login.key;
-    auto request = login_request(target, key, kSessionNormal | (login.boot ? kSessionBootTarget : 0));
+    const auto request = persistent_login_request(target, login);
     if (!request) return kFailed;
     if (check_for_isid_existence(key.qualifier, name_of_target(target), key.initiator_name)) {
         return fail(VOKA_STATUS_ISID_ALREADY_IN_USE);
     }
-    if (login.eto != 0) request->extended_timeout = login.eto;
-    if (login.options != nullptr) request->tgt_login_options = *login.options;
+    return send(target, *request);
+}
 
-    const Status status = ioctl_add_persistent_target.send(iscsi_function(target), *request);
-    return status == kSuccess || !is_negotiation_failure(status) ? status : fail(status);
+Status send_persistent_login_again(Node& target, const PersistentLogin& login) {
+    const auto request = persistent_login_request(target, login);
+    return request ? send(target, *request) : kFailed;
 }
 
 bool has_saved_line(const PersistentLogin& login) {

@@ -34,6 +34,10 @@ struct PersistentLogin {
 /// firmware's refusal, which changes nothing.
 Status send_persistent_login(Node& target, const PersistentLogin& login);
 
+/// The same for a login that was taken out of the firmware a moment ago and goes back: its session still stands in
+/// the tree, and its qualifier is its own.
+Status send_persistent_login_again(Node& target, const PersistentLogin& login);
+
 /// open-iscsi keeps its own record of every login but the boot session's; the saved targets keep the others.
 bool has_saved_line(const PersistentLogin& login);
 

@@ -70,12 +70,8 @@ std::optional<ForgottenLogin> delete_persistent_login(Node& session, const Sessi
     return login;
 }
 
-/// The login goes back with the target's options, as a delete finds them, and with its mark.
-Status make_login_again(Node& target, const ForgottenLogin& login, u32 eto) {
-    auto request = login_request(target, login.key, kSessionNormal | (login.boot ? kSessionBootTarget : 0));
-    if (!request) return kFailed;
-    if (eto != 0) request->extended_timeout = eto;
-    return ioctl_add_persistent_target.send(iscsi_function(target), *request);
+u32 eto_of(Node& target) {
+    return static_cast<u32>(leading_int(read_property(target, "ETO").value_or("")));
 }
 
 /// Read while the target's first session still has its login, for the logins that a refusal makes again. A read
@@ -83,7 +79,7 @@ Status make_login_again(Node& target, const ForgottenLogin& login, u32 eto) {
 u32 eto_before_delete(Node& target) {
     const Status kept = last_status_code();
     const std::string message(last_status_message());
-    const auto eto = static_cast<u32>(leading_int(read_property(target, "ETO").value_or("")));
+    const u32 eto = eto_of(target);
     voka_set_last_status(kept, message);
     return eto;
 }
@@ -191,7 +187,9 @@ void remember_closed_sessions(Node& target, const ForgottenSessions& forgotten) 
     SavedFile::Before lines = forgotten.lines;
     std::vector<Node*> replaced;
     for (const ForgottenLogin& login : forgotten.logins) {
-        if (make_login_again(target, login, forgotten.eto) == kSuccess) {
+        // The login goes back with the target's options, as a delete finds them, and with its mark.
+        if (send_persistent_login_again(target, {.key = login.key, .boot = login.boot, .eto = forgotten.eto}) ==
+            kSuccess) {
             replaced.push_back(login.session);
             continue;
         }
@@ -221,7 +219,7 @@ std::vector<PersistentLogin> closed_logins(Node& target) {
         return !reads_closed(session) || (OPEN_ISCSI_DRIVER_LOADED && !reads_boot(session));
     });
 
-    const auto eto = static_cast<u32>(leading_int(read_property(target, "ETO").value_or("")));
+    const u32 eto = eto_of(target);
     std::vector<PersistentLogin> logins;
     for (Node& session : sessions) {
         const bool boot = reads_boot(session);
