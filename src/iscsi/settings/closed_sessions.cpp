@@ -208,12 +208,8 @@ void remember_closed_sessions(Node& target, const ForgottenSessions& forgotten) 
 }
 
 std::vector<PersistentLogin> closed_logins(Node& target) {
-    if (get_vx_type(target) == Chip::undetermined) {
-        log_error("%s: Failed to get vx_type\n", kUpdateAuthentication);
-        return {};
-    }
+    if (get_vx_type(target) == Chip::undetermined) return {};
     Instances sessions = instances(target, "Session");
-    if (sessions.empty()) log_no_session();
     // On the software route, only a boot session has a persistent login in the firmware.
     std::erase_if(sessions, [](Node& session) {
         return !reads_closed(session) || (OPEN_ISCSI_DRIVER_LOADED && !reads_boot(session));
@@ -232,6 +228,16 @@ std::vector<PersistentLogin> closed_logins(Node& target) {
 
 Status VOKA_update_session_authentication(Node& target, std::vector<PersistentLogin> logins, const LoginOptions& now,
                                           const SavedFile::Before& before) {
+    if (get_vx_type(target) == Chip::undetermined) {
+        log_error("%s: Failed to get vx_type\n", kUpdateAuthentication);
+        return kFailed;
+    }
+    if (instances(target, "Session").empty()) {
+        log_no_session();
+        return kFailed;
+    }
+    if (logins.empty()) return kSuccess;
+
     const MGMT_LOGIN_OPTIONS options = login_record(now);
     Status status = kSuccess;
     bool mutual_chap_ended = false;

@@ -48,11 +48,12 @@ std::optional<ForgottenSessions> forget_closed_sessions(Node& target,
 void remember_closed_sessions(Node& target, const ForgottenSessions& forgotten);
 
 /// The persistent logins of a Target's closed sessions, which a change of its login options makes anew; none when the
-/// chip type is not known or a session's values cannot be read.
+/// chip type is not known or a session's values cannot be read. Logs nothing: the change may yet be refused.
 std::vector<PersistentLogin> closed_logins(Node& target);
 
 /// Makes `logins` (of closed_logins()) again in the firmware with `now`, the Target's new login options, which their
-/// saved lines already hold: the firmware replaces each in place. A login that the firmware refuses, and those after
+/// saved lines already hold: the firmware replaces each in place. 1 when the chip type is not known or the target has
+/// no session; 0 when there is no login to make. A login that the firmware refuses, and those after
 /// it, keep the old ones, their lines get back what `before` held, and the last status is 128. The
 /// target's sessions then come back from the firmware, and a boot session's entry goes back to flash.
 Status VOKA_update_session_authentication(Node& target, std::vector<PersistentLogin> logins, const LoginOptions& now,

@@ -149,7 +149,7 @@ Status store_login_options(Node& group, const std::function<void(LoginOptions&)>
             return status;
         }
     }
-    if (!logins.empty()) {
+    if (owner.name() == "Target") {
         VOKA_update_session_authentication(owner, logins, cached_login_options(group), before.file);
     }
     return kSuccess;

@@ -108,5 +108,28 @@ TEST_F(TargetLogLines, NameTheRoutinesOfTheActions) {
     }
 }
 
+TEST_F(TargetLogLines, TellOfTheSessionsOnlyOnceTheTargetsOptionsAreSaved) {
+    start_logging("zephrin");
+    add_send_target_portal();
+    tree.run(kPortal + "DiscoverTargets");
+    // A discovered target without sessions, whose options were saved.
+    sim::write_file(
+        kTargetFile,
+        kKey + kDisk0 + ",192.0.2.10,3260,,iqn.2000-01.test:initiator,Yes,Yes,None,None,None,,,,,Discovered,True\n");
+    const std::string options = kTargetOptions;
+    ASSERT_EQ(tree.get(kTarget + "TargetISCSIName"), kDisk0);
+    const std::string no_session =
+        "INFO:VOKA_update_session_authentication:There are no session to update the authentication details.";
+
+    block("temp_tgt.txt");
+    clear_log();
+    EXPECT_EQ(tree.set(options + "ImmediateData", "No"), failed(319));
+    EXPECT_THAT(lines(), testing::Not(testing::Contains(no_session)));
+
+    sim::remove_path("/etc/opt/voka/temp_tgt.txt");
+    EXPECT_EQ(tree.set(options + "ImmediateData", "No"), succeeded());
+    EXPECT_THAT(lines(), testing::Contains(no_session));
+}
+
 }  // namespace
 }  // namespace voka::test
