@@ -126,7 +126,8 @@ Status restore_boot_entries(Node& target, MutualChap mutual_chap = MutualChap::k
         VOKA_delete_initiator_chap_region(iscsi_function(target)) == kSuccess) {
         return kSuccess;
     }
-    log_error("%s: Could not delete iscsi region 2\n", kUpdateAuthentication);
+    // Where the entry goes out of flash, the initiator's credentials go with it.
+    log_error("%s: Could not delete iscsi region 2\n", "VOKA_delete_boottarget_tlv");
     return fail(VOKA_STATUS_DELETE_BOOT_TLV_FAILED);
 }
 

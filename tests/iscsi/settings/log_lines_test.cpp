@@ -131,5 +131,23 @@ TEST_F(TargetLogLines, TellOfTheSessionsOnlyOnceTheTargetsOptionsAreSaved) {
     EXPECT_THAT(lines(), testing::Contains(no_session));
 }
 
+TEST_F(TargetLogLines, NameTheRoutineThatTakesTheInitiatorsChapOutOfFlash) {
+    start_logging("zephrin");
+    ASSERT_EQ(
+        tree.run(kLhba + "AddTarget", {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}}),
+        succeeded());
+    ASSERT_EQ(tree.run(kTargetOptions + "Authentication/ConfigureCHAP", {{"AuthenticationMethod", "Mutual CHAP"},
+                                                                         {"InitiatorCHAPName", "me"},
+                                                                         {"InitiatorSecret", "other-secret"},
+                                                                         {"TargetCHAPName", "you"},
+                                                                         {"TargetSecret", "twelve-chars"}}),
+              succeeded());
+
+    fail(1, 172, 1).nth(2);  // the boot entry is written, the initiator's credentials stay
+    clear_log();
+    EXPECT_EQ(one_way_chap(kTargetOptions, "you", "third-secret"), succeeded(307));
+    EXPECT_THAT(lines(), testing::Contains("ERROR:VOKA_delete_boottarget_tlv: Could not delete iscsi region 2"));
+}
+
 }  // namespace
 }  // namespace voka::test
