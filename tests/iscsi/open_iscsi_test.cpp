@@ -295,6 +295,12 @@ TEST_F(OpenIscsi, EachRefusalOfIscsiadmSaysWhy) {
          },
          logout, failed(1)},
         {"Logout, the logout", refuse_node("iscsiadm -m node -I * -T * -p * -u"), logout, failed(1)},
+        {"Login, the listing of its session",
+         [&] {
+             ASSERT_EQ(logout(), succeeded());
+             fail_tool("iscsiadm -m session -P1").nth(2);  // after the look for a present session
+         },
+         [&] { return log_in(); }, failed(85)},
     };
     for (const Case& refused : cases) {
         SCOPED_TRACE(refused.step);
@@ -304,7 +310,6 @@ TEST_F(OpenIscsi, EachRefusalOfIscsiadmSaysWhy) {
         EXPECT_EQ(outcome, refused.expected);
         EXPECT_THAT(outcome.message, Not(IsEmpty()));
     }
-    EXPECT_EQ(logout(), succeeded());
 }
 
 TEST_F(OpenIscsi, DiscoveryBringsInOnlySafeNames) {
