@@ -63,4 +63,12 @@ Status record(Status code) noexcept {
     return code;
 }
 
+void record_unless_said(Status code) noexcept {
+    if (last.code == kSuccess) record(code);
+}
+
+void explain_refusal(Status answer, Status otherwise) noexcept {
+    record_unless_said(answer != kSuccess && answer != kFailed ? answer : otherwise);
+}
+
 }  // namespace voka

@@ -28,5 +28,10 @@ Status fail(Status code, std::string_view message) noexcept;
 Status notice(Status code) noexcept;
 /// Records `code` with its message, and returns it.
 Status record(Status code) noexcept;
+/// Records `code` with its message unless a step before has already said why the call fails.
+void record_unless_said(Status code) noexcept;
+/// Says why a firmware command failed, unless a step before has: by `answer`, the firmware's status as the library
+/// maps it, where that is one of its own, else by `otherwise` (the command was not sent, or went unanswered).
+void explain_refusal(Status answer, Status otherwise) noexcept;
 
 }  // namespace voka

@@ -490,7 +490,7 @@ TEST_F(IscsiNetwork, ArpEntriesAreRenumberedAndOnlyAdditionsAreSaved) {
     EXPECT_EQ(first_entry(), nullptr);
 
     patch(2, 8, [](sim::Request& request) { request.answer.put_u32(0, 65); });
-    EXPECT_EQ(tree.run(kArp + "RefreshARPTableEntry"), failed());
+    EXPECT_EQ(tree.run(kArp + "RefreshARPTableEntry"), failed(97));
     EXPECT_THAT(tree.instances(kArp + "ARPTableEntry"), ElementsAre(0));
 }
 

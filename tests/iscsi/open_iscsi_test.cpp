@@ -262,6 +262,56 @@ TEST_F(OpenIscsi, WhatIscsiadmRefusesStopsTheAction) {
     EXPECT_THAT(daemon().sessions, IsEmpty());
 }
 
+TEST_F(OpenIscsi, EachRefusalOfIscsiadmSaysWhy) {
+    start("open-iscsi");
+    struct Case {
+        const char* step;
+        std::function<void()> refuse;
+        std::function<Outcome()> action;
+        Outcome expected;
+    };
+    const auto refuse_node = [](const char* command) { return [=] { fail_tool(command, 6); }; };
+    const auto logout = [&] { return tree.run(kTarget + "Logout"); };
+    // In order: each case leaves what the next one needs.
+    const std::vector<Case> cases{
+        {"AddTarget, its record", refuse_node("iscsiadm -m node ..."), [&] { return add_target(); }, failed(1)},
+        {"AddTargetPortal, its record",
+         [&] {
+             ASSERT_EQ(add_target(), succeeded());
+             fail_tool("iscsiadm -m node ...", 6);
+         },
+         [&] {
+             return tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}});
+         },
+         failed(1)},
+        {"Login, the header digest",
+         refuse_node("iscsiadm -m node -T * -p * -I * -o update -n node.conn[0].iscsi.HeaderDigest ..."),
+         [&] { return log_in(); }, failed(237)},
+        {"Login, the login", refuse_node("iscsiadm -m node -I * -T * -p * -l"), [&] { return log_in(); }, failed(237)},
+        {"Logout, the startup mode",
+         [&] {
+             ASSERT_EQ(log_in(), succeeded());
+             fail_tool("iscsiadm -m node -T * -I * -o update -n node.startup ...", 6);
+         },
+         logout, failed(1)},
+        {"Logout, the logout", refuse_node("iscsiadm -m node -I * -T * -p * -u"), logout, failed(1)},
+        {"Login, the listing of its session",
+         [&] {
+             ASSERT_EQ(logout(), succeeded());
+             fail_tool("iscsiadm -m session -P1").nth(2);  // after the look for a present session
+         },
+         [&] { return log_in(); }, failed(85)},
+    };
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.step);
+        refused.refuse();
+        const Outcome outcome = refused.action();
+        behave();
+        EXPECT_EQ(outcome, refused.expected);
+        EXPECT_THAT(outcome.message, Not(IsEmpty()));
+    }
+}
+
 TEST_F(OpenIscsi, DiscoveryBringsInOnlySafeNames) {
     start("open-iscsi");
     const std::string long_name = "iqn.2000-01.test:" + std::string(200, 'x');

@@ -60,7 +60,8 @@ Status edit_route_table(Node& table, u32 action, const Ipv4Route& route) {
 Status rebuild_arp_table(const Function& function, Node& table, const Call* origin) {
     GET_ARP_TABLE_PARAMS payload{};
     if (ioctl_Fetch_ARP_Table(function, payload) != kSuccess) return fail(VOKA_STATUS_GET_ARP_TABLE);
-    if (payload.arp_entry_count > payload.arp_entries.size()) return kFailed;
+    // A count that the table cannot hold is a garbled answer: the instances stay as they were.
+    if (payload.arp_entry_count > payload.arp_entries.size()) return fail(VOKA_STATUS_GET_ARP_TABLE);
     if (purge_nodes_within(table, kArpEntry) != kSuccess) return kFailed;
 
     for (const ARP_TABLE_ENTRY& listed : std::span(payload.arp_entries).first(payload.arp_entry_count)) {

@@ -33,7 +33,7 @@ Status VOKA_configure_boot_target(Node& session, const MGMT_SESSION_INFO& info, 
     const u32 others = info.session_flags & ~kSessionBootTarget;
     const SET_BOOT_TARGET_IN request{.session_handle = session.handle().session_handle,
                                      .session_flags = mark == Mark::set ? others | kSessionBootTarget : others};
-    return ioctl_set_boot_target_params.send(iscsi_function(session), request) == kSuccess ? kSuccess : kFailed;
+    return ioctl_set_boot_target_params.send(iscsi_function(session), request);
 }
 
 /// `info` is the session's record from before this call took its mark off.
@@ -181,8 +181,9 @@ Status clear_boot_mark(Node& session, const char* routine) {
         log_error("%s:pGetASessionParams is NULL.\n", routine);
         return kFailed;
     }
-    if (VOKA_configure_boot_target(session, *info, Mark::cleared) != kSuccess) {
+    if (const Status status = VOKA_configure_boot_target(session, *info, Mark::cleared); status != kSuccess) {
         log_error("%s:Failed to set iSCSIBoot property to False.\n", routine);
+        explain_refusal(status, VOKA_STATUS_SET_BOOT_TARGET);
         return kFailed;
     }
     return erase_boot_entry(session, *info);

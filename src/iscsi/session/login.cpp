@@ -169,6 +169,7 @@ Status keep_boot_target(const Login& login, Node& session) {
 Status show_software_session(Node& session, const Portal& portal) {
     const Status details = VOKA_op_get_session_details(session, portal);
     const Status luns = VOKA_op_get_all_luns(session.parent(), &session);
+    if (details != kSuccess) record_unless_said(VOKA_STATUS_GET_SESSION_FAILED);
     return details != kSuccess ? details : luns;
 }
 

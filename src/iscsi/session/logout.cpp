@@ -65,7 +65,10 @@ Status log_out_of_firmware(Node& session, bool forgets) {
     const auto key = key_of(session);
     if (!key) return kFailed;
     prepare_devices_for_removal(target);
-    if (const Status status = send_logout(session); status != kSuccess) return status;
+    if (const Status status = send_logout(session); status != kSuccess) {
+        explain_refusal(status, VOKA_STATUS_FAILED);
+        return status;
+    }
 
     delete_node(session);
     if (get_all_luns(target).status == VOKA_STATUS_PASS_THRU_FAILED) {
@@ -113,7 +116,10 @@ Status do_Logout(Call& call) {
         // A boot session is the firmware's; open-iscsi holds one beside it only when it was logged in there too.
         const auto portal = destination_of(*session);
         const bool in_open_iscsi = !boots || (portal && VOKA_op_iscsi_check_session(session->parent(), *portal));
-        if (in_open_iscsi && VOKA_op_iscsi_logout(*session) != kSuccess) return kFailed;
+        if (in_open_iscsi && VOKA_op_iscsi_logout(*session) != kSuccess) {
+            record_unless_said(VOKA_STATUS_FAILED);  // iscsiadm says no more
+            return kFailed;
+        }
         if (purge_nodes_within(call.context, "LUN") != kSuccess) return kFailed;
         if (!boots) return delete_node(*session);
     }

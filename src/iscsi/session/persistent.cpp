@@ -100,7 +100,10 @@ bool has_saved_line(const PersistentLogin& login) {
 
 Status make_session_persistent(Node& target, const PersistentLogin& login) {
     const SessionKey& key = login.key;
-    if (const Status status = send_persistent_login(target, login); status != kSuccess) return status;
+    if (const Status status = send_persistent_login(target, login); status != kSuccess) {
+        explain_refusal(status, VOKA_STATUS_ADD_PERSIST_FAILED);
+        return status;
+    }
     if (!has_saved_line(login)) return kSuccess;
     if (VOKA_update_tgt_entry(target, key.portal, key.qualifier) == kSuccess) return kSuccess;
 

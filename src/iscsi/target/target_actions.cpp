@@ -13,8 +13,11 @@
 namespace voka {
 namespace {
 
+/// iscsiadm says nothing that a client could act on, so its refusal is told as a plain failure.
 Status add_open_iscsi_record(Node& lhba, std::string_view name, const Portal& portal) {
-    return OPEN_ISCSI_DRIVER_LOADED ? VOKA_add_open_iscsi_target(lhba, name, portal) : kSuccess;
+    if (!OPEN_ISCSI_DRIVER_LOADED || VOKA_add_open_iscsi_target(lhba, name, portal) == kSuccess) return kSuccess;
+    record_unless_said(VOKA_STATUS_FAILED);
+    return kFailed;
 }
 
 /// A new TargetPortal with its saved line. Without either, open-iscsi's record of it goes again.

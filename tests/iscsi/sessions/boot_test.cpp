@@ -281,7 +281,7 @@ TEST_F(BootSession, LogsEachStepThatFailsUnderTheRoutineThatItServes) {
          [&] {
              for (sim::Session& each : initiator().sessions) each.status = sim::Session::kClosed;
              fail(kIscsi, kSetBootTarget, 1).once();
-             EXPECT_EQ(log_out(), failed());
+             EXPECT_EQ(log_out(), failed(116));
          },
          {"ERROR:do_Logout:Failed to set iSCSIBoot property to False."}},
     };

@@ -175,7 +175,7 @@ TEST_F(Logout, TriesThreeTimesAndTakesBackOnlyAPersistentLogin) {
     start_logged_in().flags |= sim::Session::kNotPersistent;
     EXPECT_EQ(log_out({{"InstanceNumber", "1"}}), failed(20));
     fail(kIscsi, kLogout, 1, 30);
-    EXPECT_EQ(log_out(), returned(213));
+    EXPECT_EQ(log_out(), returned(213, 213));
     EXPECT_EQ(sent(kLogout), 3U);
     EXPECT_THAT(sessions(), ElementsAre(0));
 

@@ -266,12 +266,12 @@ TEST_F(TargetActions, EachRefusedStepOfADeleteLeavesTheFileAndTheFirmwareAsTheyW
     };
     const std::vector<Case> cases{
         {"the file", target, 0, [] { block("temp_tgt.txt"); }, 319},
-        {"the boot mark", target, 0, [&] { fail(6, 53, 1); }, 0},
+        {"the boot mark", target, 0, [&] { fail(6, 53, 1); }, 116},
         {"the boot entry", target, 0, [&] { fail(1, kWriteObject, 1); }, 307},
         {"the first login", target, 0, [&] { fail(6, 28, 1); }, 127},
         {"the second login", target, 0, [&] { fail(6, 28, 1).nth(2); }, 127},
         {"the file", portal, 0, [] { block("temp_tgt.txt"); }, 319},
-        {"the boot mark", portal, 0, [&] { fail(6, 53, 1); }, 0},
+        {"the boot mark", portal, 0, [&] { fail(6, 53, 1); }, 116},
         {"the boot entry", portal, 0, [&] { fail(1, kWriteObject, 1); }, 307},
         {"the login", portal, 0, [&] { fail(6, 28, 1); }, 127},
         {"the file", portal, 1, [] { block("temp_tgt.txt"); }, 319},
@@ -291,6 +291,51 @@ TEST_F(TargetActions, EachRefusedStepOfADeleteLeavesTheFileAndTheFirmwareAsTheyW
     }
     EXPECT_EQ(delete_instance(target), succeeded());
     EXPECT_THAT(initiator().sessions, IsEmpty());
+}
+
+TEST_F(TargetActions, EachRefusedStepOfAnAddALoginOrALogoutSaysWhy) {
+    start("zephrin");
+    const TreeClient::Parameters portal{{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}};
+    const std::string boot_target = kLhba + "Target1/";
+    struct Case {
+        const char* step;
+        std::function<void()> refuse;
+        std::function<Outcome()> action;
+        Outcome expected;
+    };
+    // In order: each case leaves what the next one needs.
+    const std::vector<Case> cases{
+        {"AddTarget, the persistent login", [&] { fail(6, 27, 1); }, [&] { return add_target(); }, failed(116)},
+        {"AddTargetPortal, the persistent login", [&] { fail(6, 27, 1); }, [&] { return add_portal("192.0.2.11"); },
+         failed(116)},
+        {"Login, the persistent login", [&] { fail(6, 27, 1); }, [&] { return tree.run(kTarget + "Login", portal); },
+         returned(116, 116)},
+        {"Login, its saved line", [] { block("temp_tgt.txt"); }, [&] { return tree.run(kTarget + "Login", portal); },
+         failed(319)},
+        {"Logout, the firmware",
+         [&] {
+             ASSERT_EQ(tree.run(kTarget + "Login", portal), succeeded());
+             fail(6, 24, 1);
+         },
+         [&] { return tree.run(kTarget + "Logout"); }, returned(116, 116)},
+        {"Logout of a closed boot session, its mark",
+         [&] {
+             ASSERT_EQ(tree.run(kLhba + "AddTarget",
+                                {{"TargetName", kDisk1}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}}),
+                       succeeded());
+             fail(6, 53, 1);
+         },
+         [&] { return tree.run(boot_target + "Logout"); }, failed(116)},
+    };
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.step);
+        refused.refuse();
+        const Outcome outcome = refused.action();
+        behave();
+        sim::remove_path("/etc/opt/voka/temp_tgt.txt");
+        EXPECT_EQ(outcome, refused.expected);
+        EXPECT_THAT(outcome.message, Not(IsEmpty()));
+    }
 }
 
 TEST_F(TargetActions, ARefusedDeleteKeepsTheLineThatAnotherProcessSavedMeanwhile) {
