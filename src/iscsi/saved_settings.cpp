@@ -66,7 +66,12 @@ Status VOKA_add_target_into_file(Node& target, const Portal& portal) {
         return kSuccess;
     }
     const auto options = read_login_options(subgroup(target.parent(), "InitiatorLoginOptions"));
-    if (!options || add_target_line(target, key, *options) != kSuccess) return kFailed;
+    if (!options) {
+        // The initiator's options read nothing of a missing or unreadable file, and say nothing of it.
+        record_unless_said(VOKA_STATUS_FAILED);
+        return kFailed;
+    }
+    if (add_target_line(target, key, *options) != kSuccess) return kFailed;
 
     cache_login_options(subgroup(target, "TargetLoginOptions"), *options);
     return kSuccess;

@@ -326,6 +326,8 @@ TEST_F(TargetActions, EachRefusedStepOfAnAddALoginOrALogoutSaysWhy) {
              fail(6, 53, 1);
          },
          [&] { return tree.run(boot_target + "Logout"); }, failed(116)},
+        {"AddTargetPortal, the initiator's options", [] { sim::remove_path("/etc/opt/voka/intr_logopts.txt"); },
+         [&] { return add_portal("192.0.2.12"); }, failed(1)},
     };
     for (const Case& refused : cases) {
         SCOPED_TRACE(refused.step);
