@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -110,43 +111,85 @@ std::optional<std::string> text_of(const Lines& content) {
     return text;
 }
 
-/// Where `line` stands in `content`, looked for from `from` on and then before it.
-std::optional<std::size_t> place_of(const Lines& content, const std::string& line, std::size_t from) {
-    const auto after =
-        std::find(content.begin() + static_cast<std::ptrdiff_t>(std::min(from, content.size())), content.end(), line);
-    if (after != content.end()) return after - content.begin();
-    const auto before = std::ranges::find(content, line);
-    if (before != content.end()) return before - content.begin();
-    return std::nullopt;
+/// For each line of `from`, the line of `to` that it pairs with when as many lines as can be pair up in order; none
+/// for a line that `to` does not keep.
+std::vector<std::optional<std::size_t>> pairs_of(const Lines& from, const Lines& to) {
+    std::vector<std::optional<std::size_t>> pair(from.size());
+    // An edit changes a few lines: those before and after them pair up without a table.
+    std::size_t head = 0;
+    while (head < from.size() && head < to.size() && from[head] == to[head]) {
+        pair[head] = head;
+        ++head;
+    }
+    std::size_t tail = 0;
+    while (head + tail < from.size() && head + tail < to.size() &&
+           from[from.size() - 1 - tail] == to[to.size() - 1 - tail]) {
+        pair[from.size() - 1 - tail] = to.size() - 1 - tail;
+        ++tail;
+    }
+    const std::size_t rows = from.size() - head - tail;
+    const std::size_t columns = to.size() - head - tail;
+    // How many lines pair up from row i of the middle of `from` and column j of that of `to` on.
+    std::vector<std::uint32_t> paired((rows + 1) * (columns + 1));
+    const auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return paired[i * (columns + 1) + j]; };
+    for (std::size_t i = rows; i-- > 0;) {
+        for (std::size_t j = columns; j-- > 0;) {
+            at(i, j) = from[head + i] == to[head + j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+        }
+    }
+    for (std::size_t i = 0, j = 0; i < rows && j < columns;) {
+        if (from[head + i] == to[head + j]) {
+            pair[head + i] = head + j;
+            ++i;
+            ++j;
+        } else if (at(i + 1, j) >= at(i, j + 1)) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    return pair;
 }
 
 /// Undoes, on what another process has made of the file since, an edit that turned `old` into `written`: a line
-/// that the edit dropped goes back after the line before it, one that it changed or added is as it was again, and
-/// the other's lines stay where they are.
-Lines undo_edit(const Lines& old, const Lines& written, Lines current) {
-    std::size_t next_written = 0;
-    std::size_t place = 0;  // where a dropped line goes back
-    for (std::size_t i = 0; i < old.size(); ++i) {
-        const bool kept = next_written < written.size() && old[i] == written[next_written];
-        const bool changed =
-            !kept && next_written < written.size() &&
-            std::find(old.begin() + static_cast<std::ptrdiff_t>(i) + 1, old.end(), written[next_written]) == old.end();
-        if (!kept && !changed) {
-            current.insert(current.begin() + static_cast<std::ptrdiff_t>(std::min(place, current.size())), old[i]);
-            ++place;
-            continue;
+/// that the edit dropped goes back after the line before it, one that it changed has its old text again, one that it
+/// added goes, and the other's lines stay where they are. A line of the edit's that the other changed or removed
+/// stays as the other left it.
+Lines undo_edit(const Lines& old, const Lines& written, const Lines& current) {
+    const auto in_old = pairs_of(written, old);          // none for a line that the edit wrote anew
+    const auto in_current = pairs_of(written, current);  // none for one that the other changed or removed
+    // Where in `old` the next line that the edit kept stands, for each written line.
+    std::vector<std::size_t> next_kept(written.size() + 1, old.size());
+    for (std::size_t j = written.size(); j-- > 0;) next_kept[j] = in_old[j] ? *in_old[j] : next_kept[j + 1];
+
+    std::vector<Lines> put_before(current.size() + 1);  // old lines that go back before each current line
+    std::vector<bool> undone(current.size());           // current lines that the edit wrote
+    std::size_t place = 0;                              // just after the last written line still in `current`
+    std::size_t next_old = 0;
+    const auto put_back_dropped = [&](std::size_t until) {
+        for (; next_old < until; ++next_old) put_before[place].push_back(old[next_old]);
+    };
+    for (std::size_t j = 0; j < written.size(); ++j) {
+        if (in_old[j]) {
+            put_back_dropped(*in_old[j]);
+            ++next_old;
+        } else {
+            // The line that it replaced, if any, goes back in its stead, unless the other changed it since.
+            const bool replaced = next_old < next_kept[j];
+            if (replaced && in_current[j]) put_before[*in_current[j]].push_back(old[next_old]);
+            if (replaced) ++next_old;
+            if (in_current[j]) undone[*in_current[j]] = true;
         }
-        const auto found = place_of(current, written[next_written++], place);
-        if (!found) continue;  // the other process changed or dropped it
-        current[*found] = old[i];
-        place = *found + 1;
+        if (in_current[j]) place = *in_current[j] + 1;
     }
-    for (; next_written < written.size(); ++next_written) {
-        if (const auto added = place_of(current, written[next_written], 0)) {
-            current.erase(current.begin() + static_cast<std::ptrdiff_t>(*added));
-        }
+    put_back_dropped(old.size());
+
+    Lines undoing;
+    for (std::size_t k = 0; k <= current.size(); ++k) {
+        undoing.insert(undoing.end(), put_before[k].begin(), put_before[k].end());
+        if (k < current.size() && !undone[k]) undoing.push_back(current[k]);
     }
-    return current;
+    return undoing;
 }
 
 }  // namespace

@@ -223,3 +223,94 @@ TEST_F(SavedFiles, WritersInSeveralProcessesLoseNoLine) {
 
 }  // namespace
 }  // namespace voka::test
+
+namespace voka::test {
+namespace {
+
+/// What an edit, or another process meanwhile, does to the lines.
+using LineChange = std::function<void(Lines&)>;
+
+LineChange append(std::string line) {
+    return [=](Lines& content) { content.push_back(line); };
+}
+LineChange insert_at(std::size_t place, std::string line) {
+    return [=](Lines& content) { content.insert(content.begin() + static_cast<std::ptrdiff_t>(place), line); };
+}
+LineChange erase_at(std::size_t place) {
+    return [=](Lines& content) { content.erase(content.begin() + static_cast<std::ptrdiff_t>(place)); };
+}
+LineChange set_at(std::size_t place, std::string line) {
+    return [=](Lines& content) { content.at(place) = line; };
+}
+LineChange both(LineChange first, LineChange second) {
+    return [=](Lines& content) {
+        first(content);
+        second(content);
+    };
+}
+
+TEST_F(SavedFiles, APutBackUndoesEachKindOfEditBesideEachKindOfOtherChange) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> old_content;
+        LineChange ours;
+        LineChange others;                    ///< none: the file is as the edit left it
+        std::optional<std::string> expected;  ///< none: no file
+    };
+    const Case cases[] = {
+        {"untouched, no final line feed", "a\nb", erase_at(0), {}, "a\nb"},
+        {"untouched, empty", "", append("x"), {}, ""},
+        {"untouched, carriage returns", "a\r\nb\r\n", set_at(0, "A"), {}, "a\r\nb\r\n"},
+        {"ours dropped, theirs appended", "a\nb\nc\n", erase_at(1), append("d"), "a\nb\nc\nd\n"},
+        {"ours dropped, theirs dropped another", "a\nb\nc\n", erase_at(0), erase_at(1), "a\nb\n"},
+        {"ours dropped the first, theirs changed the next", "a\nb\nc\n", erase_at(0), set_at(0, "B"), "a\nB\nc\n"},
+        {"ours dropped two, theirs put a line between", "a\nb\nc\nd\n", both(erase_at(1), erase_at(1)),
+         insert_at(1, "x"), "a\nb\nc\nx\nd\n"},
+        {"ours changed, theirs changed another", "a\nb\nc\n", set_at(1, "B"), set_at(2, "C"), "a\nb\nC\n"},
+        {"ours changed, theirs changed it again", "a\nb\nc\n", set_at(1, "B"), set_at(1, "b2"), "a\nb2\nc\n"},
+        {"ours changed, theirs removed it", "a\nb\nc\n", set_at(1, "B"), erase_at(1), "a\nc\n"},
+        {"ours appended, theirs appended", "a\n", append("x"), append("y"), "a\ny\n"},
+        {"ours appended, theirs removed it", "a\n", append("x"), erase_at(1), "a\n"},
+        {"ours inserted in the middle, theirs changed the next", "a\nb\nc\n", insert_at(1, "x"), set_at(2, "B"),
+         "a\nB\nc\n"},
+        {"ours prepended, theirs changed the last", "a\nb\n", insert_at(0, "x"), set_at(2, "B"), "a\nB\n"},
+        {"ours appended a copy of a line, theirs appended", "a\nb\n", append("a"), append("d"), "a\nb\nd\n"},
+        {"ours dropped one of two copies, theirs appended", "a\nb\na\nc\n", erase_at(2), append("d"),
+         "a\nb\na\nc\nd\n"},
+        {"ours dropped the first of two copies, theirs appended", "a\nb\na\n", erase_at(0), append("d"),
+         "a\nb\na\nd\n"},
+        {"ours changed one of two copies, theirs appended", "a\nb\na\n", set_at(2, "A"), append("d"), "a\nb\na\nd\n"},
+        {"ours dropped the last without line feed, theirs appended", "a\nb", erase_at(1), append("c"), "a\nb\nc\n"},
+        {"ours dropped from an empty file's lines, theirs appended", "", append("x"), insert_at(0, "y"), "y\n"},
+        {"ours inserted in the middle, theirs put a line after it", "a\nb\nc\n", insert_at(1, "x"), insert_at(2, "y"),
+         "a\ny\nb\nc\n"},
+        {"ours made the file, theirs emptied it", std::nullopt, append("x"), erase_at(0), std::nullopt},
+        {"ours made the file, theirs added", std::nullopt, append("x"), append("y"), "y\n"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        kFile.remove();
+        if (test.old_content) sim::write_file(kFile.path, *test.old_content);
+        SavedFile::Before before;
+        ASSERT_EQ(kFile.edit(
+                      [&](Lines& content) {
+                          test.ours(content);
+                          return kSuccess;
+                      },
+                      {}, &before),
+                  kSuccess);
+        if (test.others) {
+            ASSERT_EQ(kFile.edit([&](Lines& content) {
+                test.others(content);
+                return kSuccess;
+            }),
+                      kSuccess);
+        }
+        EXPECT_EQ(kFile.put_back(before), kSuccess);
+        EXPECT_EQ(sim::file_exists(kFile.path), test.expected.has_value());
+        EXPECT_EQ(sim::read_file(kFile.path), test.expected.value_or(""));
+    }
+}
+
+}  // namespace
+}  // namespace voka::test
