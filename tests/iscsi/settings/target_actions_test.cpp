@@ -3,6 +3,7 @@
 #include <functional>
 #include <system_error>
 
+#include "base/text.hpp"
 #include "iscsi/settings/fixture.hpp"
 #include "sim/machine/namespaces.hpp"
 
@@ -48,6 +49,34 @@ protected:
         EXPECT_EQ(tree.run(kTarget + "Logout"), failed(319));
         EXPECT_EQ(saved_and_firmware(), before);
         EXPECT_EQ(tree.get(kTarget + "Session0/iSCSIBoot"), "True");
+    }
+
+    /// A delete of a target or of one of its portals that is refused at one of its steps.
+    struct Refusal {
+        const char* step;
+        std::string action;
+        int instance;
+        std::function<void()> refuse;
+        int status;
+    };
+
+    /// Each refused delete fails with its status and leaves the file, the firmware and the tree as they were.
+    void refuse_each_delete(const std::vector<Refusal>& refusals) const {
+        const std::string before = saved_and_firmware();
+        const std::vector<int> portals = tree.instances(kTarget + "TargetPortal");
+        const std::vector<int> sessions = tree.instances(kTarget + "Session");
+        for (const Refusal& refused : refusals) {
+            SCOPED_TRACE(refused.action + " " + std::to_string(refused.instance) + ", refused at " + refused.step);
+            refused.refuse();
+            const Outcome outcome = delete_instance(refused.action, refused.instance);
+            behave();
+            sim::remove_path("/etc/opt/voka/temp_tgt.txt");
+            EXPECT_EQ(outcome.result, 1);
+            EXPECT_EQ(outcome.status, refused.status);
+            EXPECT_EQ(saved_and_firmware(), before);
+            EXPECT_EQ(tree.instances(kTarget + "TargetPortal"), portals);
+            EXPECT_EQ(tree.instances(kTarget + "Session"), sessions);
+        }
     }
 
     /// A boot target on the first portal and a second portal, each with its persistent login.
@@ -255,16 +284,12 @@ TEST_F(TargetActions, EachRefusedStepOfADeleteLeavesTheFileAndTheFirmwareAsTheyW
     const std::string before = saved_and_firmware();
     ASSERT_THAT(before, HasSubstr(sim::Image(kDisk0).hex()));
 
+    ASSERT_THAT(tree.instances(kTarget + "TargetPortal"), ElementsAre(0, 1));
+    ASSERT_EQ(tree.instances(kTarget + "Session").size(), 2U);
+
     const std::string target = kLhba + "DeleteTarget";
     const std::string portal = kTarget + "DeleteTargetPortal";
-    struct Case {
-        const char* step;
-        std::string action;
-        int instance;
-        std::function<void()> refuse;
-        int status;
-    };
-    const std::vector<Case> cases{
+    refuse_each_delete({
         {"the file", target, 0, [] { block("temp_tgt.txt"); }, 319},
         {"the boot mark", target, 0, [&] { fail(6, 53, 1); }, 116},
         {"the boot entry", target, 0, [&] { fail(1, kWriteObject, 1); }, 307},
@@ -276,19 +301,7 @@ TEST_F(TargetActions, EachRefusedStepOfADeleteLeavesTheFileAndTheFirmwareAsTheyW
         {"the login", portal, 0, [&] { fail(6, 28, 1); }, 127},
         {"the file", portal, 1, [] { block("temp_tgt.txt"); }, 319},
         {"the login", portal, 1, [&] { fail(6, 28, 1); }, 127},
-    };
-    for (const Case& refused : cases) {
-        SCOPED_TRACE(refused.action + " " + std::to_string(refused.instance) + ", refused at " + refused.step);
-        refused.refuse();
-        const Outcome outcome = delete_instance(refused.action, refused.instance);
-        behave();
-        sim::remove_path("/etc/opt/voka/temp_tgt.txt");
-        EXPECT_EQ(outcome.result, 1);
-        EXPECT_EQ(outcome.status, refused.status);
-        EXPECT_EQ(saved_and_firmware(), before);
-        EXPECT_THAT(tree.instances(kTarget + "TargetPortal"), ElementsAre(0, 1));
-        EXPECT_EQ(tree.instances(kTarget + "Session").size(), 2U);
-    }
+    });
     EXPECT_EQ(delete_instance(target), succeeded());
     EXPECT_THAT(initiator().sessions, IsEmpty());
 }
@@ -482,6 +495,81 @@ TEST_F(TargetActions, OnTheSoftwareRouteTheRecordsAreOpenIscsis) {
     EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), succeeded());
     restart();
     EXPECT_THAT(tree.instances(kLhba + "Target"), IsEmpty());
+}
+
+}  // namespace
+}  // namespace voka::test
+
+namespace voka::test {
+namespace {
+
+/// A boot target with two portals whose lines stand among those of another function and another adapter, the last
+/// without its line feed, as an older release or an administrator may leave the file.
+class ReshapedTargetFile : public TargetActions {
+protected:
+    void add_among_other_lines(std::string_view host_name) {
+        start(host_name);
+        ASSERT_EQ(tree.run(kLhba + "AddTarget",
+                           {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}}),
+                  succeeded());
+        ASSERT_EQ(add_portal("192.0.2.11"), succeeded());
+        const std::string tail = ",3260,," + initiator().name + ",Yes,Yes,None,None,None,,,,,Static,True";
+        other_function_ = "Tarvex0,iSCSIPhysicalHBA1,LogicalHBA0," + kDisk0 + ",192.0.2.10" + tail + "\n";
+        other_adapter_ = "Tarvex1,iSCSIPhysicalHBA0,LogicalHBA0," + kDisk0 + ",192.0.2.11" + tail + "\n";
+        const auto ours = lines_of_file();
+        ASSERT_GE(ours.size(), 3U);
+        std::string reshaped = other_function_ + ours[0] + "\n" + ours[1] + "\n" + other_adapter_;
+        for (std::size_t i = 2; i < ours.size(); ++i) reshaped += ours[i] + (i + 1 < ours.size() ? "\n" : "");
+        sim::write_file(kTargetFile, reshaped);
+    }
+
+    /// Each refused delete leaves the file as it was; the delete that is not refused leaves the others' lines.
+    void refuse_each(const std::vector<Refusal>& refusals) const {
+        refuse_each_delete(refusals);
+        EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), succeeded());
+        EXPECT_EQ(sim::read_file(kTargetFile), other_function_ + other_adapter_);
+    }
+
+    static std::vector<std::string> lines_of_file() {
+        std::vector<std::string> found;
+        const std::string content = sim::read_file(kTargetFile);
+        for (const auto line : voka::lines(content)) found.emplace_back(line);
+        return found;
+    }
+
+    std::string other_function_;
+    std::string other_adapter_;
+};
+
+TEST_F(ReshapedTargetFile, EachRefusedDeleteLeavesItByteForByteOnTheFirmwareRoute) {
+    add_among_other_lines("zephrin");
+    const std::string target = kLhba + "DeleteTarget";
+    const std::string portal = kTarget + "DeleteTargetPortal";
+    refuse_each({
+        {"the file", target, 0, [] { block("temp_tgt.txt"); }, 319},
+        {"the boot mark", target, 0, [&] { fail(6, 53, 1); }, 258},
+        {"the boot entry", target, 0, [&] { fail(1, kWriteObject, 1); }, 307},
+        {"the first login", target, 0, [&] { fail(6, 28, 1); }, 127},
+        {"the second login", target, 0, [&] { fail(6, 28, 1).nth(2); }, 127},
+        {"the file", portal, 1, [] { block("temp_tgt.txt"); }, 319},
+        {"the login", portal, 1, [&] { fail(6, 28, 1); }, 127},
+        {"the boot mark", portal, 0, [&] { fail(6, 53, 1); }, 258},
+    });
+}
+
+TEST_F(ReshapedTargetFile, EachRefusedDeleteLeavesItByteForByteOnTheSoftwareRoute) {
+    add_among_other_lines("open-iscsi");
+    const std::string target = kLhba + "DeleteTarget";
+    const std::string portal = kTarget + "DeleteTargetPortal";
+    refuse_each({
+        {"the file", target, 0, [] { block("temp_tgt.txt"); }, 319},
+        {"iscsiadm", target, 0, [] { fail_tool("iscsiadm ...", 6); }, 1},
+        {"the boot mark", target, 0, [&] { fail(6, 53, 1); }, 258},
+        {"the boot login", target, 0, [&] { fail(6, 28, 1); }, 127},
+        {"iscsiadm", portal, 0, [] { fail_tool("iscsiadm ...", 6); }, 1},
+        {"iscsiadm", portal, 1, [] { fail_tool("iscsiadm ...", 6); }, 1},
+        {"the file", portal, 1, [] { block("temp_tgt.txt"); }, 319},
+    });
 }
 
 }  // namespace
