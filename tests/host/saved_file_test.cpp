@@ -312,5 +312,27 @@ TEST_F(SavedFiles, APutBackUndoesEachKindOfEditBesideEachKindOfOtherChange) {
     }
 }
 
+// A caller may leave out of what goes back a line that must not return, by taking it out of the content kept.
+TEST_F(SavedFiles, APutBackLeavesOutWhatTheCallerTookFromTheKeptContent) {
+    for (const bool others_wrote : {false, true}) {
+        SCOPED_TRACE(others_wrote ? "another process appended meanwhile" : "the file is as the edit left it");
+        sim::write_file(kFile.path, "x\nl1\nl2\ny");
+        SavedFile::Before before;
+        ASSERT_EQ(kFile.edit(
+                      [](Lines& content) {
+                          std::erase_if(content, [](const std::string& line) { return line.starts_with("l"); });
+                          return kSuccess;
+                      },
+                      {}, &before),
+                  kSuccess);
+        before.content = "x\nl1\ny";
+        if (others_wrote) {
+            ASSERT_EQ(kFile.append("z"), kSuccess);
+        }
+        EXPECT_EQ(kFile.put_back(before), kSuccess);
+        EXPECT_EQ(sim::read_file(kFile.path), others_wrote ? "x\nl1\ny\nz\n" : "x\nl1\ny");
+    }
+}
+
 }  // namespace
 }  // namespace voka::test
