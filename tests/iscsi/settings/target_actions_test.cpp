@@ -547,13 +547,13 @@ TEST_F(ReshapedTargetFile, EachRefusedDeleteLeavesItByteForByteOnTheFirmwareRout
     const std::string portal = kTarget + "DeleteTargetPortal";
     refuse_each({
         {"the file", target, 0, [] { block("temp_tgt.txt"); }, 319},
-        {"the boot mark", target, 0, [&] { fail(6, 53, 1); }, 258},
+        {"the boot mark", target, 0, [&] { fail(6, 53, 1); }, 116},
         {"the boot entry", target, 0, [&] { fail(1, kWriteObject, 1); }, 307},
         {"the first login", target, 0, [&] { fail(6, 28, 1); }, 127},
         {"the second login", target, 0, [&] { fail(6, 28, 1).nth(2); }, 127},
         {"the file", portal, 1, [] { block("temp_tgt.txt"); }, 319},
         {"the login", portal, 1, [&] { fail(6, 28, 1); }, 127},
-        {"the boot mark", portal, 0, [&] { fail(6, 53, 1); }, 258},
+        {"the boot mark", portal, 0, [&] { fail(6, 53, 1); }, 116},
     });
 }
 
@@ -564,7 +564,7 @@ TEST_F(ReshapedTargetFile, EachRefusedDeleteLeavesItByteForByteOnTheSoftwareRout
     refuse_each({
         {"the file", target, 0, [] { block("temp_tgt.txt"); }, 319},
         {"iscsiadm", target, 0, [] { fail_tool("iscsiadm ...", 6); }, 1},
-        {"the boot mark", target, 0, [&] { fail(6, 53, 1); }, 258},
+        {"the boot mark", target, 0, [&] { fail(6, 53, 1); }, 116},
         {"the boot login", target, 0, [&] { fail(6, 28, 1); }, 127},
         {"iscsiadm", portal, 0, [] { fail_tool("iscsiadm ...", 6); }, 1},
         {"iscsiadm", portal, 1, [] { fail_tool("iscsiadm ...", 6); }, 1},
