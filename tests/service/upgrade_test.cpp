@@ -188,7 +188,7 @@ TEST_F(Upgrade, TheDriversRefusalIsReported) {
     behave();
     take_down();
     fail_tool("ifconfig eth0 up");
-    EXPECT_EQ(upgrade(good), failed());
+    EXPECT_EQ(upgrade(good), failed(166));
     EXPECT_TRUE(adapter().state<sim::Flash>().untouched());
 }
 

@@ -183,8 +183,9 @@ Status flash_with_sysfs(const Interface& interface, const std::string& path, Byt
 Status VOKA_firmware_download(const std::string& interface, const std::string& path, ByteView image) {
     Interface flashing(interface);
     if (!flashing.bring_up()) {
+        // The file has passed every check by now: the client must learn that nothing was flashed.
         log_error("%s: There is no such interface to bring up.\n", kRoutine);
-        return kFailed;
+        return fail(VOKA_STATUS_FAILED_FLASH);
     }
     return ethtool_can_flash() ? flash_with_ethtool(flashing, path, image) : flash_with_sysfs(flashing, path, image);
 }
