@@ -111,7 +111,8 @@ TEST_F(Trace, AnImplausibleModuleEndsTheList) {
     start_with({{"GOOD", 1}, {"FIVE", 2, std::vector<sim::Tracing::Mode>(5)}, {"UNSEEN", 3}});
     EXPECT_THAT(tree.instances(kGroup + "ExtFATModule"), ElementsAre(0, 1));
     EXPECT_THAT(tree.instances(kGroup + "ExtFATModule1/ExtFATMode"), IsEmpty());
-    EXPECT_EQ(tree.run(kGroup + "SetDefaultLoggingConfiguration"), failed());
+    EXPECT_EQ(tree.run(kGroup + "SetDefaultLoggingConfiguration"), failed(1));
+    EXPECT_TRUE(tracing().current == tracing().defaults);
 
     patch(1, 125, [](sim::Request& request) {
         request.answer.put_u32(16, 0xFFFFFFFF);

@@ -279,7 +279,8 @@ Status do_SetDefaultLoggingConfiguration(Call& call) {
         for_each_shown(module, "ExtFATMode", shown.modes,
                        [](Node& mode, const EXT_FAT_MODE& record) { show_mode(mode, record, ""); });
     });
-    return all_shown ? kSuccess : kFailed;
+    // The firmware holds the defaults already; what failed is showing them, and that must not read as nothing.
+    return all_shown ? kSuccess : fail(VOKA_STATUS_FAILED);
 }
 
 }  // namespace voka
