@@ -88,7 +88,7 @@ TEST_F(Upgrade, ABadFileNeverReachesTheDriver) {
     adapter().state<sim::ControllerAttributes>().asic_revision = 18;
     EXPECT_EQ(upgrade(good), failed(162));
     fail(1, 58, sim::kFailed);
-    EXPECT_EQ(upgrade(good), failed());
+    EXPECT_EQ(upgrade(good), failed(116));
 
     EXPECT_THAT(tool_runs(), IsEmpty());
     EXPECT_TRUE(std::filesystem::is_empty("/lib/firmware"));

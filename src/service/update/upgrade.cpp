@@ -14,8 +14,9 @@ constexpr char kRoutine[] = "do_UpgradeFlashROM";
 
 Status check_revision(const Function& function, const TfiType& type) {
     VX_FW_CFG config{};
-    if (ioctl_get_fw_config(function, config) != kSuccess) {
+    if (const Status status = ioctl_get_fw_config(function, config); status != kSuccess) {
         log_error("%s:fw_config command failed.\n", kRoutine);
+        explain_refusal(status, VOKA_STATUS_FAILED);
         return kFailed;
     }
     if (type.serves_revision(bits(config.asic_revision, 0, 8))) return kSuccess;
