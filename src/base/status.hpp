@@ -1,6 +1,7 @@
 // Status codes, and the last status that a client reads after a call.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "voka/status.h"
@@ -30,6 +31,18 @@ Status notice(Status code) noexcept;
 Status record(Status code) noexcept;
 /// Records `code` with its message unless a step before has already said why the call fails.
 void record_unless_said(Status code) noexcept;
+/// The last status as it stands, for a step whose failure tells the client nothing: `put_back()` makes it the last
+/// status again.
+class KeptStatus {
+public:
+    KeptStatus() : code_(last_status_code()), message_(last_status_message()) {}
+    void put_back() const noexcept { voka_set_last_status(code_, message_); }
+
+private:
+    Status code_;
+    std::string message_;
+};
+
 /// Says why a firmware command failed, unless a step before has: by `answer`, the firmware's status as the library
 /// maps it, where that is one of its own, else by `otherwise` (the command was not sent, or went unanswered).
 void explain_refusal(Status answer, Status otherwise) noexcept;

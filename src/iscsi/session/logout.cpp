@@ -35,8 +35,7 @@ Node* session_to_end(Call& call) {
 /// Lets the host release the target's devices. A LUN that does not answer its INQUIRY is passed over, and leaves
 /// no status behind: the logout goes on.
 void prepare_devices_for_removal(Node& target) {
-    const Status kept = last_status_code();
-    const std::string message(last_status_message());
+    const KeptStatus kept;
     for (Node& lun : instances(target, "LUN")) {
         // One INQUIRY answers both names.
         const auto vendor = read_property(lun, "DeviceVendorName");
@@ -46,7 +45,7 @@ void prepare_devices_for_removal(Node& target) {
         log_error("%s: could not safely remove device for vendor:%s model:%s\n", "do_Logout", vendor->c_str(),
                   model.c_str());
     }
-    voka_set_last_status(kept, message);
+    kept.put_back();
 }
 
 /// Whether the logout will also take the session's persistent login and its saved line. Nothing when `Persistent`

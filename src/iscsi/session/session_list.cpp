@@ -41,11 +41,10 @@ Status VOKA_check_for_duplicate_session(Node& target, const SessionKey& wanted, 
     const Function function = iscsi_function(target);
     for (Node* session : target.run_of("Session")) {
         if (!has_handle(*session)) return VOKA_STATUS_NO_SESSION_HANDLE;
-        const Status kept = last_status_code();
-        const std::string message(last_status_message());
+        const KeptStatus kept;
         const auto info = VOKA_get_session_params(function, session->handle().session_handle);
         if (!info && is_gone_from_firmware(*session)) {
-            voka_set_last_status(kept, message);
+            kept.put_back();
             continue;
         }
         if (!info) return kFailed;

@@ -144,13 +144,12 @@ bool is_gone_from_firmware(Node& session) {
 }
 
 Standing standing_of(Node& session) {
-    const Status kept = last_status_code();
-    const std::string message(last_status_message());
+    const KeptStatus kept;
     if (const auto status = read_property(session, "SessionStatus")) {
         return is_closed(*status) ? Standing::closed : Standing::logged_in;
     }
     if (!is_gone_from_firmware(session)) return Standing::logged_in;
-    voka_set_last_status(kept, message);  // the failed read tells nothing
+    kept.put_back();  // the failed read tells nothing
     return Standing::gone;
 }
 

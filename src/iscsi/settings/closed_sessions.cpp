@@ -47,12 +47,11 @@ bool reads_boot(Node& session) {
 /// A boot session whose login stays keeps its mark, in the firmware and in flash.
 /// The client learns of the refusal that called for this, not of its repair.
 void restore_boot_mark(Node& session) {
-    const Status refusal = last_status_code();
-    const std::string message(last_status_message());
+    const KeptStatus refusal;
     if (set_boot_mark(session) != kSuccess || write_boot_entry(session) != kSuccess) {
         log_error("%s: Failed to restore the boot mark\n", "VOKA_check_session_status");
     }
-    voka_set_last_status(refusal, message);
+    refusal.put_back();
 }
 
 /// Takes a closed session's boot mark and persistent login out of the firmware; its saved line is the caller's.
@@ -77,10 +76,9 @@ u32 eto_of(Node& target) {
 /// Read while the target's first session still has its login, for the logins that a refusal makes again. A read
 /// that fails leaves no status behind: the delete goes on.
 u32 eto_before_delete(Node& target) {
-    const Status kept = last_status_code();
-    const std::string message(last_status_message());
+    const KeptStatus kept;
     const u32 eto = eto_of(target);
-    voka_set_last_status(kept, message);
+    kept.put_back();
     return eto;
 }
 
@@ -183,8 +181,7 @@ std::optional<ForgottenSessions> forget_closed_sessions(Node& target, const std:
 }
 
 void remember_closed_sessions(Node& target, const ForgottenSessions& forgotten) {
-    const Status refusal = last_status_code();
-    const std::string message(last_status_message());
+    const KeptStatus refusal;
     SavedFile::Before lines = forgotten.lines;
     std::vector<Node*> replaced;
     for (const ForgottenLogin& login : forgotten.logins) {
@@ -205,7 +202,7 @@ void remember_closed_sessions(Node& target, const ForgottenSessions& forgotten) 
         get_all_sessions(target.parent(), &target);
         restore_boot_entries(target);
     }
-    voka_set_last_status(refusal, message);
+    refusal.put_back();
 }
 
 std::vector<PersistentLogin> closed_logins(Node& target) {
