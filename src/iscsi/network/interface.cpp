@@ -8,7 +8,6 @@ namespace voka {
 std::optional<Interface> Interface::find(const Function& function) {
     GET_ALL_IF_ID_PARAMS interfaces{};
     if (ioctl_get_all_if_id(function, interfaces) != kSuccess) {
-        log_error("ioctl_get_all_if_id failed\n");
         record(VOKA_STATUS_GET_INTERFACE_ID);
         return std::nullopt;
     }
@@ -25,7 +24,6 @@ std::optional<GET_IF_INFO_PARAMS> Interface::information(u8 ip_type) const {
     GET_IF_INFO_PARAMS payload{};
     store(writable_bytes_of(payload), 0, InterfaceAddresses{handle, ip_type});
     if (ioctl_get_if_info_params(function, payload) != kSuccess) {
-        log_error("ioctl_get_if_info_params failed\n");
         record(VOKA_STATUS_GET_INTERFACE_INFO);
         return std::nullopt;
     }

@@ -13,12 +13,12 @@ struct Interface {
     Function function;
     u32 handle;
 
-    /// Asks the firmware. Nothing, with the last status 98, when it does not answer.
+    /// Asks the firmware. Nothing, with the last status 98, when it does not answer; the caller logs that.
     static std::optional<Interface> find(const Function& function);
     /// What the TCPIPConfiguration at or above `node` remembers; nothing when the interface was never found.
     static std::optional<Interface> remembered(Node& node);
 
-    /// The interface with its addresses of one type; nothing, with the last status 99.
+    /// The interface with its addresses of one type; nothing, with the last status 99. The caller logs that.
     std::optional<GET_IF_INFO_PARAMS> information(u8 ip_type) const;
 
     /// Adds or deletes an address, and gives the firmware's verdict on it; nothing, with the last status 122. The

@@ -22,7 +22,10 @@ void cache_vlan(Node& tcpip, u32 tag) {
 
 Status cache_interface(const Interface& interface, Node& tcpip) {
     const auto information = interface.information(kIpTypeV4);
-    if (!information) return kFailed;
+    if (!information) {
+        log_error("ioctl_get_if_info_params failed\n");
+        return kFailed;
+    }
 
     const auto first = information->ip_address_count != 0 ? information->ip_address[0] : IP_ADDRESS_SUBNET_FORMAT{};
     set_prop_val(tcpip, "InitiatorIPAddress", ipv4_text(ipv4_of(first.IPAddress)));
@@ -78,7 +81,10 @@ Status set_vlan(Node& tcpip, u32 tag) {
 
 Status get_all_interfaces(const Function& function, Node& tcpip) {
     const auto interface = Interface::find(function);
-    if (!interface) return kFailed;
+    if (!interface) {
+        log_error("ioctl_get_all_if_id failed\n");
+        return kFailed;
+    }
     NodeHandle& kept = tcpip.handle();
     kept.vx_port_number = function.vx_port_number;
     kept.interface_handle = interface->handle;
