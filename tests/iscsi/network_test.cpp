@@ -37,6 +37,16 @@ protected:
     Outcome configure_ipv6(const std::string& type, const std::string& address) const {
         return tree.run(kIpv6 + "ConfigureIPv6Address", {{"AddressType", type}, {"IPAddress", address}});
     }
+    /// What the firmware holds, addresses in their order within each type.
+    static std::string settings() {
+        std::vector<Network::Address> addresses = network().addresses;
+        std::ranges::stable_sort(addresses, {}, &Network::Address::type);
+        std::string text;
+        for (const auto& [type, address, mask] : addresses)
+            text += std::to_string(type) + ' ' + address + '/' + mask + ' ';
+        return text + "gateways " + network().gateway + ' ' + network().ipv6_gateway + (network().dhcp ? " DHCP" : "") +
+               (network().autoconfiguration ? " automatic" : "");
+    }
     Outcome add_route(const std::string& destination, const std::string& gateway = "192.0.2.1") const {
         return tree.run(kRoutes + "AddRouteTableEntry",
                         {{"Destination", destination}, {"SubnetMask", "255.255.255.0"}, {"Gateway", gateway}});
@@ -351,6 +361,56 @@ TEST_F(IscsiNetwork, EachFailureIsLoggedInTheWordsOfItsStep) {
         for (const std::string& line : logged) EXPECT_THAT(log_text(), testing::HasSubstr(line)) << name;
         for (const std::string& text : not_logged) EXPECT_THAT(log_text(), Not(testing::HasSubstr(text))) << name;
     }
+}
+
+TEST_F(IscsiNetwork, ARefusedChangeLeavesTheOldSetting) {
+    const auto run = [&](std::string path, TreeClient::Parameters parameters = {}) {
+        return [=, this] { return tree.run(path, parameters); };
+    };
+    const auto set = [&](std::string path, std::string value) { return [=, this] { return tree.set(path, value); }; };
+    const struct {
+        const char* name;
+        std::function<void()> refuse;
+        std::function<Outcome()> change;
+        Outcome outcome;
+    } cases[] = {
+        {"new address", [] { fail(2, 21, 1).nth(2); }, [&] { return configure("10.0.0.1"); }, failed(122)},
+        {"new gateway", [] { fail(2, 23, 1).nth(2); }, set(kTcpIp + "DefaultGateway", "192.0.2.9"), failed(132)},
+        {"old gateway kept by DHCP", [] { fail(2, 23, 1); }, run(kTcpIp + "DHCPEnable"), failed(132)},
+        {"DHCP refused", [] { fail(2, 17, 1); }, run(kTcpIp + "DHCPEnable"), failed(116)},
+        {"DHCP without a server", [] { fail(2, 17, 1, 24); }, run(kTcpIp + "DHCPEnable"), failed(135)},
+        {"new IPv6 gateway", [] { fail(2, 23, 1).nth(2); }, set(kIpv6 + "DefaultIPv6Gateway", "2001:db8::9"),
+         failed(132)},
+        {"automatic assignment", [] { fail(2, 17, 1); }, run(kIpv6 + "AutoAssignEnable", {{"Type", "Auto"}}),
+         failed(116)},
+        {"new link-local address", [] { fail(2, 21, 1).nth(2); }, [&] { return configure_ipv6("0", "fe80::2"); },
+         failed(122)},
+        {"new routable address", [] { fail(2, 21, 1).nth(2); }, [&] { return configure_ipv6("2", "2001:db8::c"); },
+         failed(122)},
+        {"assignment not released", [] { fail(2, 18, 1); }, [&] { return configure_ipv6("2", "2001:db8::c"); },
+         failed(123)},
+    };
+    start("zephrin");
+    ASSERT_EQ(configure_ipv6("1", "2001:db8::a"), succeeded());
+    ASSERT_EQ(configure_ipv6("2", "2001:db8::b"), succeeded());
+    ASSERT_EQ(tree.set(kIpv6 + "DefaultIPv6Gateway", "2001:db8::1"), succeeded());
+    const std::string before = settings();
+    ASSERT_EQ(before,
+              "1 192.0.2.100/255.255.255.0 48 2001:db8::a/ 48 2001:db8::b/ 80 fe80::100/ "
+              "gateways 192.0.2.1 2001:db8::1");
+    for (const auto& [name, refuse, change, outcome] : cases) {
+        refuse();
+        EXPECT_EQ(change(), outcome) << name;
+        behave();
+        EXPECT_EQ(settings(), before) << name;
+    }
+
+    // The client learns why the change failed, not why the old address could not go back.
+    fail(2, 17, 1);
+    fail(2, 21, 1).nth(2);
+    EXPECT_EQ(tree.run(kTcpIp + "DHCPEnable"), failed(116));
+    EXPECT_EQ(network().address_of(Network::kIpv4), "");
+    EXPECT_EQ(network().gateway, "192.0.2.1");
 }
 
 // ---- IPv6 ----

@@ -50,7 +50,10 @@ std::optional<u32> Interface::modify_address(u32 action, u8 ip_type, const IpByt
 
 Status Interface::start_assignment(u8 ip_type) const {
     const CONFIGURE_STATELESS_IP_ADDR_PARAMS_IN request{.addresses = {handle, ip_type}, .flags = 1, .retry_count = 1};
-    return ioctl_config_dhcp.send(function, request) == kSuccess ? kSuccess : kFailed;
+    const Status status = ioctl_config_dhcp.send(function, request);
+    if (status == kSuccess) return kSuccess;
+    explain_refusal(status, VOKA_STATUS_CANNOT_ENABLE_DHCP);
+    return kFailed;
 }
 
 Status Interface::release_assignment(u8 ip_type) const {

@@ -25,7 +25,8 @@ struct Interface {
     /// caller logs a failure, in its own words.
     std::optional<u32> modify_address(u32 action, u8 ip_type, const IpBytes& address, const IpBytes& mask = {}) const;
 
-    /// Starts DHCP, or IPv6's automatic assignment. A failure is 1, with whatever advice the firmware's answer gave.
+    /// Starts DHCP, or IPv6's automatic assignment. A failure is 1, with the status that the firmware's answer maps
+    /// to, else 135.
     Status start_assignment(u8 ip_type) const;
     /// Ends it. A failure is 1, with the last status 123.
     Status release_assignment(u8 ip_type) const;
@@ -36,5 +37,16 @@ std::optional<IpBytes> read_default_gateway(const Function& function, u8 ip_type
 
 /// A failure is 1, with the last status 132; the caller logs it, in its own words.
 Status modify_default_gateway(const Function& function, u32 action, const IP_ADDRESS_FORMAT& gateway);
+
+/// Ends a change whose new setting the firmware refused after the change had taken the old one off (the firmware
+/// may need it gone first): `put_back` gives the interface back what the change took. The last status stays the
+/// refusal's, whether or not the firmware takes the old setting back. Returns 1.
+template <typename PutBack>
+Status put_back_after_refusal(PutBack put_back) {
+    const KeptStatus refusal;
+    put_back();
+    refusal.put_back();
+    return kFailed;
+}
 
 }  // namespace voka

@@ -47,20 +47,46 @@ std::optional<Ipv4> address_or_none(std::string_view text, AddressType type) {
     return text == kNoAddress ? Ipv4{} : validateIPAddress(text, type);
 }
 
-Status delete_cached_address(const Function& function, Node& tcpip) {
+struct Ipv4Address {
+    Ipv4 address;
+    Ipv4 mask;
+};
+
+/// The address that a change takes off the interface first, as the group last read it; none without a usable one.
+std::optional<Ipv4Address> configured_address(Node& tcpip) {
     const auto address = validateIPAddress(cached(tcpip, "InitiatorIPAddress"), AddressType::host);
     const auto mask = validateIPAddress(cached(tcpip, "InitiatorSubnetMask"), AddressType::nonzero);
-    return address && mask ? VOKA_delete_ip_from_firmware(function, tcpip, *address, *mask) : kSuccess;
+    if (!address || !mask) return std::nullopt;
+    return Ipv4Address{*address, *mask};
+}
+
+Status delete_address(const Interface& interface, Node& tcpip, const std::optional<Ipv4Address>& old) {
+    return old ? VOKA_delete_ip_from_firmware(interface.function, tcpip, old->address, old->mask) : kSuccess;
+}
+
+void put_back_address(const Interface& interface, const std::optional<Ipv4Address>& old) {
+    if (old) interface.modify_address(kAddEntry, kIpTypeV4, ip_bytes(old->address), ip_bytes(old->mask));
 }
 
 Status delete_gateway(const Function& function, const Ipv4& gateway) {
     return modify_default_gateway(function, kDeleteEntry, {.IPType = kIpTypeV4, .IPAddress = ip_bytes(gateway)});
 }
 
-/// Deletes the gateway that a property shows, if it shows one.
-Status delete_gateway_if_any(const Function& function, std::string_view shown) {
-    const auto gateway = validateIPAddress(shown, AddressType::host);
+Status add_gateway(const Function& function, const Ipv4& gateway) {
+    return modify_default_gateway(function, kAddEntry, ip_address_format(ip_bytes(gateway), kIpTypeV4));
+}
+
+/// The gateway that a property shows; none when it shows no usable one.
+std::optional<Ipv4> shown_gateway(std::string_view shown) {
+    return validateIPAddress(shown, AddressType::host);
+}
+
+Status delete_gateway_if_any(const Function& function, const std::optional<Ipv4>& gateway) {
     return gateway ? delete_gateway(function, *gateway) : kSuccess;
+}
+
+void put_back_gateway(const Function& function, const std::optional<Ipv4>& old) {
+    if (old) add_gateway(function, *old);
 }
 
 Status log_old_gateway_kept(Status status) {
@@ -126,11 +152,12 @@ Status do_ConfigureIPAddress(Call& call) {
         return notice(VOKA_STATUS_ALREADY_CONFIGURED_IP);
     }
 
-    if (delete_cached_address(interface->function, tcpip) != kSuccess) return kFailed;
+    const auto old = configured_address(tcpip);
+    if (delete_address(*interface, tcpip, old) != kSuccess) return kFailed;
     const auto verdict = interface->modify_address(kAddEntry, kIpTypeV4, ip_bytes(*address), ip_bytes(*mask));
     if (!verdict) {
         log_error("%s: ioctl_modify_ip_entry failed\n", __func__);
-        return kFailed;
+        return put_back_after_refusal([&] { put_back_address(*interface, old); });
     }
     if (std::ranges::find(kNotedAddressStates, *verdict) != std::end(kNotedAddressStates)) {
         log_error("%s: ioctl_modify_ip_entry succeded,but the status of the given IP is %d\n", __func__,
@@ -150,19 +177,30 @@ Status do_DHCPEnable(Call& call) {
     const auto interface = Interface::remembered(tcpip);
     if (!gateway || !interface || check_for_boot_session(*interface->function.group) != kSuccess) return kFailed;
 
-    if (delete_cached_address(interface->function, tcpip) != kSuccess) return kFailed;
-    if (delete_gateway_if_any(interface->function, *gateway) != kSuccess) {
+    const auto old_address = configured_address(tcpip);
+    if (delete_address(*interface, tcpip, old_address) != kSuccess) return kFailed;
+    const auto put_back_address_only = [&] { put_back_address(*interface, old_address); };
+    const auto old_gateway = shown_gateway(*gateway);
+    if (delete_gateway_if_any(interface->function, old_gateway) != kSuccess) {
         log_error("In %s: Could not delete the old default gateway address\n", __func__);
-        return kFailed;
+        return put_back_after_refusal(put_back_address_only);
     }
+    // The gateway goes back after the address that makes it reachable.
+    const auto put_back_both = [&] {
+        put_back_address_only();
+        put_back_gateway(interface->function, old_gateway);
+    };
     if (interface->start_assignment(kIpTypeV4Dhcp) != kSuccess) {
         log_error("%s: ioctl_config_dhcp failed\n", __func__);
-        return kFailed;
+        return put_back_after_refusal(put_back_both);
     }
 
     const auto dhcp = read_property(tcpip, "DHCPEnabled");
     if (!dhcp) return kFailed;
-    return *dhcp == "False" ? fail(VOKA_STATUS_CANNOT_ENABLE_DHCP) : kSuccess;
+    if (*dhcp != "False") return kSuccess;
+    // The firmware took the request but has not turned DHCP on, so the interface would be left without an address.
+    fail(VOKA_STATUS_CANNOT_ENABLE_DHCP);
+    return put_back_after_refusal(put_back_both);
 }
 
 Status do_DHCPDisable(Call& call) {
@@ -205,12 +243,13 @@ Status handle_DefaultGateway(Node& property, Value& value, Operation operation) 
     }
     const auto gateway = validateIPAddress(value, AddressType::host);
     if (!gateway) return fail(VOKA_STATUS_API_INVALID_VALUE);
-    if (current.front() != 0 && log_old_gateway_kept(delete_gateway(function, current)) != kSuccess) return kFailed;
-    if (modify_default_gateway(function, kAddEntry, ip_address_format(ip_bytes(*gateway), kIpTypeV4)) == kSuccess) {
-        return kSuccess;
-    }
+    const bool replaces = current.front() != 0;
+    if (replaces && log_old_gateway_kept(delete_gateway(function, current)) != kSuccess) return kFailed;
+    if (add_gateway(function, *gateway) == kSuccess) return kSuccess;
     log_error("Could not ADD the new address!!\n");
-    return kFailed;
+    return put_back_after_refusal([&] {
+        if (replaces) add_gateway(function, current);
+    });
 }
 
 Status do_DeleteDefaultGateway(Call& call) {
@@ -218,7 +257,8 @@ Status do_DeleteDefaultGateway(Call& call) {
     const auto interface = Interface::remembered(tcpip);
     if (!interface || require_static_addressing(tcpip, VOKA_STATUS_ENABLED_DHCP) != kSuccess) return kFailed;
     const auto gateway = read_property(tcpip, "DefaultGateway");
-    return gateway ? log_old_gateway_kept(delete_gateway_if_any(interface->function, *gateway)) : kFailed;
+    return gateway ? log_old_gateway_kept(delete_gateway_if_any(interface->function, shown_gateway(*gateway)))
+                   : kFailed;
 }
 
 Status do_Ping(Call& call) {

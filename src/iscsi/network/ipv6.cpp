@@ -55,31 +55,45 @@ std::optional<Ipv6> read_address(Node& ipv6, std::string_view name) {
     return parse_ipv6(*text).value_or(Ipv6{});
 }
 
-Status VOKA_delete_ipv6_address(const Interface& interface, Node& ipv6, const AddressSlot& slot) {
+/// Deletes the address that a slot shows. Gives what it deleted (zeros for none), or nothing when that failed.
+std::optional<Ipv6> VOKA_delete_ipv6_address(const Interface& interface, Node& ipv6, const AddressSlot& slot) {
     const auto shown = read_property(ipv6, slot.property);
-    if (!shown) return kFailed;
+    if (!shown) return std::nullopt;
     const auto address = parse_ipv6(*shown);
     if (!address) {
         voka_set_last_status(VOKA_STATUS_INVALID_VALUE, "Invalid Value.");
-        return kSuccess;
+        return Ipv6{};
     }
-    if (all_zero(*address) || interface.modify_address(kDeleteEntry, slot.ip_type, *address)) return kSuccess;
+    if (all_zero(*address) || interface.modify_address(kDeleteEntry, slot.ip_type, *address)) return *address;
     log_info("%s:ioctl_modify_ip_entry failed\n", __func__);
-    return kFailed;
+    return std::nullopt;
 }
 
-Status VOKA_delete_IPv6Gateway(const Function& function, Node& ipv6) {
+void put_back_address(const Interface& interface, const AddressSlot& slot, const Ipv6& old) {
+    if (!all_zero(old)) interface.modify_address(kAddEntry, slot.ip_type, old);
+}
+
+Status modify_gateway(const Function& function, u32 action, const Ipv6& gateway) {
+    return modify_default_gateway(function, action, ip_address_format(gateway, kIpTypeV6));
+}
+
+/// Gives the gateway that it deleted (zeros for none), or nothing when that failed.
+std::optional<Ipv6> VOKA_delete_IPv6Gateway(const Function& function, Node& ipv6) {
     const auto gateway = read_address(ipv6, "DefaultIPv6Gateway");
-    if (!gateway) return kFailed;
-    return all_zero(*gateway) ? kSuccess
-                              : modify_default_gateway(function, kDeleteEntry, ip_address_format(*gateway, kIpTypeV6));
+    if (!gateway || all_zero(*gateway)) return gateway;
+    if (modify_gateway(function, kDeleteEntry, *gateway) != kSuccess) return std::nullopt;
+    return gateway;
 }
 
 /// Deletes the gateway before another change, which a failure stops.
-Status delete_gateway_before(const char* change, const Function& function, Node& ipv6) {
-    if (VOKA_delete_IPv6Gateway(function, ipv6) == kSuccess) return kSuccess;
-    log_error("%s:Deleteing Gateway Address failed.\n", change);
-    return kFailed;
+std::optional<Ipv6> delete_gateway_before(const char* change, const Function& function, Node& ipv6) {
+    const auto gateway = VOKA_delete_IPv6Gateway(function, ipv6);
+    if (!gateway) log_error("%s:Deleteing Gateway Address failed.\n", change);
+    return gateway;
+}
+
+void put_back_gateway(const Function& function, const Ipv6& old) {
+    if (!all_zero(old)) modify_gateway(function, kAddEntry, old);
 }
 
 /// The interface that an action configures; nothing, with the last status 291, on a chip without IPv6.
@@ -144,27 +158,35 @@ Status handle_DefaultIPv6Gateway(Node& property, Value& value, Operation operati
 
     const auto gateway = parse_ipv6(value);
     if (!gateway || all_zero(*gateway)) return fail(VOKA_STATUS_API_INVALID_VALUE);
-    if (delete_gateway_before(__func__, function, property.parent()) != kSuccess) return kFailed;
-    return modify_default_gateway(function, kAddEntry, ip_address_format(*gateway, kIpTypeV6));
+    const auto old = delete_gateway_before(__func__, function, property.parent());
+    if (!old) return kFailed;
+    if (modify_gateway(function, kAddEntry, *gateway) == kSuccess) return kSuccess;
+    return put_back_after_refusal([&] { put_back_gateway(function, *old); });
 }
 
 Status do_DeleteDefaultIPv6Gateway(Call& call) {
     const auto interface = configurable_interface(call.context);
-    return interface ? VOKA_delete_IPv6Gateway(interface->function, call.context) : kFailed;
+    return interface && VOKA_delete_IPv6Gateway(interface->function, call.context) ? kSuccess : kFailed;
 }
 
 Status do_AutoAssignEnable(Call& call) {
     const auto interface = configurable_interface(call.context);
-    if (!interface || delete_gateway_before(__func__, interface->function, call.context) != kSuccess) return kFailed;
+    if (!interface) return kFailed;
+    const auto gateway = delete_gateway_before(__func__, interface->function, call.context);
+    if (!gateway) return kFailed;
 
     // The second first: without the first, it would take its place. An address that stays does not hinder assignment.
-    VOKA_delete_ipv6_address(*interface, call.context, kRoutable2);
-    VOKA_delete_ipv6_address(*interface, call.context, kRoutable1);
+    const Ipv6 second = VOKA_delete_ipv6_address(*interface, call.context, kRoutable2).value_or(Ipv6{});
+    const Ipv6 first = VOKA_delete_ipv6_address(*interface, call.context, kRoutable1).value_or(Ipv6{});
 
     // The firmware has one request for both values of Type.
     if (interface->start_assignment(kIpTypeV6Automatic) == kSuccess) return kSuccess;
     log_error("%s:Failed to AutoAssignEnabled\n", __func__);
-    return kFailed;
+    return put_back_after_refusal([&] {
+        put_back_address(*interface, kRoutable1, first);
+        put_back_address(*interface, kRoutable2, second);
+        put_back_gateway(interface->function, *gateway);
+    });
 }
 
 Status do_AutoAssignDisable(Call& call) {
@@ -180,7 +202,8 @@ Status do_ConfigureIPv6Address(Call& call) {
     if (slot == std::end(kSlots) || !address) return fail(VOKA_STATUS_API_INVALID_VALUE);
     const std::string text = ipv6_text(*address);
 
-    if (VOKA_delete_ipv6_address(*interface, call.context, *slot) != kSuccess) {
+    const auto old = VOKA_delete_ipv6_address(*interface, call.context, *slot);
+    if (!old) {
         log_error("%s:Failed to delete ipaddress %s with iptype %d\n", __func__, text.c_str(), slot->ip_type);
         return kFailed;
     }
@@ -188,14 +211,15 @@ Status do_ConfigureIPv6Address(Call& call) {
         log_error("%s:IPv6address = %s.So returning success\n", __func__, text.c_str());
         return kSuccess;
     }
+    const auto put_back_old = [&] { put_back_address(*interface, *slot, *old); };
     if (slot->ip_type == kIpTypeV6Routable && interface->release_assignment(kIpTypeV6Automatic) != kSuccess) {
-        return kFailed;
+        return put_back_after_refusal(put_back_old);
     }
 
     const auto verdict = interface->modify_address(kAddEntry, slot->ip_type, *address);
     if (!verdict) {
         log_error("%s:ioctl_modify_ip_entry failed\n", __func__);
-        return kFailed;
+        return put_back_after_refusal(put_back_old);
     }
     if (*verdict == kAddressAccepted) return set_prop_val(call.context, slot->property, text);
     if (*verdict == kAddressIsDuplicate) return fail(VOKA_STATUS_IPADDR_DUP_DETECTED);
