@@ -190,9 +190,6 @@ TEST_F(DcbxTest, PriorityGroupsOperateUnlessSomethingElseSharesTheLink) {
         dcbx().qos_mode = qos_mode;
         EXPECT_EQ(tree.get(mode), "N/A");
     }
-    patch(1, 108, [](sim::Request& read) { read.answer.put_u16(18, 0); }).once();
-    EXPECT_EQ(tree.get(mode), "True");
-
     dcbx().qos_mode = 1;
     // The next descriptor starts as far on as the length says, even inside this one.
     patch(1, 108, [](sim::Request& read) {
@@ -208,6 +205,34 @@ TEST_F(DcbxTest, PriorityGroupsOperateUnlessSomethingElseSharesTheLink) {
     EXPECT_EQ(tree.get(mode), "False");
     adapter().state<sim::Profiles>().saved.set_mc_type(sim::kXmc);
     EXPECT_EQ(tree.get(mode), "N/A");
+}
+
+// A length of 0, or one that leads past the buffer, ends the walk after its descriptor has been read.
+TEST_F(DcbxTest, TheDescriptorThatEndsTheOperatingWalkStillCounts) {
+    start("vx3");
+    const std::string mode = kDcbx + "PriorityGroups/OperationalPGSettings/OperationalMode";
+    constexpr unsigned kPastTheBuffer = 2080;
+    const struct {
+        unsigned length, first_mode, second_mode;
+        const char* shown;
+    } cases[] = {
+        {0, 2, 1, "N/A"},
+        {0, 0, 1, "N/A"},
+        {0, 1, 2, "True"},
+        {kPastTheBuffer, 2, 1, "N/A"},
+        {kPastTheBuffer, 1, 0, "True"},
+        {8, 1, 2, "N/A"},
+    };
+    for (const auto& [length, first_mode, second_mode, shown] : cases) {
+        patch(1, 108, [&](sim::Request& read) {
+            read.answer.put_u16(0, 2);
+            read.answer.put_u16(18, length);
+            read.answer.put_u32(20, 1 | first_mode << 8);
+            read.answer.put_u16(26, 8);
+            read.answer.put_u32(28, 1 | second_mode << 8);
+        }).once();
+        EXPECT_EQ(tree.get(mode), shown) << length << " " << first_mode << " " << second_mode;
+    }
 }
 
 TEST_F(DcbxTest, OlderChipsHaveNeitherQcnNorGroup15) {

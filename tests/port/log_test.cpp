@@ -95,6 +95,14 @@ TEST_F(PortLog, FailuresNameTheRoutineThatMetThem) {
          [](const PortTest& test) { test.tree.try_get(kDcbx + "PriorityGroups/OperationalPGSettings/Synced"); },
          {entry("INFO:", "VOKA_get_operating_value:op_desc_cnt = "),
           entry("ERROR:", "VOKA_get_feature_vars:op_flag = ")}},
+        {"an operating descriptor of length 0",
+         [](const PortTest& test) {
+             test.patch(1, 108, [](sim::Request& read) { read.answer.put_u16(18, 0); }).once();
+             test.tree.try_get(kDcbx + "PriorityGroups/OperationalPGSettings/Synced");
+         },
+         {entry("INFO:", "VOKA_get_operating_value:length = 0x0\n"),
+          entry("INFO:", "VOKA_get_operating_value:mode = 0x1\n"),
+          entry("ERROR:", "VOKA_get_feature_vars:op_flag = 0\n")}},
         {"an LLDP switch",
          [](const PortTest& test) {
              const std::string tx = kPort + "LLDP/LocalConfiguration/TxState";

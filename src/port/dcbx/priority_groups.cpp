@@ -32,13 +32,15 @@ bool VOKA_get_operating_value(Node& group) {
     ByteView rest = ByteView(payload).from(sizeof(GET_OPERATING_PARAMS_RESP));
     for (unsigned seen = 0; seen < count; ++seen) {
         const auto descriptor = rest.read<OP_PARM_ELEMENT_DESC_PORT>();
-        if (!descriptor || descriptor->len == 0 || descriptor->len > rest.size()) break;
+        if (!descriptor) break;
         log_info("%s:type = 0x%x\n", __func__, descriptor->type);
         log_info("%s:length = 0x%x\n", __func__, descriptor->len.value());
         log_info("%s:link number = 0x%x\n", __func__, descriptor->link_num());
         log_info("%s:link type = 0x%x\n", __func__, descriptor->link_type());
         log_info("%s:mode = 0x%x\n", __func__, descriptor->qos_mode());
         overridden = overridden || overrides_priority_groups(descriptor->qos_mode());
+        // A length that leads nowhere ends the walk, but the descriptor that has it still counts.
+        if (descriptor->len == 0 || descriptor->len > rest.size()) break;
         rest = rest.from(descriptor->len);
     }
     return overridden;
