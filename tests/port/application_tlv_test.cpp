@@ -70,13 +70,27 @@ TEST_P(ApplicationTlvs, FoundAndAddedOnesRememberHowToAddThemAgain) {
     EXPECT_EQ(parameters_of("ApplicationTLV1"), (Params{"0", "0x8915", "0x18", "6945"}));
 }
 
+// Only a bitmap that passes its check lets the default OUI into the client's parameters.
 TEST_P(ApplicationTlvs, TheDefaultOuiIsWrittenIntoTheClientsParameters) {
     start();
-    char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE] = {"0", "0x8915", "0x18", {VOKA_PARAM_ABSENT}};
-    ASSERT_EQ(VOKA_do_action(tree.tag(kTlvs.substr(0, kTlvs.size() - 1)), tree.tag(kTlvs + "AddApplicationTLV"), params,
-                             nullptr),
-              0);
-    EXPECT_STREQ(params[3], "6945");
+    const struct {
+        const char* bitmap;
+        VOKA_status_t result, status;
+        const char* oui;
+    } cases[] = {{"0x18", 0, 0, "6945"}, {"12z", 1, 6, ""}, {"-1", 1, 6, ""}};
+    for (const auto& [bitmap, result, status, oui] : cases) {
+        char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE] = {"0", "0x8915", {}, {VOKA_PARAM_ABSENT}};
+        std::snprintf(params[2], VOKA_VALUE_SIZE, "%s", bitmap);
+        EXPECT_EQ(VOKA_do_action(tree.tag(kTlvs.substr(0, kTlvs.size() - 1)), tree.tag(kTlvs + "AddApplicationTLV"),
+                                 params, nullptr),
+                  result)
+            << bitmap;
+        VOKA_status_t last = 0;
+        char message[VOKA_VALUE_SIZE] = {};
+        VOKA_get_last_status(&last, message);
+        EXPECT_EQ(last, status) << bitmap;
+        EXPECT_STREQ(params[3], oui) << bitmap;
+    }
 }
 
 TEST_P(ApplicationTlvs, AnInstanceKeepsItsEntryAcrossGaps) {

@@ -110,10 +110,12 @@ struct Request {
     std::int64_t bitmap;
 };
 
-/// Nothing, with the reason recorded, for a bad parameter.
-std::optional<Request> requested_entry(const Call& call) {
+/// Nothing, with the reason recorded, for a bad parameter. Without an OUI the default goes into the parameters, the
+/// client's among them, so that the saved configuration carries it; a bad bitmap leaves them as given.
+std::optional<Request> requested_entry(Call& call) {
     const auto bitmap = natural_of(call["PriorityBitMap"], "PriorityBitMap");
     if (!bitmap) return std::nullopt;
+    if (!call.given("OUI")) call.put("OUI", kDefaultOui);
     const auto oui = unsigned_of(call["OUI"], INT_MAX, "OUI");
     if (!oui) return std::nullopt;
     const auto selector = call.integer("ProtocolSelector");
@@ -216,8 +218,6 @@ Status handle_apptlv_feature_vars(Node& property, Value& value, Operation operat
 }
 
 Status do_AddApplicationTLV(Call& call) {
-    // The default goes into the parameters, the client's among them, so that the saved configuration carries it.
-    if (!call.given("OUI")) call.put("OUI", kDefaultOui);
     const auto entry = requested_entry(call);
     const auto function = Function::serving(call.context);
     if (!entry || !function) return kFailed;
