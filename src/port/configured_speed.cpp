@@ -73,6 +73,40 @@ Status read_configured_speed(Node& port) {
     return show(port, speed.mode, speed.speed, decimal(configured.dac_cable_length));
 }
 
+/// What a speed request is checked against, each read through its handler.
+struct PortSettings {
+    Value speed, mode, cable_length, interface, force_speeds, negotiated_speeds;
+};
+
+/// The configured three each ask the firmware, as their own gets do; on a virtual function the first one refuses.
+std::optional<PortSettings> read_settings(Node& port, const char* action) {
+    PortSettings settings;
+    Value port_number;
+    const std::pair<const char*, Value*> reads[] = {
+        {"ConfiguredSpeed", &settings.speed},
+        {"Mode", &settings.mode},
+        {"DACCableLength", &settings.cable_length},
+        {"InterfaceType", &settings.interface},
+        {"PortNumber", &port_number},
+    };
+    for (const auto& [name, value] : reads) {
+        if (internal_get_property(port, name, *value) != kSuccess) return std::nullopt;
+    }
+    const Node* force = internal_get_node(port, "ForceSpeedsSupported", Kind::property);
+    if (force == nullptr) {
+        log_error("%s: Failed to get ForceSpeedsSupported node\n", action);
+        return std::nullopt;
+    }
+    const Node* negotiated = internal_get_node(port, "ANSpeedsSupported", Kind::property);
+    if (negotiated == nullptr) {
+        log_error("%s: Failed to get ANSpeedsSupported node\n", action);
+        return std::nullopt;
+    }
+    settings.force_speeds = force->value();
+    settings.negotiated_speeds = negotiated->value();
+    return settings;
+}
+
 /// vNICEnabled of the port's NIC function, and empty for a port without one.
 std::optional<Value> vnic_state(Node& port) {
     if (!Function::of_adapter(port, DriverType::nic)) return std::nullopt;
@@ -89,12 +123,11 @@ bool leads(std::string_view list, std::string_view speed) {
                                [&](std::string_view entry) { return iequals(speed, entry); });
 }
 
-Status check_forced(Node& port, std::string_view speed, std::string_view vnic) {
+Status check_forced(const PortSettings& port, std::string_view speed, std::string_view vnic) {
     if (iequals(vnic, "False")) {
         // Of the fixed speeds that the PHY lists, from the slowest up, only the first two can be forced.
-        const std::string& supported = cached(port, "ForceSpeedsSupported");
-        if (supported.empty()) return kFailed;
-        if (!leads(supported, speed)) return fail(VOKA_STATUS_SET_PORTSPEED_NOT_SUPPORTED);
+        if (port.force_speeds.empty()) return kFailed;
+        if (!leads(port.force_speeds, speed)) return fail(VOKA_STATUS_SET_PORTSPEED_NOT_SUPPORTED);
     }
     // Sending no speed, or one of several, would configure something else than forcing one.
     if (speed.empty()) return fail(VOKA_STATUS_SPEED_REQURIED);
@@ -103,32 +136,27 @@ Status check_forced(Node& port, std::string_view speed, std::string_view vnic) {
 }
 
 /// The PHY lists single speeds; whether it can do a combination of several is for the firmware to say.
-Status check_negotiated(Node& port, std::string_view speed) {
+Status check_negotiated(const PortSettings& port, std::string_view speed) {
     if (speed.empty()) return fail(VOKA_STATUS_SPEED_REQURIED);
-    const std::string& supported = cached(port, "ANSpeedsSupported");
+    const std::string& supported = port.negotiated_speeds;
     if (supported.empty()) return kFailed;
     const bool plausible = contains(supported, ",") || iequals(speed, supported);
     return plausible && speed_code(kNegotiate, speed) ? kSuccess : fail(VOKA_STATUS_SET_PORTSPEED_NOT_SUPPORTED);
 }
 
-Status check_request(const Call& call) {
-    Node& port = call.context;
+Status check_request(const Call& call, const PortSettings& port) {
     const bool force = iequals(call["Mode"], kForce);
-    if (force && cached(port, "InterfaceType") == kSfpPlus && !call.given("DACCableLength")) {
-        return fail(VOKA_STATUS_SPEED_DAC_CABLE);
-    }
-    const auto vnic = vnic_state(port);
+    if (force && port.interface == kSfpPlus && !call.given("DACCableLength")) return fail(VOKA_STATUS_SPEED_DAC_CABLE);
+    const auto vnic = vnic_state(call.context);
     if (!vnic) return kFailed;
     if (force) return check_forced(port, call["Speed"], *vnic);
     return iequals(call["Mode"], kNegotiate) ? check_negotiated(port, call["Speed"]) : kSuccess;
 }
 
 /// The default mode is always sent.
-bool is_configured(const Call& call) {
-    Node& port = call.context;
-    return !iequals(call["Mode"], kDefault) && iequals(call["Mode"], cached(port, "Mode")) &&
-           iequals(call["Speed"], cached(port, "ConfiguredSpeed")) &&
-           iequals(call["DACCableLength"], cached(port, "DACCableLength"));
+bool is_configured(const Call& call, const PortSettings& port) {
+    return !iequals(call["Mode"], kDefault) && iequals(call["Mode"], port.mode) && iequals(call["Speed"], port.speed) &&
+           iequals(call["DACCableLength"], port.cable_length);
 }
 
 Status send_speed(const Function& function, u16 code, int cable_length) {
@@ -157,18 +185,19 @@ Status do_SetPortSpeed(Call& call) {
     const auto function = Function::serving(port);
     if (!function) return kFailed;
     if (function->chip() == Chip::vx2) return fail(VOKA_STATUS_SETSPEED_NOT_SUPPORTED_ON_VX2);
-    if (vm_flag) return fail(VOKA_STATUS_OPERATION_NOT_SUPPORTED_ON_VM);
     // The default mode takes the speed that the adapter keeps, which the client's parameters then show.
     if (iequals(call["Mode"], kDefault)) call.put("Speed", "0");
 
-    const auto cable_length = call.integer_or("DACCableLength", 0);
-    if (!cable_length || read_configured_speed(port) != kSuccess) return kFailed;
-    if (is_configured(call)) return notice(VOKA_STATUS_SPEED_ALREADY_CONFIGURED);
-    if (check_request(call) != kSuccess) return kFailed;
+    const auto settings = read_settings(port, __func__);
+    if (!settings) return kFailed;
+    if (is_configured(call, *settings)) return notice(VOKA_STATUS_SPEED_ALREADY_CONFIGURED);
+    if (check_request(call, *settings) != kSuccess) return kFailed;
 
     const auto code = speed_code(call["Mode"], call["Speed"]);
     if (!code) return fail(VOKA_STATUS_INVALID_VALUE);
-    const bool takes_cable = is_one_of(cached(port, "InterfaceType"), {kSfpPlus, "QSFP_TYPE"});
+    const auto cable_length = call.integer_or("DACCableLength", 0);
+    if (!cable_length) return kFailed;
+    const bool takes_cable = is_one_of(settings->interface, {kSfpPlus, "QSFP_TYPE"});
     return send_speed(*function, *code, takes_cable ? *cable_length : 0);
 }
 

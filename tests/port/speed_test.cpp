@@ -190,6 +190,38 @@ TEST_F(Speed, TheDefaultModeWritesItsSpeedIntoTheClientsParameters) {
     EXPECT_EQ(last_request(1, 57).payload.hex(), "0101000000000000");
 }
 
+// A virtual function's refusal comes with the first reading of the port's settings, after the speed is written.
+TEST_F(Speed, AVirtualFunctionRefusesTheDefaultModeOnceItsSpeedIsWritten) {
+    start("vm");
+    clear_history();
+    char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE] = {"1Gb", "Default", {VOKA_PARAM_ABSENT}};
+    EXPECT_EQ(
+        VOKA_do_action(tree.tag(kPort.substr(0, kPort.size() - 1)), tree.tag(kPort + "SetPortSpeed"), params, nullptr),
+        1);
+    EXPECT_STREQ(params[0], "0");
+    VOKA_status_t status = 0;
+    char message[VOKA_VALUE_SIZE] = {};
+    VOKA_get_last_status(&status, message);
+    EXPECT_EQ(status, 256);
+    EXPECT_THAT(requests(), IsEmpty());
+}
+
+// Mode, ConfiguredSpeed and DACCableLength are each read as their own gets read them, and each refusal stops the set.
+TEST_F(Speed, ASetReadsEachConfiguredSettingWithItsOwnQuery) {
+    start("vx3");
+    clear_history();
+    ASSERT_EQ(set_speed("Force", "10Gb", "1"), succeeded());
+    EXPECT_THAT(requests(1, 134), SizeIs(3));
+    EXPECT_THAT(requests(1, 57), SizeIs(1));
+    for (const unsigned refused : {1, 2, 3}) {
+        clear_history();
+        fail(1, 134, kRefusal).nth(refused);
+        EXPECT_EQ(set_speed("Default", ""), failed(230)) << refused;
+        EXPECT_THAT(requests(1, 134), SizeIs(refused)) << refused;
+        EXPECT_THAT(requests(1, 57), IsEmpty()) << refused;
+    }
+}
+
 TEST_F(Speed, AVx2HasNoConfiguredSpeed) {
     start("vx2");
     expect_values(kPort, {{"Mode", "N/A"}, {"ConfiguredSpeed", "N/A"}, {"FCoELinkSpeed", "10Gb"}});
