@@ -37,11 +37,14 @@ Status do_Beacon(Call& call) {
     if (!enable) return kFailed;
     if (!*enable && *current == "Disabled") return notice(VOKA_STATUS_BEACON_ALREADY_DISABLED);
 
-    if (*enable && !(call.given("BeaconDuration") && call.given("StatusDuration"))) {
-        return fail(VOKA_STATUS_MISSING_PARAMETER);
+    for (const char* duration : {"BeaconDuration", "StatusDuration"}) {
+        if (call.given(duration)) continue;
+        if (*enable) return fail(VOKA_STATUS_MISSING_PARAMETER);
+        // A disable needs no durations; the client's parameters show the ones sent.
+        call.put(duration, "0");
     }
-    const auto beacon_duration = call.integer_or("BeaconDuration", 0);
-    const auto status_duration = call.integer_or("StatusDuration", 0);
+    const auto beacon_duration = call.integer("BeaconDuration");
+    const auto status_duration = call.integer("StatusDuration");
     if (!beacon_duration || !status_duration) return kFailed;
 
     const IOCTL_COMMON_ENABLE_DISABLE_BEACON_PARAMS request{

@@ -154,5 +154,26 @@ TEST_F(PortControls, TheBeaconIsSwitchedWithItsDurations) {
     EXPECT_EQ(beacon("Enabled", "1", "1"), failed(150));
 }
 
+TEST_F(PortControls, ADisableWritesTheDurationsThatItLacksIntoTheClientsParameters) {
+    start("vx3");
+    const struct {
+        const char* beacon_duration;
+        const char* status_duration;
+        const char* sent;
+    } cases[] = {{"", "", "01000000"}, {"7", "", "01000700"}, {"", "9", "01000009"}};
+    for (const auto& [beacon_duration, status_duration, sent] : cases) {
+        ASSERT_EQ(beacon("Enabled", "10", "5"), succeeded());
+        char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE] = {{VOKA_PARAM_ABSENT}, {VOKA_PARAM_ABSENT}, "Disabled"};
+        if (*beacon_duration != '\0') std::snprintf(params[0], VOKA_VALUE_SIZE, "%s", beacon_duration);
+        if (*status_duration != '\0') std::snprintf(params[1], VOKA_VALUE_SIZE, "%s", status_duration);
+        ASSERT_EQ(
+            VOKA_do_action(tree.tag(kPort.substr(0, kPort.size() - 1)), tree.tag(kPort + "Beacon"), params, nullptr),
+            0);
+        EXPECT_STREQ(params[0], *beacon_duration != '\0' ? beacon_duration : "0");
+        EXPECT_STREQ(params[1], *status_duration != '\0' ? status_duration : "0");
+        EXPECT_EQ(last_request(1, 69).payload.hex(), sent);
+    }
+}
+
 }  // namespace
 }  // namespace voka::test
