@@ -58,10 +58,17 @@ std::optional<std::string> get_portspeed(Node& group) {
     return speed_text(port_mbps < kSlowestCappedLink ? port_mbps : scaled_decimal(*cap, kSoftCapUnit).value_or(0));
 }
 
+/// Only the mode in force decides where the shares are: a VX3's configured mode is not read, so its query is not sent.
+std::optional<ChannelModes> mode_in_force(Node& port) {
+    if (get_vx_type(port) != Chip::vx3) return channel_modes(port);
+    const auto current = read_property(port.parent(), "ChannelManagement/CurrentManagementType");
+    return current ? std::optional(ChannelModes{.current = *current}) : std::nullopt;
+}
+
 /// The percentage of a port's speed that its FCoE function may use.
 std::optional<u32> fcoe_share(Node& port) {
     if (const Chip chip = get_vx_type(port); chip == Chip::vx2 || chip == Chip::pellion) return kWholePort;
-    const auto modes = channel_modes(port);
+    const auto modes = mode_in_force(port);
     const auto profile = modes ? VOKA_get_profile(port, modes->bandwidth_profile()) : std::nullopt;
     if (!profile) return std::nullopt;
 

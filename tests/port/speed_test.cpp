@@ -100,6 +100,17 @@ TEST_F(Speed, FcoeGetsItsShareOfThePort) {
     EXPECT_EQ(tree.get(speed), "N/A");
 }
 
+// The mode in force tells which profile holds the share; a VX3's configured mode, in the saved one, is not read.
+TEST_F(Speed, AVx3ReadsOnlyTheModeInForceForItsFcoeShare) {
+    start("vx3");
+    clear_history();
+    EXPECT_EQ(tree.get(kPort + "FCoELinkSpeed"), "10Gb");
+    std::vector<unsigned> profiles;
+    for (const sim::Request& read : requests(1, 164)) profiles.push_back(read.payload.u8(1));
+    EXPECT_THAT(profiles, testing::ElementsAre(2, 0))
+        << "the running profile for the mode, the saved one for the share";
+}
+
 TEST_F(Speed, EveryConfiguredSpeedHasItsCodeAndReadsBack) {
     auto& phy = boot("zephrin").adapter().port(1).state<sim::Phy>();
     phy.auto_speeds = phy.fixed_speeds = 0x2F;
