@@ -9,6 +9,12 @@ using testing::HasSubstr;
 using ProfileTrees = ProfileFixture;
 using ProfileEdits = ProfileFixture;
 
+std::size_t occurrences(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != text.npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
 TEST_F(ProfileTrees, StoredProfilesCountTheirProtocolsOverAllPorts) {
     start("zephrin");
     EXPECT_EQ(column(kProfiles + "Profile", "ProfileId"), (Texts{"16", "17", "20", "24"}));
@@ -82,6 +88,48 @@ TEST_F(ProfileTrees, EachPortHasItsOwnLimitsAndAriHidesRunningFunctions) {
     EXPECT_EQ(column(kActive + "Port", "MaxNICPFCount"), (Texts{"2", "2"}));
 }
 
+TEST_F(ProfileTrees, EachPortReadsTheCensusAndLogsTheLimitItReaches) {
+    start("ryn");
+    ASSERT_EQ(tree.set("VOKADebugLevel", "6"), succeeded());
+    const auto census = [](const sim::Request& request) { return request.payload.u32(0) >> 8 == 4; };
+    // Each port has two functions: its limit stops the walk at the descriptor after the second, of either tree.
+    for (const unsigned limit : {2U, 3U}) {
+        profiles().census.ports = {{.max_functions = limit}, {.max_functions = limit}};
+        const std::size_t at = log_text().size();
+        restart();
+        const std::string written = log_text().substr(at);
+        EXPECT_EQ(occurrences(written, "VOKA_enumerate_profile_port_function:function count > max_pf_count.\n"),
+                  limit == 2 ? 2U : 0U);
+        EXPECT_EQ(occurrences(written, "VOKA_enum_cfg_profile_port_function:function count > max_pf_count.\n"),
+                  limit == 2 ? 2U : 0U);
+        EXPECT_EQ(column(kConfigured + "Port0/Function", "FunctionNumber"), (Texts{"0x0", "0x2"}));
+    }
+
+    EXPECT_EQ(tree.run(kProfiles + "SetProfileId", {{"ProfileId", "16"}}), succeeded(280));
+    EXPECT_EQ(std::ranges::count_if(requests(1, kGetProfile), census), 2);
+    // A profile without ports needs no census.
+    profiles().stored.at(17).ports.clear();
+    fail(1, kGetProfile, sim::kFailed).where(census);
+    EXPECT_EQ(tree.run(kProfiles + "SetProfileId", {{"ProfileId", "17"}}), succeeded(280));
+    EXPECT_EQ(tree.instances(kConfigured + "Port"), std::vector<int>{});
+}
+
+TEST_F(ProfileTrees, AFileThatRefusesItsLockLeavesTheStartWithoutLinesOrAStatus) {
+    boot("ryn");
+    sim::write_file(sim::kRefusedLocksFile, kProfileFile);
+    const Outcome started = try_start();
+    sim::remove_path(sim::kRefusedLocksFile);
+    EXPECT_EQ(started, succeeded());
+    EXPECT_THAT(log_text(), testing::Not(HasSubstr("Failed to update")));
+    EXPECT_EQ(tree.instances(kConfigured + "Port"), std::vector<int>{});
+    EXPECT_FALSE(sim::file_exists(kProfileFile));
+
+    // An action whose rebuild finds the lock refused says why it failed.
+    patch(1, 168, [](sim::Request&) { sim::write_file(sim::kRefusedLocksFile, kProfileFile); });
+    EXPECT_EQ(tree.run(kProfiles + "SetProfileId", {{"ProfileId", "17"}}), failed(319));
+    sim::remove_path(sim::kRefusedLocksFile);
+}
+
 TEST_F(ProfileTrees, OlderChipsHaveNone) {
     start("vx3");
     EXPECT_FALSE(sim::file_exists(kProfileFile));
@@ -144,6 +192,33 @@ TEST_F(ProfileEdits, AGetReadsTheFileAndFallsBackOnTheLastValue) {
     EXPECT_THAT(log_text().substr(before), testing::HasSubstr("cprofile_props[0] = s1,fun_num = (null),"));
 }
 
+TEST_F(ProfileEdits, AGetComparesTheLinesOnlyUpToItsOwn) {
+    boot("ryn").adapter().serial = "S1";
+    start();
+    sim::write_file(kProfileFile,
+                    "X1,0x9,16,None,0x0,iSCSI,N/A\n"
+                    "S1,0x4,16,NPAR,0x0,NIC,Disabled\n"
+                    "S1,0x4,16,NPAR,0x0,NIC+RoCE,Disabled\n"
+                    "S1,0x4,16,NPAR,0x2,iSCSI,N/A\n"
+                    "S1,0x4,16,None,0x1,NIC,Disabled\n"
+                    "S1,0x4,16,None,0x3,iSCSI,N/A\n");
+    ASSERT_EQ(column(kConfigured + "Port0/Function", "FunctionNumber"), (Texts{"0x0", "0x2"}));
+    ASSERT_EQ(column(kConfigured + "Port1/Function", "FunctionNumber"), (Texts{"0x1", "0x3"}));
+    ASSERT_EQ(tree.set("VOKADebugLevel", "6"), succeeded());
+    const std::pair<std::string, std::size_t> cases[] = {
+        {"ProfileId", 2},                 // the adapter's first line
+        {"Port0/Function0/Protocol", 3},  // the second of a NIC function's lines
+        {"Port0/Function1/Protocol", 4},  // a storage function's line
+        {"Port1/MCType", 6},              // a NIC function's only line: the search reads on to the end
+        {"Port1/Function1/Protocol", 6},
+    };
+    for (const auto& [property, compared] : cases) {
+        const std::size_t at = log_text().size();
+        tree.get(kConfigured + property);
+        EXPECT_EQ(occurrences(log_text().substr(at), "VOKA_compare_cprofile_data:"), compared) << property;
+    }
+}
+
 TEST_F(ProfileEdits, RefuseWhatWouldBreakALineOrIsNotSupported) {
     boot("zephrin");
     profiles().capabilities = 0x608;  // NPAR, BraskXMC, BraskFlex
@@ -158,12 +233,6 @@ TEST_F(ProfileEdits, RefuseWhatWouldBreakALineOrIsNotSupported) {
     EXPECT_EQ(sim::read_file(kProfileFile), before);
     EXPECT_EQ(tree.set(kConfigured + "Port0/MCType", "BraskXMC"), succeeded());
     EXPECT_EQ(tree.set(kConfigured + "Port1/MCType", "None"), succeeded());
-}
-
-std::size_t occurrences(std::string_view text, std::string_view part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != text.npos; at = text.find(part, at + part.size())) ++count;
-    return count;
 }
 
 TEST_F(ProfileEdits, FailWhenTheFileDoesNotTakeThem) {

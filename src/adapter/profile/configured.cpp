@@ -11,7 +11,7 @@ namespace {
 
 Status answer_from_file(Node& property, Value& value, ProfileField field) {
     Node& group = property.parent();
-    value = VOKA_get_config_prof_prop(read_profile_lines(group, field), group, field);
+    value = VOKA_get_config_prof_prop(group, field);
     return kSuccess;
 }
 

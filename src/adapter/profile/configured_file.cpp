@@ -87,27 +87,29 @@ bool is_nic(const ProfileLine& line) {
     return is_one_of(line[CPROF_FIELD_PROTOCOL], {"NIC", "NIC+RoCE"});
 }
 
-/// A NIC function with RoCE has two lines, of which the second counts.
-const ProfileLine* line_of_function(const ProfileLines& lines, Node& function) {
-    const ProfileLine* first = nullptr;
-    for (const ProfileLine& line : lines) {
-        if (!describes(line, function)) continue;
-        if (first != nullptr) return is_nic(line) ? &line : first;
-        if (!is_nic(line)) return &line;
-        first = &line;
-    }
-    return first;
-}
-
-const ProfileLine* line_of(const ProfileLines& lines, Node& group, ProfileField field) {
-    if (field == CPROF_FIELD_PROFILE_ID) return lines.empty() ? nullptr : &lines.front();
+/// The search ends at the line that it settles on, so the log shows no comparison past it. The adapter's first line
+/// holds its profile id. A function's line is its first, unless that is a NIC line: a NIC function with RoCE has a
+/// second NIC line, which counts.
+std::optional<ProfileLine> search_line(const Identity& identity, Node& group, ProfileField field) {
     Node* function = function_of(group, field);
-    return function != nullptr ? line_of_function(lines, *function) : nullptr;
+    if (field != CPROF_FIELD_PROFILE_ID && function == nullptr) return std::nullopt;
+    const auto file = kConfiguredProfiles.read();
+    if (!file) return std::nullopt;
+
+    std::optional<ProfileLine> nic;
+    for (const std::string& text : *file) {
+        ProfileLine line = parse_line(text);
+        if (!identity.owns(line) || (function != nullptr && !describes(line, *function))) continue;
+        if (function == nullptr) return line;
+        if (!is_nic(line)) return nic ? nic : line;
+        if (nic) return line;
+        nic = std::move(line);
+    }
+    return nic;
 }
 
-/// A file that cannot take a change: 1, with the last status 319.
-Status refuse_write(Node& node, const char* routine) {
-    log_error("%s:Failed to update %s for %s\n", routine, kConfiguredProfiles.path, get_full_path(node).c_str());
+/// A file that cannot take a change: 1, with the last status 319. The store has logged why.
+Status refuse_write() {
     return fail(VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
 }
 
@@ -173,8 +175,8 @@ bool complain_of_field_edit(SavedFile::Trouble trouble, const Identity& identity
 
 }  // namespace
 
-ProfileLines read_profile_lines(Node& node, std::optional<ProfileField> field) {
-    const auto identity = identity_of(node, field);
+ProfileLines read_profile_lines(Node& node) {
+    const auto identity = identity_of(node);
     if (!identity) return {};
     ProfileLines found;
     for (const std::string& text : kConfiguredProfiles.read().value_or(Lines{})) {
@@ -192,8 +194,12 @@ Status replace_profile_lines(Node& adapter, std::vector<ProfileLines> ports) {
         for (ProfileLines& port : ports) add_port_lines(file, *identity, port, skips_repeats);
         return kSuccess;
     };
+    // The start goes on without the adapter's lines, and an action that needs them says why itself.
+    const KeptStatus kept;
     const Status status = kConfiguredProfiles.edit(rebuild, complain_of_rebuild);
-    return status == kSuccess ? status : refuse_write(adapter, __func__);
+    if (status == kSuccess) return kSuccess;
+    kept.put_back();
+    return VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED;
 }
 
 Status change_profile_lines(Node& adapter, const LineChange& change, SavedFile::Before& before) {
@@ -211,7 +217,7 @@ Status change_profile_lines(Node& adapter, const LineChange& change, SavedFile::
             return kSuccess;
         },
         {}, &before);
-    return status == kSuccess ? status : refuse_write(adapter, __func__);
+    return status == kSuccess ? status : refuse_write();
 }
 
 Status require_writable_profile_file() {
@@ -220,9 +226,11 @@ Status require_writable_profile_file() {
     return fail(VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
 }
 
-const std::string& VOKA_get_config_prof_prop(const ProfileLines& lines, Node& group, ProfileField field) {
+const std::string& VOKA_get_config_prof_prop(Node& group, ProfileField field) {
     const char* property = name_of(kProperties, field);
-    if (const ProfileLine* line = line_of(lines, group, field)) set_prop_val(group, property, (*line)[field]);
+    const auto identity = identity_of(group, field);
+    const auto line = identity ? search_line(*identity, group, field) : std::nullopt;
+    if (line) set_prop_val(group, property, (*line)[field]);
     return cached(group, property);
 }
 
@@ -250,7 +258,7 @@ Status VOKA_set_config_prof_prop(Node& group, ProfileField field, std::string_vi
         },
         complain);
     if (status != kSuccess) {
-        if (found) return refuse_write(group, __func__);
+        if (found) return refuse_write();
         // Without a line the edit lives in the group alone, which a get then shows and SaveProfile sends: a file
         // that could not be locked or written has lost nothing.
         reset_last_status();

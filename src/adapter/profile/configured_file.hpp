@@ -26,12 +26,11 @@ enum ProfileField {
 using ProfileLine = std::array<std::string, CPROF_FIELD_SRIOV + 1>;
 using ProfileLines = std::vector<ProfileLine>;
 
-/// The lines of the adapter that `node` stands below; none when they cannot be read. With a field, `node` is the group
-/// that shows it, and the log tells whose line is looked for.
-ProfileLines read_profile_lines(Node& node, std::optional<ProfileField> field = std::nullopt);
+/// The lines of the adapter that `node` stands below; none when they cannot be read.
+ProfileLines read_profile_lines(Node& node);
 
 /// Makes the lines of `ports`, port by port, the adapter's only ones, at the end of the file. Their serial and bus
-/// numbers are filled in here. A file that cannot be written leaves the last status 319.
+/// numbers are filled in here. Returns 319, with the last status as it was, when the file cannot take them.
 Status replace_profile_lines(Node& adapter, std::vector<ProfileLines> ports);
 
 using LineChange = std::function<void(ProfileLine&)>;
@@ -45,8 +44,9 @@ Status change_profile_lines(Node& adapter, const LineChange& change, SavedFile::
 /// configured one must follow is not sent then.
 Status require_writable_profile_file();
 
-/// Updates the property of `group` that shows `field`, and returns its value. Without a line it keeps the old one.
-const std::string& VOKA_get_config_prof_prop(const ProfileLines& lines, Node& group, ProfileField field);
+/// Updates the property of `group` that shows `field` from the adapter's line in the file, and returns its value.
+/// Without a line it keeps the old one. The log shows each line compared.
+const std::string& VOKA_get_config_prof_prop(Node& group, ProfileField field);
 
 /// Writes `field` in every line of `group`, and then its property; without such a line, the property alone. Returns 1,
 /// with nothing changed, when the file cannot be written (the last status 319), and with the last status 17 for a text

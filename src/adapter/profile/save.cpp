@@ -42,10 +42,12 @@ std::optional<Descriptors> read_functions(const Mailbox& mailbox) {
     return functions;
 }
 
-ConfiguredFunction read_function(const ProfileLines& lines, Node& function) {
-    const std::string& protocol = VOKA_get_config_prof_prop(lines, function, CPROF_FIELD_PROTOCOL);
-    return {read_function_number(function), code_of(kPfTypeNames, iequals(protocol, "NIC+RoCE") ? "RoCE" : protocol),
-            iequals(VOKA_get_config_prof_prop(lines, function, CPROF_FIELD_SRIOV), "Enabled")};
+/// Each field as its handler reads it from the shared file.
+ConfiguredFunction read_function(Node& function) {
+    const std::string protocol = VOKA_get_config_prof_prop(function, CPROF_FIELD_PROTOCOL);
+    const auto number = read_function_number(function);
+    return {number, code_of(kPfTypeNames, iequals(protocol, "NIC+RoCE") ? "RoCE" : protocol),
+            iequals(VOKA_get_config_prof_prop(function, CPROF_FIELD_SRIOV), "Enabled")};
 }
 
 /// A layout without a port, or a port without a function: sending that would disable what is missing.
@@ -58,14 +60,13 @@ std::optional<ConfiguredLayout> read_layout(Node& configured) {
     const Instances ports = instances(configured, "Port");
     if (ports.empty()) return refuse_layout();
 
-    const ProfileLines lines = read_profile_lines(configured);
     ConfiguredLayout layout;
     for (Node& port : ports) {
         const Instances functions = instances(port, "Function");
         if (functions.empty()) return refuse_layout();
-        layout.last_mc_type = VOKA_get_config_prof_prop(lines, port, CPROF_FIELD_MCTYPE);
+        layout.last_mc_type = VOKA_get_config_prof_prop(port, CPROF_FIELD_MCTYPE);
         layout.mc_types.at(port.instance()) = code_of(MC_TYPE_CODES, layout.last_mc_type).value_or(0);
-        for (Node& function : functions) layout.functions.push_back(read_function(lines, function));
+        for (Node& function : functions) layout.functions.push_back(read_function(function));
     }
 
     const auto id = read_property(configured, "ProfileId");

@@ -56,18 +56,28 @@ PortFunction function_from(const ResourceDescriptor& descriptor, const ResourceD
             has_sriov ? name_of(kSriovStates, pcie.get(pcie_desc::sriov_state)) : kNotAvailable};
 }
 
-void add_roce(std::vector<PortFunction>& functions, unsigned number) {
+PortFunction* nic_function(std::vector<PortFunction>& functions, unsigned number) {
     const auto nic = std::ranges::find_if(
         functions, [&](const PortFunction& one) { return one.type == RESC_DESC_NIC && one.number == number; });
-    if (nic != functions.end()) nic->with_roce = true;
+    return nic != functions.end() ? &*nic : nullptr;
 }
 
+/// Once the port has its limit, the walk ends at the next descriptor. Those that follow the last function counted
+/// (the template of its virtual functions, its RoCE) still count, though: without them, SaveProfile would switch the
+/// RoCE off.
 std::vector<PortFunction> functions_on(const Profile& profile, unsigned port, unsigned max_pf_count,
                                        unsigned last_function, const char* routine) {
     std::vector<PortFunction> functions;
     ResourceDescriptor pcie(RESC_DESC_PCIE);
     const ResourceDescriptor* protocol = nullptr;  // the latest, whose port and address an RDMA descriptor shares
     for (const ResourceDescriptor& descriptor : profile.descriptors()) {
+        const bool full = functions.size() >= max_pf_count;
+        const bool of_last = !functions.empty() && descriptor.type() != RESC_DESC_PCIE &&
+                             descriptor.type() != RESC_DESC_PORT && descriptor.pf_number() == functions.back().number;
+        if (full && !of_last) {
+            log_debug("%s:function count > max_pf_count.\n", routine);
+            break;
+        }
         if (descriptor.type() == RESC_DESC_PORT) continue;
         if (descriptor.pf_number() > last_function) break;
         if (descriptor.type() == RESC_DESC_PCIE) {
@@ -78,12 +88,9 @@ std::vector<PortFunction> functions_on(const Profile& profile, unsigned port, un
         if (protocol == nullptr || protocol->link_number() != port || descriptor.is_vf_template()) continue;
 
         if (descriptor.type() == RESC_DESC_RDMA && !functions.empty()) {
-            add_roce(functions, descriptor.pf_number());
-        } else if (functions.size() < max_pf_count) {
+            if (PortFunction* nic = nic_function(functions, descriptor.pf_number())) nic->with_roce = true;
+        } else if (!full) {
             functions.push_back(function_from(descriptor, pcie, protocol->mac()));
-        } else {
-            log_debug("%s:function count > max_pf_count.\n", routine);
-            break;
         }
     }
     return functions;
@@ -97,18 +104,19 @@ std::optional<ResourceDescriptor> limits_of(const Descriptors& census, unsigned 
     return census.empty() ? std::nullopt : std::optional(census.back());
 }
 
-/// `routine` names the walk of one port's functions in the log.
+/// `routine` names the walk of one port's functions in the log. Each port reads the census for its limits, so a
+/// profile without ports needs none.
 std::optional<std::vector<PortLayout>> read_ports(const Mailbox& mailbox, const ProfileQuery& query,
                                                   unsigned last_function, const char* routine) {
     const auto profile = VOKA_get_profile(mailbox, query);
-    const auto census = profile ? VOKA_get_profile(mailbox, kProfileCensus) : std::nullopt;
-    if (!census) return std::nullopt;
+    if (!profile) return std::nullopt;
 
-    const Descriptors census_ports = census->of_type(RESC_DESC_PORT);
     std::vector<PortLayout> ports;
     for (const ResourceDescriptor& port : profile->of_type(RESC_DESC_PORT)) {
+        const auto census = VOKA_get_profile(mailbox, kProfileCensus);
+        if (!census) return std::nullopt;
         const unsigned number = port.get(port_desc::link_number);
-        const auto limits = limits_of(census_ports, number);
+        const auto limits = limits_of(census->of_type(RESC_DESC_PORT), number);
         const unsigned max_pf_count = limits ? limits->get(port_desc::max_pf_count) : 0;
         ports.push_back({name_of(MC_TYPE_CODES, port.get(port_desc::mc_type), "None"), limits,
                          functions_on(*profile, number, max_pf_count, last_function, routine)});
@@ -204,7 +212,10 @@ Status VOKA_get_active_profiles(Node& adapter) {
     return ports && std::ranges::all_of(*ports, add) ? kSuccess : kFailed;
 }
 
-Status VOKA_get_configured_profiles(Node& adapter) {
+namespace {
+
+/// 319, with no last status of its own, when the file does not take the adapter's lines.
+Status build_configured_profile(Node& adapter) {
     const auto function = Function::of_adapter(adapter);
     const auto ids = function ? read_profile_ids(*function) : std::nullopt;
     if (!ids) return kFailed;
@@ -220,18 +231,27 @@ Status VOKA_get_configured_profiles(Node& adapter) {
     };
     const bool built = ports && std::ranges::all_of(*ports, add);
 
-    if (replace_profile_lines(adapter, built ? std::move(lines) : std::vector<ProfileLines>{}) != kSuccess) {
+    if (const Status status = replace_profile_lines(adapter, built ? std::move(lines) : std::vector<ProfileLines>{});
+        status != kSuccess) {
         // The ports would show, and SaveProfile would send, the lines of the layout before this one.
         purge_nodes_within(profile, "Port");
-        return kFailed;
+        return status;
     }
     return built ? kSuccess : kFailed;
+}
+
+}  // namespace
+
+Status VOKA_get_configured_profiles(Node& adapter) {
+    return build_configured_profile(adapter) == kSuccess ? kSuccess : kFailed;
 }
 
 Status rebuild_configured_profile(Node& adapter) {
     if (purge_nodes_within(subgroup(adapter, "ProfileManagement/ConfiguredProfile"), "Port") != kSuccess)
         return kFailed;
-    return VOKA_get_configured_profiles(adapter);
+    const Status status = build_configured_profile(adapter);
+    if (status == VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED) record_unless_said(status);
+    return status == kSuccess ? kSuccess : kFailed;
 }
 
 }  // namespace voka
