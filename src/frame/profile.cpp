@@ -5,12 +5,11 @@
 namespace voka {
 namespace {
 
-/// A VX3 runs one mode on all its ports.
+/// A VX3 runs one mode on all its ports. Both are read, also when the first cannot be.
 std::optional<ChannelModes> adapter_modes(Node& adapter) {
     const auto current = read_property(adapter, "ChannelManagement/CurrentManagementType");
-    if (!current) return std::nullopt;
     const auto configured = read_property(adapter, "ChannelManagement/ConfiguredManagementType");
-    if (!configured) return std::nullopt;
+    if (!current || !configured) return std::nullopt;
     return ChannelModes{*current, *configured};
 }
 
@@ -55,8 +54,10 @@ std::optional<ChannelModes> VOKA_get_zpr_mc_type(Node& port) {
 
     Node* configured = find_instance(subgroup(profiles, "ConfiguredProfile"), "Port", leading_int(*number));
     if (configured == nullptr) return std::nullopt;
+    // Both are read, also when the first cannot be.
     const auto reboot = read_property(profiles, "RebootRequired");
-    if (!reboot || internal_get_property(*configured, "MCType", modes.configured) != kSuccess) return std::nullopt;
+    const Status configured_read = internal_get_property(*configured, "MCType", modes.configured);
+    if (!reboot || configured_read != kSuccess) return std::nullopt;
     modes.reboot_required = iequals(*reboot, "Yes");
     return modes;
 }

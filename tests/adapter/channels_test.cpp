@@ -156,6 +156,42 @@ TEST_F(Channels, ALinkChangeReadsBothBandwidthsFirst) {
     EXPECT_EQ(tree.get(kNic + "LogicalLinkState"), "Enabled");
 }
 
+TEST_F(Channels, ABandwidthChangeReadsTheLpvidFirstOnEveryChannel) {
+    start("zephrin");
+    // The LPVID's handler reads the saved profile, and then the change is built from another read of it.
+    for (const std::string& channel : {kNic, kStorage}) {
+        for (const unsigned failing : {1U, 2U}) {
+            clear_history();
+            fail(1, kGetProfile, sim::kFailed).nth(failing);
+            EXPECT_EQ(qos(channel, "10", "20"), failed(278)) << channel << failing;
+            EXPECT_TRUE(requests(1, kSetProfile).empty());
+            behave();
+        }
+    }
+}
+
+TEST_F(Channels, BothModesAreReadAlsoWhenTheFirstCannotBe) {
+    start("zephrin");
+    ASSERT_EQ(tree.set("VOKADebugLevel", "6"), succeeded());
+    fail(1, 84, sim::kFailed).once();
+    const std::size_t at = log_text().size();
+    EXPECT_EQ(tree.try_get(kNic + "MinBandWidth"), failed(279));
+    // The configured port's type comes from the shared file.
+    EXPECT_THAT(log_text().substr(at), testing::HasSubstr("VOKA_compare_cprofile_data:"));
+}
+
+TEST_F(Channels, AVx3ReadsItsConfiguredTypeAlsoWhenTheCurrentOneCannotBe) {
+    boot("vx3");
+    profiles().capabilities = 0x208;  // NPAR, BraskXMC
+    start();
+    const auto mode_of = [](const sim::Request& request) { return request.payload.u32(0) >> 8; };
+    fail(1, kGetProfile, sim::kFailed).where([&](const sim::Request& request) { return mode_of(request) == 2; });
+    EXPECT_EQ(tree.try_get(kNic + "MinBandWidth"), failed(278));
+    const auto reads = requests(1, kGetProfile);
+    ASSERT_EQ(reads.size(), 2U);
+    EXPECT_EQ(mode_of(reads.back()), 0U);
+}
+
 TEST_F(Channels, RefusedChangesLeaveTheValues) {
     start("zephrin");
     EXPECT_EQ(qos(kNic, "60", "40"), failed(287));

@@ -54,8 +54,12 @@ Status Channel::set_bandwidth(int min, int max) const {
     if (is_platform_mode(modes_.configured)) return record(VOKA_STATUS_CONF_CHANNEL_PARAM_NOT_SUPPORTTED);
     if (min > max) return fail(VOKA_STATUS_MIN_BW_GRT_THAN_MAX_BW);
 
+    // Read on every channel, before the change is built; a NIC's change carries it.
+    const auto lpvid = read_property(*group_, "LPVID");
+    if (!lpvid) return kFailed;
     auto change = begin_change(kSavedProfile);
-    if (!change || keep_lpvid(*change) != kSuccess) return kFailed;
+    if (!change) return kFailed;
+    if (is_nic()) put_vlan(*change, leading_int(*lpvid));
     change->set(protocol_desc::qos_units, 0);
     change->set(change->fields().bw_min, min);
     change->set(change->fields().bw_max, max);
