@@ -102,6 +102,26 @@ TEST_F(SaveProfile, CarriesTheChannelsSettingsOver) {
     }
 }
 
+TEST_F(SaveProfile, LeavesTheChannelsOfAPlatformModeToThePlatform) {
+    start("zephrin");
+    ASSERT_EQ(tree.set(kConfigured + "Port0/MCType", "VCH1"), succeeded());
+    ASSERT_EQ(tree.set(kConfigured + "Port1/MCType", "VCH1"), succeeded());
+    // Without a reboot to announce, the save ends with what putting back the bandwidth left.
+    patch(1, 84, [](sim::Request& request) { request.answer.put_u8(0, 0); });
+    clear_history();
+    EXPECT_EQ(tree.run(kSave), succeeded(285));
+    EXPECT_EQ(requests(1, kSetProfile).size(), 1U);
+    behave();
+
+    // A bandwidth that the firmware does not take back is not the save's failure.
+    tree.set(kConfigured + "Port0/MCType", "NPAR");
+    tree.set(kConfigured + "Port1/MCType", "NPAR");
+    fail(1, kSetProfile, sim::kFailed).after(1);
+    const std::size_t at = log_text().size();
+    EXPECT_EQ(tree.run(kSave), succeeded(304));
+    EXPECT_THAT(log_text().substr(at), testing::Not(testing::HasSubstr("Failed to restore")));
+}
+
 TEST_F(SaveProfile, FailsWithoutHarm) {
     start("full");
     EXPECT_EQ(tree.run("Tarvex1/ProfileManagement/SaveProfile"), failed(303));

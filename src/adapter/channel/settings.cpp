@@ -38,19 +38,23 @@ std::vector<ChannelSettings> VOKA_save_mc_props(Node& port) {
 
 Status VOKA_reset_mc_props(Node& port, std::span<const ChannelSettings> settings) {
     const Instances channels = channels_of(port);
-    const auto modes = channel_modes(port);
-    // On a Ryn, only the profile trees tell whether a link change can be applied at once.
-    const auto link_modes = VOKA_get_zpr_mc_type(port);
-    if (channels.empty() || !modes || !link_modes) return kFailed;
-    if (is_platform_mode(modes->configured)) return kSuccess;
+    if (channels.empty()) return kFailed;
 
     for (std::size_t i = 0; i < channels.size(); ++i) {
-        const Channel channel(channels[i], *modes);
+        // As the ConfigureQoS action does it, with the port's modes as they are now.
+        const auto channel = Channel::of(channels[i]);
         if (i >= settings.size()) {
-            log_debug("%s:status = %d\n", __func__, channel.set_bandwidth(0, 0));
+            log_debug("%s:status = %d\n", __func__, channel ? channel->set_bandwidth(0, 0) : kFailed);
             continue;
         }
-        if (channel.set_bandwidth(settings[i].bw_min, settings[i].bw_max) != kSuccess) return kFailed;
+        if (!channel) return kFailed;
+        if (const Status status = channel->set_bandwidth(settings[i].bw_min, settings[i].bw_max); status != kSuccess) {
+            // In these modes the platform sets the channels up, and there is nothing to put back.
+            return status == VOKA_STATUS_CONF_CHANNEL_PARAM_NOT_SUPPORTTED ? kSuccess : kFailed;
+        }
+        // On a Ryn, only the profile trees tell whether a link change can be applied at once.
+        const auto link_modes = VOKA_get_zpr_mc_type(port);
+        if (!link_modes) return kFailed;
         restore_link(Channel(channels[i], *link_modes), settings[i]);
     }
     return kSuccess;

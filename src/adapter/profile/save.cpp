@@ -109,9 +109,8 @@ Status carry_over(Node& port, const ConfiguredLayout& layout) {
     if (settings.empty()) return kSuccess;
 
     if (rebuild_channels(port) != kSuccess) return kFailed;
-    if (stays_partitioned(port, layout, *active) && VOKA_reset_mc_props(port, settings) != kSuccess) {
-        log_error("%s:Failed to restore the channels of %s\n", __func__, get_full_path(port).c_str());
-    }
+    // What the firmware did not take stays as the rebuild found it.
+    if (stays_partitioned(port, layout, *active)) VOKA_reset_mc_props(port, settings);
     return kSuccess;
 }
 
