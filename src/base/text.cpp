@@ -81,6 +81,10 @@ std::string printable(std::string_view text) {
     return mapped(text, [](char c) { return is_control(c) ? '.' : c; });
 }
 
+std::string printable_line(std::string_view text) {
+    return mapped(text, [](char c) { return is_control(c) && c != '\t' ? '.' : c; });
+}
+
 std::string_view trim(std::string_view text) {
     const std::size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return "";

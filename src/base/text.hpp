@@ -28,6 +28,8 @@ std::string to_upper(std::string_view text);
 std::string replace_all(std::string_view text, char from, char to);
 /// `text` with a point for each control character: safe to log.
 std::string printable(std::string_view text);
+/// The same, but a tab stays a tab: a line of a listing or a file, logged as it was read.
+std::string printable_line(std::string_view text);
 
 // These return views of `text`, which must outlive them.
 std::string_view trim(std::string_view text);

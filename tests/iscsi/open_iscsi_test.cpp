@@ -632,7 +632,7 @@ TEST_F(OpenIscsi, EachStepLogsItsOwnLinesUnderItsOwnName) {
          {"VOKA_op_iscsi_check_session:cmd = iscsiadm -m session -P1", "VOKA_op_iscsi_login:status = 0",
           "VOKA_op_iscsi_login:cmd = iscsiadm -m node -I " + iface + " -T " + kDisk0 + " -p 192.0.2.10:3260 -l",
           "VOKA_op_get_session_details:cmd = iscsiadm -m session -r 1 -P3",
-          "buffer = .Persistent Portal: 192.0.2.10:3260,0", "Persistent Portal =  192.0.2.10",
+          "buffer = \tPersistent Portal: 192.0.2.10:3260,0", "Persistent Portal =  192.0.2.10",
           "VOKA_op_get_session_attribs:tgt_ip = 192.0.2.10,dest_ip = 192.0.2.10",
           "VOKA_op_get_session_attribs:tgt_port = 3260", "SID =  1", " flag_chap = 1, flag_tgt = 0 and flag_ini = 0",
           "VOKA_op_initialize_luns:isid = 1", "VOKA_op_get_all_luns:status = 0"}},
@@ -673,20 +673,25 @@ TEST_F(OpenIscsi, EachStepLogsItsOwnLinesUnderItsOwnName) {
           listing + "cmd = iscsiadm -m discovery -I " + iface + " -P3", listing + "target_type = 0",
           listing + "flag = 1 f_delimiter = SENDTARGETS: l_delimiter = iSNS:",
           listing + "buffer = DiscoveryAddress: 192.0.2.10,3260", listing + "buffer = Target: iqn.2000-01.test:disk1",
+          listing + "buffer = \tPortal: 192.0.2.10:3260,1", listing + "buffer = \t\tIface Name: " + iface,
           listing + "Iface Name = " + iface + " and iface = " + iface, "INFO:" + listing + "iface matched",
           listing + "Adding Target with target_name = iqn.2000-01.test:disk1",
           listing + "Adding TargetPortal with target_ip = 192.0.2.10, port = 3260 and tag = 1",
           listing + "buffer = iSNS:"}},
+        {"targets are discovered again",
+         [&] { tree.run(kInitiator + "Discovery/SendTargetPortal0/DiscoverTargets"); },
+         {listing + "Adding TargetPortal with target_ip = 192.0.2.10, port = 3260 and tag = 1",
+          "INFO:VOKA_add_target_into_file:found duplicate_target"}},
         {"iSNS servers are listed",
          [&] { refresh(kFunction + "iSNS/"); },
          {"VOKA_get_all_op_isns:flag = 0 f_delimiter = iSNS: l_delimiter = STATIC:",
           "VOKA_get_all_op_isns:buffer = No targets found."}},
         {"the initiator is renamed",
          [&] {
-             sim::write_file(kNameFile, "# InitiatorName= names it\nInitiatorName=iqn.a\n");
+             sim::write_file(kNameFile, "# InitiatorName=\tnames it\nInitiatorName=iqn.a\n");
              tree.set(kInitiator + "InitiatoriSCSIName/InitiatoriSCSIName", "iqn.b");
          },
-         {file + "# InitiatorName= names it.", file + "InitiatorName=iqn.a."}},
+         {file + "# InitiatorName=\tnames it.", file + "InitiatorName=iqn.a."}},
     };
     for (const Case& each : cases) {
         const std::size_t from = log_text().size();

@@ -40,7 +40,7 @@ Status VOKA_op_set_intr_name(std::string_view name) {
     const std::string name_line = std::string(kNameKey).append(name);
     return SavedFile{kInitiatorNameFile, kTemporaryFile, file.st_mode & ACCESSPERMS}.edit([&](Lines& content) {
         for (const std::string& line : content)
-            log_debug("%s: str = %s.\n", "VOKA_op_set_intr_name", printable(line).c_str());
+            log_debug("%s: str = %s.\n", "VOKA_op_set_intr_name", printable_line(line).c_str());
         const auto holds_name = [](const std::string& line) { return name_in(line).has_value(); };
         if (std::ranges::none_of(content, holds_name)) content.push_back(name_line);
         std::ranges::replace_if(content, holds_name, name_line);

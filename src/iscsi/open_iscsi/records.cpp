@@ -60,7 +60,7 @@ public:
             const std::string_view line = lines_[number];
             const auto opened = section_opened_by(line);
             if (line.empty() || opened == passing_.skipped) continue;
-            log_debug("%s:buffer = %s\n", routine_, printable(line).c_str());
+            log_debug("%s:buffer = %s\n", routine_, printable_line(line).c_str());
             ended_ = opened == passing_.end;
             return number;
         }
@@ -77,19 +77,7 @@ private:
     bool ended_ = false;
 };
 
-/// Target names with the portals that have a saved line, so that a long listing reads the file only once.
-using SavedPortals = std::set<std::pair<std::string, Portal>>;
-
-SavedPortals saved_portals(Node& lhba) {
-    SavedPortals portals;
-    for (const SavedTarget& saved : saved_targets(lhba).value_or(std::vector<SavedTarget>{})) {
-        portals.emplace(saved.name, saved.portal);
-    }
-    return portals;
-}
-
-Status bring_in(const char* routine, Node& lhba, const DiscoveryListing::Record& listed, TargetType type,
-                const SavedPortals& saved) {
+Status bring_in(const char* routine, Node& lhba, const DiscoveryListing::Record& listed, TargetType type) {
     Node* target = find_target(lhba, listed.target_name);
     if (target == nullptr) {
         log_debug("%s:Adding Target with target_name = %s\n", routine, listed.target_name.c_str());
@@ -107,7 +95,8 @@ Status bring_in(const char* routine, Node& lhba, const DiscoveryListing::Record&
         log_error("%s:failed to add target portal\n", routine);
         return kFailed;
     }
-    return saved.contains({name_of_target(*target), portal}) ? kSuccess : VOKA_add_target_into_file(*target, portal);
+    // The file tells whether the portal has its line already, and the log says so.
+    return VOKA_add_target_into_file(*target, portal);
 }
 
 }  // namespace
@@ -195,7 +184,7 @@ Status VOKA_get_all_op_isns(Node& iscsi_phba) {
         } else if (opened == Section::manual) {
             break;
         } else if (in_section && !line.empty()) {
-            log_debug("%s:buffer = %s\n", __func__, printable(line).c_str());
+            log_debug("%s:buffer = %s\n", __func__, printable_line(line).c_str());
         }
     }
 
@@ -223,7 +212,6 @@ Status VOKA_list_op_iscsi_targets(Node& lhba, TargetListing wanted) {
 
     const DiscoveryListing listing = parse_discovery_listing(*output);
     const auto all = lines(*output);
-    const SavedPortals saved = saved_portals(lhba);
     auto record = listing.records.begin();
     std::size_t next = 0;
     const std::size_t pass_count = wanted == TargetListing::all ? 2 : 1;
@@ -240,7 +228,7 @@ Status VOKA_list_op_iscsi_targets(Node& lhba, TargetListing wanted) {
             log_info("%s:iface matched\n", __func__);
             if (!is_safe_target_name(listed.target_name) || listed.target_name.size() > kMaxValueLength) {
                 log_error("%s: Skipping the target %s\n", __func__, printable(listed.target_name).c_str());
-            } else if (bring_in(__func__, lhba, listed, passing.type, saved) != kSuccess) {
+            } else if (bring_in(__func__, lhba, listed, passing.type) != kSuccess) {
                 return kFailed;
             }
         }

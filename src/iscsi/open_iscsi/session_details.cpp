@@ -152,14 +152,14 @@ void log_attributes(const std::string& text, const Portal& portal, Node& connect
             std::ranges::find_if(kAttributes, [&](std::string_view sought) { return contains(line, sought); });
         if (name == std::end(kAttributes)) continue;
         const std::string value = attribute_value(*name, line);
-        log_debug("buffer = %s\n", printable(line).c_str());
+        log_debug("buffer = %s\n", printable_line(line).c_str());
         log_debug("%s = %s\n", std::string(*name).c_str(), printable(value).c_str());
         if (!name->ends_with("Portal")) continue;
 
         const bool persistent = *name == "Persistent Portal";
         const std::string rest(line.substr(line.find(':') + 1));
         log_debug("%s:temp = %s\n", kRoutine, printable(value).c_str());
-        log_debug("%s:ptr = %s and session_attribs = %s\n", kRoutine, printable(rest).c_str(),
+        log_debug("%s:ptr = %s and session_attribs = %s\n", kRoutine, printable_line(rest).c_str(),
                   std::string(*name).c_str());
         const std::string shown =
             cached(connection, persistent ? "DestinationIPAddress" : "RedirectedDestinationIPAddress");
