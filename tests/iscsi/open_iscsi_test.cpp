@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "host/tool.hpp"
 #include "iscsi/open_iscsi/open_iscsi.hpp"
 #include "sim/channel/message.hpp"
 #include "sim/firmware/initiator.hpp"
@@ -460,6 +461,34 @@ TEST_F(OpenIscsi, ARefreshOfAllTargetsEndsAtATargetWithoutPortals) {
                   *internal_get_node_path("ROOT/" + kInitiator.substr(0, kInitiator.size() - 1), Kind::group)),
               1);
     EXPECT_THAT(tree.instances(kInitiator + "Target1/Session"), IsEmpty());
+}
+
+TEST_F(OpenIscsi, ARefreshOfOneTargetFailsWhenItsLastPortalHasNoSession) {
+    start("open-iscsi");
+    add_and_log_in();
+    storage().find(kDisk0)->portals.push_back({"192.0.2.11"});
+    ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}), succeeded());
+    const auto group = [](const std::string& path) {
+        return internal_get_node_path("ROOT/" + path.substr(0, path.size() - 1), Kind::group);
+    };
+    // Each as if it were a call of its own, which asks iscsiadm again.
+    const auto update_target = [&] {
+        forget_queries();
+        return VOKA_per_target_session_update(*group(kTarget));
+    };
+
+    // The walk over all targets passes over a portal without a session; the walk over one reports it.
+    EXPECT_EQ(update_target(), 1);
+    EXPECT_EQ(VOKA_list_op_sessions_luns(*group(kInitiator)), 0);
+    EXPECT_THAT(tree.instances(kTarget + "Session"), ElementsAre(0));
+    ASSERT_EQ(log_in("192.0.2.11"), succeeded());
+    EXPECT_EQ(update_target(), 0);
+
+    // With no session running at all, the target's are removed, and that is no failure.
+    daemon().log_out(1);
+    daemon().log_out(2);
+    EXPECT_EQ(update_target(), 0);
+    EXPECT_THAT(tree.instances(kTarget + "Session"), IsEmpty());
 }
 
 TEST_F(OpenIscsi, ASessionThatCannotBeFoundInOpenIscsiHasNothingToShow) {

@@ -20,9 +20,9 @@ Status show_luns_of(Node& session, const SessionSnapshot& snapshot) {
     return VOKA_op_initialize_luns(session, snapshot);
 }
 
-/// The result of the target's last portal. A target without portals ends a walk over the targets: nothing.
-/// The target is left with the LUNs of the session on its last portal.
-std::optional<Status> update_target(Node& target, const SessionSnapshot& snapshot) {
+/// The result of the target's last portal, which is `without_session` when it has none running. A target without
+/// portals ends a walk over the targets: nothing. The target is left with the LUNs of the session on its last portal.
+std::optional<Status> update_target(Node& target, const SessionSnapshot& snapshot, Status without_session) {
     for (Node& session : instances(target, "Session")) {
         if (!has_ended(session, snapshot)) continue;
         purge_nodes_within(target, "LUN");
@@ -37,14 +37,16 @@ std::optional<Status> update_target(Node& target, const SessionSnapshot& snapsho
         const Portal portal = Portal::of(group);
         Node* session = find_session(target, portal);
         const SessionOrigin origin = session != nullptr ? origin_of(*session) : SessionOrigin::library;
-        status = kSuccess;
-        if (snapshot.find(target, portal, origin) == nullptr) continue;
+        if (snapshot.find(target, portal, origin) == nullptr) {
+            status = without_session;
+            continue;
+        }
 
         if (session == nullptr) session = VOKA_op_setup_session(target);
-        if (session == nullptr || VOKA_op_update_session_details(*session, portal, snapshot) != kSuccess ||
-            show_luns_of(*session, snapshot) != kSuccess) {
-            status = kFailed;
-        }
+        const bool shown = session != nullptr &&
+                           VOKA_op_update_session_details(*session, portal, snapshot) == kSuccess &&
+                           show_luns_of(*session, snapshot) == kSuccess;
+        status = shown ? kSuccess : kFailed;
     }
     return status;
 }
@@ -68,7 +70,7 @@ Status VOKA_list_op_sessions_luns(Node& lhba) {
     const SessionSnapshot snapshot(__func__);
     Status status = kSuccess;
     for (Node& target : targets) {
-        const auto updated = update_target(target, snapshot);
+        const auto updated = update_target(target, snapshot, kSuccess);
         if (!updated) return kFailed;
         status = *updated;
     }
@@ -76,7 +78,8 @@ Status VOKA_list_op_sessions_luns(Node& lhba) {
 }
 
 Status VOKA_per_target_session_update(Node& target) {
-    return update_target(target, SessionSnapshot(__func__)).value_or(kFailed);
+    // One target's walk tells whether its last portal has a session.
+    return update_target(target, SessionSnapshot(__func__), kFailed).value_or(kFailed);
 }
 
 Status VOKA_op_refresh_session_attribs(Node& session) {
