@@ -37,7 +37,7 @@ Status use_server_source(Node& isns, Node& action, Node& lhba, DISCOVERY_PARAMS 
     if (status != kSuccess && status != VOKA_STATUS_DEST_HOST_UNREACHABLE) return status;
 
     if (status != kSuccess) notice(status);
-    return get_all_isns(isns, &action);
+    return get_all_isns(isns, &action, iscsi_function(lhba));
 }
 
 void put_first_server(MGMT_ISNS_PARAMS& settings, const MGMT_PORTAL& server) {

@@ -196,9 +196,10 @@ Status VOKA_get_all_op_isns(Node& iscsi_phba) {
         const auto has_address = [&](Node& server) { return Portal::of(server).address() == listed.address(); };
         if (std::ranges::any_of(instances(isns, "iSNSServer"), has_address)) continue;
         Node* server = initialize_iSNSServer(isns);
-        if (server == nullptr) return kFailed;
-        set_prop_val(*server, "IPAddress", listed.address());
-        set_prop_val(*server, "PortNumber", listed.port());
+        if (server == nullptr || internal_set_property(*server, "IPAddress", listed.address()) != kSuccess ||
+            internal_set_property(*server, "PortNumber", listed.port_text()) != kSuccess) {
+            return kFailed;
+        }
     }
     return kSuccess;
 }

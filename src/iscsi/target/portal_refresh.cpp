@@ -14,11 +14,14 @@
 namespace voka {
 
 Status get_all_isns(Node& isns, Node* action) {
+    return get_all_isns(isns, action, iscsi_function(isns));
+}
+
+Status get_all_isns(Node& isns, Node* action, const Function& function) {
     if (OPEN_ISCSI_DRIVER_LOADED) return VOKA_get_all_op_isns(isns.parent());
 
     DISCOVERY_PARAMS parameters{};
-    const Status status = read_discovery_params(iscsi_function(isns), parameters);
-    if (status != kSuccess) return status;
+    if (const Status status = read_discovery_params(function, parameters); status != kSuccess) return status;
     if (parameters.isns_param.srv_count == 0) return purge_nodes_within(isns, "iSNSServer");
 
     const MGMT_ISNS_SERVER& first = parameters.isns_param.srv_list[0];
@@ -31,8 +34,11 @@ Status get_all_isns(Node& isns, Node* action) {
     const Call origin{isns, *action, {server.address(), server.port_text()}};
     Node* group = initialize_iSNSServer(isns, &origin);
     if (group == nullptr) return kFailed;
-    set_prop_val(*group, "IPAddress", server.address());
-    return set_prop_val(*group, "PortNumber", server.port());
+    // A server is shown whole or not at all.
+    Status status = internal_set_property(*group, "IPAddress", server.address());
+    if (status == kSuccess) status = internal_set_property(*group, "PortNumber", server.port_text());
+    if (status != kSuccess) delete_node(*group);
+    return status;
 }
 
 Status group_iSNS(Node& isns) {
