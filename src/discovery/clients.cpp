@@ -99,11 +99,12 @@ bool host_changed() {
         log_error("%s:There is change in NICLogicalHBA.\n", kRoutine);
         return true;
     }
-    return VOKA_backend_client_bdf("iSCSIPhysicalHBA") || VOKA_backend_client_bdf("NICPhysicalHBA");
+    if (VOKA_backend_client_bdf("iSCSIPhysicalHBA")) return true;
+    VOKA_refresh_backend_client_iscsi_tgts();
+    return VOKA_backend_client_bdf("NICPhysicalHBA");
 }
 
 Status resume_for_client() {
-    VOKA_refresh_backend_client_iscsi_tgts();
     if (voka_glob.nic.empty()) return voka_glob.iscsi.empty() ? fail(VOKA_STATUS_NO_CONTROLLER) : kSuccess;
     if (adapters().empty()) return kFailed;
     for (const Function& nic : all_functions("NICPhysicalHBA")) {

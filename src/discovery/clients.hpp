@@ -9,10 +9,11 @@ namespace voka {
 bool nic_count_changed();
 
 /// Detects all functions anew, which also opens their drivers. True when the tree no longer describes the host, and
-/// must be rebuilt before it is used.
+/// must be rebuilt before it is used. Between the iSCSI functions' comparison and the NIC functions' it shows the
+/// targets' default timeouts again, on each tree that the iSCSI functions still match.
 bool host_changed();
 
-/// Refreshes what may have changed since the last client: the targets' timeouts, and the interfaces' names and ports.
+/// Refreshes the interfaces' names and ports, which may have changed since the last client.
 /// Returns 1 with the last status 18 when the host has no function.
 Status resume_for_client();
 

@@ -80,6 +80,22 @@ TEST_F(Clients, TheLogSaysWhatChangedUnderTheClientsStart) {
     for (const std::string& entry : expected) EXPECT_THAT(log, testing::Contains(entry));
 }
 
+TEST_F(Clients, TheTargetsTimeoutsAreShownOnceTheIscsiFunctionsAndBeforeTheNicFunctionsAreCompared) {
+    start("vx3");
+    ASSERT_EQ(tree.run("Tarvex0/iSCSIPhysicalHBA0/LogicalHBA0/AddTarget",
+                       {{"TargetName", "iqn.2000-01.test:disk0"}, {"IPAddress", "192.0.2.10"}}),
+              succeeded());
+    ASSERT_EQ(tree.run("Tarvex0/iSCSIPhysicalHBA0/LogicalHBA0/Target0/Logout", {{"InstanceNumber", "0"}}), succeeded());
+    EXPECT_EQ(rebuilds_for_a_client(), 0U);
+
+    // Each function's attributes are compared, and the target without a session reads its default timeout.
+    std::vector<sim::Route> routes;
+    for (const sim::Request& request : requests(1, 32)) routes.push_back(request.route);
+    std::vector<sim::Route> expected(adapter().functions_of(sim::Protocol::iscsi).size() + 1, sim::Route::iscsi);
+    expected.resize(expected.size() + adapter().functions_of(sim::Protocol::nic).size(), sim::Route::nic);
+    EXPECT_EQ(routes, expected);
+}
+
 TEST_F(Clients, AnAdapterWithoutNicFunctionsDoesNotHideTheNext) {
     for (sim::Function* function : boot("full").adapter().functions_of(sim::Protocol::nic)) function->present = false;
     publish();
