@@ -27,6 +27,8 @@ std::string name_in(const char (&field)[kIscsiNameSize]) {
     return text_of(field).substr(0, kIscsiNameSize - 1);
 }
 
+/// A portal that the target has, or that is listed twice, stays one TargetPortal: the saved line and the firmware's
+/// login are the portal's, and a second group would take them with it when deleted.
 bool add_portals(Node& target, const ReportedTarget& reported) {
     return std::ranges::all_of(reported.portals, [&](const TaggedPortal& entry) {
         return ensure_portal(target, entry.portal, decimal(entry.group_tag)) != nullptr;

@@ -165,6 +165,16 @@ TEST_F(SendTargets, AVxHolds128Targets) {
     EXPECT_EQ(add_target("iqn.one.more"), failed(175));
 }
 
+TEST_F(SendTargets, AnAddressListedTwiceForANewTargetIsOnePortal) {
+    start_with_portal("ryn");
+    // Two instances of one portal would share its saved line: deleting either would take the other's.
+    storage().targets[0].portals = {{"192.0.2.10", 3260, 1}, {"192.0.2.10", 3260, 2}, {"192.0.2.11", 3261}};
+    EXPECT_EQ(discover(), succeeded());
+    EXPECT_EQ(tree.instances(kTarget + "TargetPortal"), (std::vector<int>{0, 1}));
+    EXPECT_EQ(tree.get(kTarget + "TargetPortal0/PortalGroupTag"), "1");
+    EXPECT_EQ(tree.get(kTarget + "TargetPortal1/TargetIPAddress"), "192.0.2.11");
+}
+
 TEST_F(SendTargets, UnsafeNamesAndEntriesPastTheBufferAreSkipped) {
     start_with_portal("ryn");
     storage().targets[0].name = "iqn.a,b";
