@@ -149,10 +149,11 @@ private:
         for (std::size_t i = 0; i < length(); ++i) {
             store(image_, (offset() + i) * sizeof(u32), le32(segment_[kPrefix + i]));
         }
-        // The segment at offset 0 carries the header, which is no data.
+        // The segment at offset 0 carries the header, which is no data. Only a whole header tells the answer's
+        // length: before it, even an answer that seems to be over is not complete.
         const bool first = offset() == 0;
         received_ += first ? length() - std::min<std::size_t>(length(), words_in(kMailboxHeaderSize)) : length();
-        if (first) {
+        if (first && length() >= words_in(kMailboxHeaderSize)) {
             has_header_ = true;
             log_debug("%s:response_len = %d\n", kReceiver, static_cast<int>(announced()));
         }

@@ -84,6 +84,28 @@ TEST_F(ConfigSpace, ADamagedAnswerFailsAndTheNextCommandWorks) {
     }
 }
 
+TEST_F(ConfigSpace, AnAnswerWhoseFirstSegmentHoldsLessThanTheHeaderIsUnanswered) {
+    for (const bool alone : {true, false}) {
+        for (std::size_t words = 0; words < 4; ++words) {
+            SCOPED_TRACE(std::to_string(words) + (alone ? " words alone" : " words, then the other segments"));
+            const auto cut_header = [&](Segments& segments) {
+                sim::Words first{static_cast<u32>(words), 0};
+                const auto data = segments[0].begin() + 2;
+                first.insert(first.end(), data, data + static_cast<std::ptrdiff_t>(words));
+                first.push_back(sim::mailbox_crc(first));
+                if (alone) segments.clear();
+                if (!alone) segments.erase(segments.begin());
+                segments.insert(segments.begin(), first);
+            };
+            const std::size_t logged = log_text().size();
+            EXPECT_EQ(exchange(cut_header), kFailed);
+            EXPECT_EQ(payload, sim::Bytes(kSize, 0x5E));
+            EXPECT_THAT(log_text().substr(logged), HasSubstr("csii_response:ACTS and ARTS bits are zero.\n"));
+            EXPECT_EQ(exchange(), kSuccess);
+        }
+    }
+}
+
 TEST_F(ConfigSpace, AnAdapterThatNeverListensTimesOut) {
     sim::model().mailbox.clear_to_send = false;
     EXPECT_EQ(exchange(), kFailed);
