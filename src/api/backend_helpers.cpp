@@ -37,8 +37,13 @@ node* get_matchnode_by_propvalue(node* parent_node, const char* group_name, cons
     if (parent_node == nullptr || group_name == nullptr || prop_name == nullptr || match_value == nullptr) {
         return nullptr;
     }
-    return guarded(static_cast<Node*>(nullptr), [&] {
-        return voka::get_matchnode_by_propvalue(*node_of(parent_node), group_name, prop_name, match_value);
+    return guarded(static_cast<Node*>(nullptr), [&]() -> Node* {
+        // The property may be named by a path, and is compared with a value: both are read as values are.
+        const auto type = name_in(group_name);
+        const auto property = text_in(prop_name);
+        const auto value = text_in(match_value);
+        if (!type || !property || !value) return nullptr;
+        return voka::get_matchnode_by_propvalue(*node_of(parent_node), *type, *property, *value);
     });
 }
 

@@ -30,6 +30,14 @@ inline std::optional<std::string> text_in(const char* buffer) {
     return std::string(buffer, length);
 }
 
+/// A name in a client's text, read no further than a display name can reach; nothing for a longer one, which would
+/// match no node.
+inline std::optional<std::string_view> name_in(const char* name) {
+    const std::size_t length = strnlen(name, VOKA_NAME_SIZE);
+    if (length == VOKA_NAME_SIZE) return std::nullopt;
+    return std::string_view(name, length);
+}
+
 /// Writes as much of `text` as fits a client's buffer, and a terminator.
 inline void copy_out(std::string_view text, char* buffer, std::size_t size = VOKA_VALUE_SIZE) {
     buffer[text.copy(buffer, size - 1)] = '\0';

@@ -54,8 +54,9 @@ void describe(const Parameter& parameter, VOKA_param& record) {
 
 VOKA_status_t VOKA_get_node_tag(node_tag_t parent, const char* name, node_tag_t* tag, int type) {
     return browse(parent, {name, tag}, [&](Node& group) {
-        if (!is_type(type) || group.kind() != Kind::group) return kFailed;
-        const Node* child = internal_get_node(group, name, static_cast<Kind>(type));
+        const auto wanted = name_in(name);
+        if (!is_type(type) || group.kind() != Kind::group || !wanted) return kFailed;
+        const Node* child = internal_get_node(group, *wanted, static_cast<Kind>(type));
         if (child == nullptr) return kFailed;
         *tag = child->tag();
         return kSuccess;
@@ -129,7 +130,9 @@ VOKA_status_t VOKA_get_valid_instances(node_tag_t parent, const char* name, int*
         const Node& group = node.resolved();
         if (group.kind() != Kind::group) return kFailed;
         *count = 0;
-        for (const Node* instance : group.run_of(name)) instance_array[(*count)++] = instance->instance();
+        const auto type = name_in(name);
+        if (!type) return kSuccess;
+        for (const Node* instance : group.run_of(*type)) instance_array[(*count)++] = instance->instance();
         return kSuccess;
     });
 }
@@ -139,8 +142,10 @@ const VOKA_param* voka_internal_get_param(::node* action, const char* param_name
     return guarded<const VOKA_param*>(nullptr, [&]() -> const VOKA_param* {
         // The public record is 2 KB, so it is made only for the parameters that somebody asks for.
         static std::map<const Parameter*, VOKA_param> records;
+        const auto wanted = name_in(param_name);
+        if (!wanted) return nullptr;
         for (const Parameter& parameter : node_of(action)->descriptor().parameters) {
-            if (!iequals(parameter.name, param_name)) continue;
+            if (!iequals(parameter.name, *wanted)) continue;
             describe(parameter, records[&parameter]);
             return &records[&parameter];
         }

@@ -154,10 +154,14 @@ void save_node(::node* node, FILE* fp, unsigned int flags) {
 VOKA_status_t restore_hm(FILE* fp) {
     return guarded([&] {
         while (const auto line = fp != nullptr ? voka_get_line(fp) : std::nullopt) {
-            const Fields fields = split(*line, '|');
-            if (fields[0] == "GROUP" && fields.size() >= 4) replay_group(fields);
-            if (fields[0] == "PROPERTY" && fields.size() >= 3) replay_property(fields);
-            if (fields[0] == "SYMLINK" && fields.size() >= 4) replay_link(fields);
+            // A handler that fails, even by an exception, leaves the lines after its own to be replayed.
+            guarded([&] {
+                const Fields fields = split(*line, '|');
+                if (fields[0] == "GROUP" && fields.size() >= 4) replay_group(fields);
+                if (fields[0] == "PROPERTY" && fields.size() >= 3) replay_property(fields);
+                if (fields[0] == "SYMLINK" && fields.size() >= 4) replay_link(fields);
+                return kSuccess;
+            });
         }
         return kSuccess;
     });

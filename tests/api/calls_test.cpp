@@ -1,5 +1,6 @@
 // The public calls, on a tree without adapters.
 #include <cstring>
+#include <memory>
 
 #include "tree/toy_tree.hpp"
 #include "voka/backend_api.h"
@@ -260,6 +261,43 @@ TEST_F(PublicCalls, TheReplayPassesOverWhatItCannotUse) {
     EXPECT_EQ(get_first_instance(shelf(), "Box"), nullptr);
     EXPECT_EQ(cached(shelf(), "Authentication/TargetSecret"), std::string(255, 's'));
     EXPECT_EQ(cached(shelf(), "Width"), "1") << "an unfinished line";
+}
+
+TEST_F(PublicCalls, AnExceptionEndsOnlyItsOwnLineOfTheReplay) {
+    replay(
+        "GROUP|x|ROOT/Shelf|ROOT/Shelf/AddBox|a\n"
+        "GROUP|x|ROOT/Shelf/Box0|ROOT/Shelf/Box0/Shatter\n"
+        "PROPERTY|ROOT/Shelf/Width|5\n");
+    EXPECT_EQ(cached(at("Shelf/Box0"), "Label"), "a");
+    EXPECT_EQ(cached(shelf(), "Width"), "5");
+}
+
+// A name longer than any node's is read no further than a node's name can reach, and matches nothing.
+TEST_F(PublicCalls, ANameIsReadNoFurtherThanAnyNodesName) {
+    add("Box");
+    const auto unterminated = [](std::size_t size, const char* start) {
+        auto text = std::make_unique<char[]>(size);
+        std::fill_n(text.get(), size, 'x');
+        std::copy_n(start, std::strlen(start), text.get());
+        return text;
+    };
+    const auto name = unterminated(40, "Box");
+    node_tag_t found = -1;
+    EXPECT_EQ(VOKA_get_node_tag(tag("Shelf"), name.get(), &found, NODE_TYPE_ANY), 1);
+    int numbers[8] = {};
+    int count = -1;
+    EXPECT_EQ(VOKA_get_valid_instances(tag("Shelf"), name.get(), numbers, &count), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(voka_internal_get_param(&at("Shelf/AddBox"), name.get()), nullptr);
+
+    const auto long_text = unterminated(300, "");
+    EXPECT_EQ(get_matchnode_by_propvalue(&shelf(), name.get(), "Label", ""), nullptr);
+    EXPECT_EQ(get_matchnode_by_propvalue(&shelf(), "Box", long_text.get(), ""), nullptr);
+    EXPECT_EQ(get_matchnode_by_propvalue(&shelf(), "Box", "Label", long_text.get()), nullptr);
+    EXPECT_EQ(get_matchnode_by_propvalue(&shelf(), "Box", "Label", ""), &at("Shelf/Box0"));
+
+    EXPECT_EQ(VOKA_get_node_tag(tag("Shelf"), "box0", &found, NODE_TYPE_GROUP), 0);
+    EXPECT_EQ(found, tag("Shelf/Box0"));
 }
 
 TEST(ClientHelpers, MessageTablesAreIndexedByCode) {

@@ -32,6 +32,11 @@ inline Status do_Discard(Call& call) {
     return fail(VOKA_STATUS_TARGET_NOT_FOUND, cached(call.context, "Label"));
 }
 
+/// Fails as no handler should, but one might.
+inline Status do_Shatter(Call&) {
+    throw std::runtime_error("shattered");
+}
+
 inline Status do_Nothing(Call&) {
     return kSuccess;
 }
@@ -56,6 +61,7 @@ inline constexpr Descriptor kBoxRows[] = {
     settable("Label", text(0, 255), "", "A label."),
     action("AddLid", "Adds a lid.", do_AddLid),
     action("Discard", "Discards the box.", do_Discard),
+    action("Shatter", "Throws.", do_Shatter),
     holds(kLid),
 };
 inline constexpr Descriptor kBox = group_type("Box", 5000, "A box.", kBoxRows);
