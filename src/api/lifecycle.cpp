@@ -4,8 +4,8 @@
 #include "api/boundary.hpp"
 #include "api/guard.hpp"
 #include "discovery/backend.hpp"
+#include "host/debug_level.hpp"
 #include "schema/schema.hpp"
-#include "tree/debug_level.hpp"
 #include "tree/tree.hpp"
 
 namespace voka {

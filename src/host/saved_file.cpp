@@ -86,19 +86,27 @@ Status refuse_write() {
     return fail(VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
 }
 
-Status replace(const SavedFile& saved, std::string_view text) {
+/// Writes the temporary file and renames it over the saved one. When that fails, errno says why.
+bool write_whole(const SavedFile& saved, std::string_view text) {
     // Always a new file: somebody may hold a leftover open, or have put a link in its place.
     unlink(saved.temporary_path);
     auto file = FileDescriptor::open(saved.temporary_path, O_WRONLY | O_CREAT | O_EXCL, saved.mode);
     const bool written =
         file && fchmod(file.get(), saved.mode) == 0 && file.write_all(text) && fsync(file.get()) == 0 && file.close();
-    if (!written || std::rename(saved.temporary_path, saved.path) != 0) {
-        log_error("%s: Failed to write %s: %s\n", __func__, saved.path, std::strerror(errno));
-        unlink(saved.temporary_path);
-        return refuse_write();
+    if (written && std::rename(saved.temporary_path, saved.path) == 0) {
+        sync_directory_of(saved.path);
+        return true;
     }
-    sync_directory_of(saved.path);
-    return kSuccess;
+    const int why = errno;
+    unlink(saved.temporary_path);
+    errno = why;
+    return false;
+}
+
+Status replace(const SavedFile& saved, std::string_view text) {
+    if (write_whole(saved, text)) return kSuccess;
+    log_error("%s: Failed to write %s: %s\n", __func__, saved.path, std::strerror(errno));
+    return refuse_write();
 }
 
 /// Nothing when a line holds a line feed: it would come back as two.
@@ -252,6 +260,11 @@ Status SavedFile::append(const std::string& line) const {
         content.push_back(line);
         return kSuccess;
     });
+}
+
+bool SavedFile::write(std::string_view text) const {
+    const Lock lock(*this);
+    return lock.file() && write_whole(*this, text);
 }
 
 Status SavedFile::rewrite() const {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/status.hpp"
@@ -46,6 +47,9 @@ struct SavedFile {
     [[nodiscard]] Status put_back(const Before& before) const;
 
     [[nodiscard]] Status append(const std::string& line) const;
+    /// Makes `text` the whole file, byte for byte, as a change is written. False when it could not be written, with
+    /// no last status and no log entry: the caller says what that means.
+    [[nodiscard]] bool write(std::string_view text) const;
     /// Writes the file again as it stands, byte for byte: whether a change could be written now, before the firmware
     /// is given one that the file must then follow.
     [[nodiscard]] Status rewrite() const;

@@ -1,7 +1,7 @@
 #include "schema/schema.hpp"
 
+#include "host/debug_level.hpp"
 #include "schema/types.hpp"
-#include "tree/debug_level.hpp"
 
 namespace voka {
 namespace {

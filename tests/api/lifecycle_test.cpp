@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <semaphore.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -225,12 +226,43 @@ TEST_F(Log, ALevelThatCannotBeSavedIsNotSet) {
 
     EXPECT_FALSE(sim::file_exists(kLevelFile));
 
-    // The file is rewritten where it stands, so a full disk still takes a new level.
+    // The file is replaced by a copy, never emptied where it stands: on a full disk it keeps the old level.
     sim::limit_space("/etc/opt/voka", 4 * 4096);
     sim::write_file(kLevelFile, saved);
     EXPECT_THROW(sim::write_file("/etc/opt/voka/filler", std::string(4 * 4096, 'x')), std::system_error);
+    EXPECT_EQ(tree.set("VOKADebugLevel", "6"), failed(319));
+    EXPECT_EQ(voka_debug_level, 4);
+    EXPECT_EQ(sim::read_file(kLevelFile), saved);
+    sim::remove_path("/etc/opt/voka/filler");
     EXPECT_EQ(tree.set("VOKADebugLevel", "6"), succeeded());
     EXPECT_THAT(sim::read_file(kLevelFile), EndsWith("DEBUG.\nVOKALogLevel 6"));
+    EXPECT_FALSE(sim::file_exists("/etc/opt/voka/temp_libvoka.conf"));
+}
+
+TEST_F(Log, ANewLevelReplacesTheFileWithACopy) {
+    start("vx3");
+    ASSERT_EQ(tree.set("VOKADebugLevel", "4"), succeeded());
+    const std::string old_content = sim::read_file(kLevelFile);
+    // A name of the file as it was: a write in place would show through it.
+    ASSERT_EQ(link(kLevelFile, "/etc/opt/voka/old_level"), 0);
+    ASSERT_EQ(tree.set("VOKADebugLevel", "6"), succeeded());
+    EXPECT_EQ(sim::read_file("/etc/opt/voka/old_level"), old_content);
+    EXPECT_EQ(sim::read_file(kLevelFile).size(), 203U);
+    EXPECT_THAT(sim::read_file(kLevelFile), EndsWith("DEBUG.\nVOKALogLevel 6"));
+    struct stat file {};
+    ASSERT_EQ(stat(kLevelFile, &file), 0);
+    EXPECT_EQ(file.st_mode & ALLPERMS, 0644U);
+}
+
+TEST_F(Log, TheNewLevelFiltersTheEntriesOfItsOwnWrite) {
+    start("vx3");
+    constexpr char kOpening[] = "VOKA_file_open: opening /etc/opt/voka/libvoka.conf in w mode\n";
+    std::size_t logged = log_text().size();
+    ASSERT_EQ(tree.set("VOKADebugLevel", "6"), succeeded());
+    EXPECT_THAT(log_text().substr(logged), HasSubstr(kOpening));
+    logged = log_text().size();
+    ASSERT_EQ(tree.set("VOKADebugLevel", "5"), succeeded());
+    EXPECT_THAT(log_text().substr(logged), Not(HasSubstr(kOpening)));
 }
 
 TEST_F(Log, AReplayedLevelIsTheNumberThatItsTextBeginsWith) {

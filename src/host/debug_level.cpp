@@ -1,14 +1,16 @@
-#include "tree/debug_level.hpp"
+#include "host/debug_level.hpp"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "base/log.hpp"
 #include "base/number.hpp"
 #include "base/text.hpp"
+#include "host/saved_file.hpp"
 #include "tree/values.hpp"
 
 namespace voka {
@@ -16,6 +18,8 @@ namespace {
 
 constexpr char kLevelFile[] = "/etc/opt/voka/libvoka.conf";
 constexpr mode_t kLevelFileMode = 0644;
+// Like every file of the library's own, it is replaced whole: a process killed while writing it leaves the old one.
+constexpr SavedFile kLevelFileStore{kLevelFile, "/etc/opt/voka/temp_libvoka.conf", SavedFile::kPublic};
 constexpr char kKey[] = "VOKALogLevel ";
 constexpr char kComment[] =
     "#VOKALogLevel: Control the number of messages logged to the voka2d.log file.\n"
@@ -25,12 +29,10 @@ constexpr bool is_level(int level) {
     return level >= static_cast<int>(LogLevel::disabled) && level <= static_cast<int>(LogLevel::debug);
 }
 
-Status VOKA_set_debug_level(int level) {
+/// Writes the file with the current level.
+Status VOKA_set_debug_level() {
     log_debug("%s: opening %s in %s mode\n", "VOKA_file_open", kLevelFile, "w");
-    std::ofstream file(kLevelFile);
-    file << kComment << kKey << std::to_string(level);
-    file.close();
-    return file ? kSuccess : kFailed;
+    return kLevelFileStore.write(std::string(kComment) + kKey + std::to_string(voka_debug_level)) ? kSuccess : kFailed;
 }
 
 /// The number after the line's first word.
@@ -46,7 +48,7 @@ void adopt_level(std::string_view line) {
     if (const int level = level_in(line); is_level(level)) {
         voka_debug_level = level;
     } else {
-        VOKA_set_debug_level(voka_debug_level);
+        VOKA_set_debug_level();
     }
 }
 
@@ -70,7 +72,7 @@ Status VOKA_get_debug_level() {
 }  // namespace
 
 void VOKA_update_loglevel() {
-    if (VOKA_get_debug_level() != kSuccess) VOKA_set_debug_level(voka_debug_level);
+    if (VOKA_get_debug_level() != kSuccess) VOKA_set_debug_level();
     chmod(kLevelFile, kLevelFileMode);
 }
 
@@ -81,10 +83,13 @@ Status handle_VOKADebugLevel(Node& property, Value& value, Operation operation) 
     }
 
     // A client's text has been checked against the levels; a replayed one is taken as it comes, CR LF and all.
-    const int level = leading_int(value);
+    // The new level is in force while the file is written, and filters the entries of that write.
+    const int old_level = std::exchange(voka_debug_level, leading_int(value));
     // Every get and every start read the level back from the file, so one that the file did not take would not hold.
-    if (VOKA_set_debug_level(level) != kSuccess) return fail(VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
-    voka_debug_level = level;
+    if (VOKA_set_debug_level() != kSuccess) {
+        voka_debug_level = old_level;
+        return fail(VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
+    }
     property.set_value(value);
     return kSuccess;
 }
