@@ -159,45 +159,91 @@ std::vector<std::optional<std::size_t>> pairs_of(const Lines& from, const Lines&
     return pair;
 }
 
+/// A file's lines, and whether the last of them lacks its line feed.
+struct Content {
+    Lines lines;
+    bool unfinished = false;
+};
+
+Content content_of(std::string_view bytes) {
+    return {lines_of(std::string(bytes)).value(), !bytes.empty() && bytes.back() != '\n'};
+}
+
+/// For each written line, the line of `current` that stands in its place: itself where it is kept, else, among the
+/// lines between the two kept lines around it, the one at its own position there (the other changed it); none for
+/// a line that has no such line (the other removed it).
+std::vector<std::optional<std::size_t>> places_of(const std::vector<std::optional<std::size_t>>& in_current,
+                                                  std::size_t current_size) {
+    std::vector<std::optional<std::size_t>> place(in_current.size());
+    std::size_t next = 0;  // the first current line after the last kept one
+    for (std::size_t j = 0; j < in_current.size();) {
+        if (in_current[j]) {
+            place[j] = in_current[j];
+            next = *in_current[j] + 1;
+            ++j;
+            continue;
+        }
+        std::size_t end = j;
+        while (end < in_current.size() && !in_current[end]) ++end;
+        const std::size_t gap_end = end < in_current.size() ? *in_current[end] : current_size;
+        for (; j < end; ++j, ++next) {
+            if (next < gap_end) place[j] = next;
+        }
+    }
+    return place;
+}
+
 /// Undoes, on what another process has made of the file since, an edit that turned `old` into `written`: a line
-/// that the edit dropped goes back after the line before it, one that it changed has its old text again, one that it
-/// added goes, and the other's lines stay where they are. A line of the edit's that the other changed or removed
-/// stays as the other left it.
-Lines undo_edit(const Lines& old, const Lines& written, const Lines& current) {
-    const auto in_old = pairs_of(written, old);          // none for a line that the edit wrote anew
-    const auto in_current = pairs_of(written, current);  // none for one that the other changed or removed
+/// that the edit dropped goes back after the place of the line before it, also when the other changed or removed
+/// that one; one that it changed has its old text again, one that it added goes, and the other's lines stay where
+/// they are. A line of the edit's that the other changed or removed stays as the other left it. The last line lacks
+/// its line feed only when it lacked it where it came from.
+std::string undo_edit(const Content& old, const Lines& written, const Content& current) {
+    const auto in_old = pairs_of(written, old.lines);          // none for a line that the edit wrote anew
+    const auto in_current = pairs_of(written, current.lines);  // none for one that the other changed or removed
+    const auto places = places_of(in_current, current.lines.size());
     // Where in `old` the next line that the edit kept stands, for each written line.
-    std::vector<std::size_t> next_kept(written.size() + 1, old.size());
+    std::vector<std::size_t> next_kept(written.size() + 1, old.lines.size());
     for (std::size_t j = written.size(); j-- > 0;) next_kept[j] = in_old[j] ? *in_old[j] : next_kept[j + 1];
 
-    std::vector<Lines> put_before(current.size() + 1);  // old lines that go back before each current line
-    std::vector<bool> undone(current.size());           // current lines that the edit wrote
-    std::size_t place = 0;                              // just after the last written line still in `current`
+    std::vector<std::vector<std::size_t>> put_before(current.lines.size() + 1);  // old lines back before each one
+    std::vector<bool> undone(current.lines.size());                              // current lines that the edit wrote
+    std::vector<bool> old_last(current.lines.size());  // current lines that are the old last line, untouched
+    std::size_t place = 0;                             // just after the place of the last written line
     std::size_t next_old = 0;
     const auto put_back_dropped = [&](std::size_t until) {
-        for (; next_old < until; ++next_old) put_before[place].push_back(old[next_old]);
+        for (; next_old < until; ++next_old) put_before[place].push_back(next_old);
     };
     for (std::size_t j = 0; j < written.size(); ++j) {
         if (in_old[j]) {
             put_back_dropped(*in_old[j]);
             ++next_old;
+            if (in_current[j] && *in_old[j] + 1 == old.lines.size()) old_last[*in_current[j]] = true;
         } else {
             // The line that it replaced, if any, goes back in its stead, unless the other changed it since.
             const bool replaced = next_old < next_kept[j];
-            if (replaced && in_current[j]) put_before[*in_current[j]].push_back(old[next_old]);
+            if (replaced && in_current[j]) put_before[*in_current[j]].push_back(next_old);
             if (replaced) ++next_old;
             if (in_current[j]) undone[*in_current[j]] = true;
         }
-        if (in_current[j]) place = *in_current[j] + 1;
+        if (places[j]) place = *places[j] + 1;
     }
-    put_back_dropped(old.size());
+    put_back_dropped(old.lines.size());
 
-    Lines undoing;
-    for (std::size_t k = 0; k <= current.size(); ++k) {
-        undoing.insert(undoing.end(), put_before[k].begin(), put_before[k].end());
-        if (k < current.size() && !undone[k]) undoing.push_back(current[k]);
+    std::string text;
+    bool unfinished = false;
+    const auto add = [&](const std::string& line, bool lacked_line_feed) {
+        text += line;
+        text += '\n';
+        unfinished = lacked_line_feed;
+    };
+    for (std::size_t k = 0; k <= current.lines.size(); ++k) {
+        for (const std::size_t i : put_before[k]) add(old.lines[i], old.unfinished && i + 1 == old.lines.size());
+        if (k == current.lines.size() || undone[k]) continue;
+        add(current.lines[k], (current.unfinished && k + 1 == current.lines.size()) || (old.unfinished && old_last[k]));
     }
-    return undoing;
+    if (unfinished) text.pop_back();
+    return text;
 }
 
 }  // namespace
@@ -243,10 +289,10 @@ Status SavedFile::put_back(const Before& before) const {
     if (!current) return kFailed;
     std::optional<std::string> content = before.content;
     if (*current != before.written) {
-        const Lines merged = undo_edit(lines_of(content.value_or("")).value(), lines_of(before.written).value(),
-                                       lines_of(current).value());
+        const std::string merged =
+            undo_edit(content_of(content.value_or("")), lines_of(before.written).value(), content_of(*current));
         // A file that the edit made goes again only when nobody else has put lines in it.
-        content = merged.empty() && !before.content ? std::nullopt : text_of(merged);
+        content = merged.empty() && !before.content ? std::nullopt : std::optional(merged);
     }
     if (!content) {
         VOKA_delete_file(path);

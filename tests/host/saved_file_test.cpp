@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <functional>
 #include <list>
+#include <map>
+#include <random>
 #include <set>
 
+#include "base/text.hpp"
 #include "host/file.hpp"
 #include "sim/channel/message.hpp"
 #include "sim/machine/namespaces.hpp"
@@ -284,6 +287,16 @@ TEST_F(SavedFiles, APutBackUndoesEachKindOfEditBesideEachKindOfOtherChange) {
         {"ours dropped from an empty file's lines, theirs appended", "", append("x"), insert_at(0, "y"), "y\n"},
         {"ours inserted in the middle, theirs put a line after it", "a\nb\nc\n", insert_at(1, "x"), insert_at(2, "y"),
          "a\ny\nb\nc\n"},
+        {"ours dropped the last, theirs changed the one before it", "a\nb\n", erase_at(1), set_at(0, "A"), "A\nb\n"},
+        {"ours dropped two, theirs changed the one before them", "a\nb\nc\nd\n", both(erase_at(1), erase_at(1)),
+         set_at(0, "A"), "A\nb\nc\nd\n"},
+        {"ours dropped one, theirs removed the one before it", "a\nb\nc\n", erase_at(1), erase_at(0), "b\nc\n"},
+        {"ours dropped one, theirs changed the lines around it", "a\nb\nc\n", erase_at(1),
+         both(set_at(0, "A"), set_at(1, "C")), "A\nb\nC\n"},
+        {"ours appended, theirs took it away, no final line feed", "a\nb", append("x"), erase_at(2), "a\nb"},
+        {"ours dropped the last without line feed, theirs changed the first", "a\nb", erase_at(1), set_at(0, "A"),
+         "A\nb"},
+        {"ours changed the last without line feed, theirs appended", "a\nb", set_at(1, "B"), append("c"), "a\nb\nc\n"},
         {"ours made the file, theirs emptied it", std::nullopt, append("x"), erase_at(0), std::nullopt},
         {"ours made the file, theirs added", std::nullopt, append("x"), append("y"), "y\n"},
     };
@@ -310,6 +323,149 @@ TEST_F(SavedFiles, APutBackUndoesEachKindOfEditBesideEachKindOfOtherChange) {
         EXPECT_EQ(sim::file_exists(kFile.path), test.expected.has_value());
         EXPECT_EQ(sim::read_file(kFile.path), test.expected.value_or(""));
     }
+}
+
+/// Lines and a final line feed, as a file holds them.
+std::string text_of(const Lines& lines, bool unfinished) {
+    std::string text;
+    for (const std::string& line : lines) text += line + '\n';
+    if (unfinished && !text.empty()) text.pop_back();
+    return text;
+}
+
+/// The store's promise, on random edits. Nobody else writing, a put-back gives the old bytes. When another writer
+/// changed lines that the edit left alone, or added some, the put-back keeps every line of the other's and drops
+/// every line of the edit's, brings back every line that the edit took away, keeps the old lines (and the other's
+/// versions of them) in their old order, and ends without a line feed only where the line that ends it had none.
+TEST_F(SavedFiles, APutBackKeepsItsPromiseOnRandomEdits) {
+    std::mt19937 random(22);
+    const auto below = [&](std::size_t limit) { return static_cast<std::size_t>(random() % limit); };
+    int fresh = 0;
+    const auto edit_randomly = [&](Lines& lines) {
+        for (std::size_t ops = 1 + below(3); ops > 0; --ops) {
+            const std::size_t kind = below(3);
+            if (kind == 0 && !lines.empty())
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(below(lines.size())));
+            if (kind == 1 && !lines.empty()) lines[below(lines.size())] = "e" + std::to_string(fresh++);
+            if (kind == 2)
+                lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(below(lines.size() + 1)),
+                             "a" + std::to_string(fresh++));
+        }
+    };
+    const auto put_back_after = [&](const Lines& ours, const std::function<void()>& others) {
+        SavedFile::Before before;
+        EXPECT_EQ(kFile.edit(
+                      [&](Lines& content) {
+                          content = ours;
+                          return kSuccess;
+                      },
+                      {}, &before),
+                  kSuccess);
+        if (others) others();
+        EXPECT_EQ(kFile.put_back(before), kSuccess);
+        return sim::read_file(kFile.path);
+    };
+
+    const char* const kAnyLine[] = {"x", "y", "", "z\r"};
+    for (int round = 0; round < 300; ++round) {
+        Lines old(below(6));
+        for (std::string& line : old) line = kAnyLine[below(std::size(kAnyLine))];
+        const std::string old_text = text_of(old, below(2) == 0);
+        Lines ours = old;
+        edit_randomly(ours);
+        if (ours == old) continue;
+        SCOPED_TRACE("nobody else, old " + printable(old_text) + ", ours " + printable(text_of(ours, false)));
+        sim::write_file(kFile.path, old_text);
+        EXPECT_EQ(put_back_after(ours, {}), old_text);
+    }
+
+    int merges = 0;
+    for (int round = 0; round < 600; ++round) {
+        Lines old(below(7));
+        for (std::size_t i = 0; i < old.size(); ++i) old[i] = "o" + std::to_string(i);
+        const bool old_unfinished = below(2) == 0;
+        Lines ours = old;
+        edit_randomly(ours);
+        if (ours == old) continue;
+
+        // The other touches lines that the edit left as they were, or adds lines, never two places side by side:
+        // the store cannot tell which of two neighbours the other changed and which it removed.
+        Lines theirs;
+        std::map<std::string, std::size_t> version_of;  // the other's changed lines, by the old line they stood for
+        for (std::size_t j = 0; j < ours.size(); ++j) {
+            const bool untouched = std::ranges::find(old, ours[j]) != old.end();
+            const std::size_t kind = j % 2 == 0 ? below(5) : 4;
+            if (kind == 0) theirs.push_back("n" + std::to_string(fresh++));
+            if (kind == 1 && untouched) continue;  // removed
+            if (kind == 2 && untouched) {
+                version_of["c" + std::to_string(fresh)] = std::stoul(ours[j].substr(1));
+                theirs.push_back("c" + std::to_string(fresh++));
+                continue;
+            }
+            theirs.push_back(ours[j]);
+        }
+        if (below(3) == 0) theirs.push_back("n" + std::to_string(fresh++));
+        const bool through_the_store = below(2) == 0;
+        const bool theirs_unfinished = !through_the_store && below(2) == 0;
+
+        SCOPED_TRACE("old " + printable(text_of(old, old_unfinished)) + ", ours " + printable(text_of(ours, false)) +
+                     ", theirs " + printable(text_of(theirs, theirs_unfinished)));
+        sim::write_file(kFile.path, text_of(old, old_unfinished));
+        const std::string result = put_back_after(ours, [&] {
+            if (through_the_store) {
+                EXPECT_EQ(kFile.edit([&](Lines& content) {
+                    content = theirs;
+                    return kSuccess;
+                }),
+                          kSuccess);
+            } else {
+                sim::write_file(kFile.path, text_of(theirs, theirs_unfinished));
+            }
+        });
+        if (theirs == ours && !theirs_unfinished) {
+            EXPECT_EQ(result, text_of(old, old_unfinished));
+            continue;
+        }
+
+        ++merges;
+        const auto views = lines(result);
+        const Lines merged(views.begin(), views.end());
+        const auto has = [](const Lines& content, const std::string& line) {
+            return std::ranges::find(content, line) != content.end();
+        };
+        Lines expected;  // as a set: the other's lines but the edit's, and every line that the edit took away
+        for (const std::string& line : theirs) {
+            if (!has(ours, line) || has(old, line)) expected.push_back(line);
+        }
+        for (const std::string& line : old) {
+            if (!has(ours, line)) expected.push_back(line);
+        }
+        EXPECT_TRUE(std::ranges::is_permutation(merged, expected)) << printable(result);
+
+        Lines kept_of_theirs;  // in the order that the other left them
+        std::ranges::copy_if(merged, std::back_inserter(kept_of_theirs),
+                             [&](const std::string& line) { return has(theirs, line); });
+        Lines theirs_kept;
+        std::ranges::copy_if(theirs, std::back_inserter(theirs_kept),
+                             [&](const std::string& line) { return has(merged, line); });
+        EXPECT_EQ(kept_of_theirs, theirs_kept) << printable(result);
+
+        std::vector<std::size_t> old_order;
+        for (const std::string& line : merged) {
+            if (line.starts_with("o")) old_order.push_back(std::stoul(line.substr(1)));
+            if (version_of.contains(line)) old_order.push_back(version_of[line]);
+        }
+        EXPECT_TRUE(std::ranges::is_sorted(old_order)) << printable(result);
+
+        if (!merged.empty()) {
+            const auto ends = [&](const Lines& content, bool lacks_line_feed) {
+                return lacks_line_feed && !content.empty() && merged.back() == content.back();
+            };
+            const bool unfinished = ends(old, old_unfinished) || ends(theirs, theirs_unfinished);
+            EXPECT_EQ(result.back() != '\n', unfinished) << printable(result);
+        }
+    }
+    EXPECT_GT(merges, 300) << "most rounds merge";
 }
 
 // A caller may leave out of what goes back a line that must not return, by taking it out of the content kept.
