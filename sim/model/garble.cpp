@@ -58,4 +58,18 @@ void Garbler::damage(Request& request) {
     }
 }
 
+void Garbler::damage_segments(std::vector<Words>& segments) {
+    constexpr std::size_t kPrefixWords = 2;  // the length and the offset
+    constexpr std::size_t kHeaderWords = kHeaderSize / 4;
+    if (below(8) != 0) return;
+    for (Words& segment : segments) {
+        if (segment.size() <= kPrefixWords || segment[1] != 0) continue;
+        const std::size_t kept = std::min<std::size_t>(below(kHeaderWords), segment[0]);
+        segment.resize(kPrefixWords + kept);
+        segment[0] = static_cast<std::uint32_t>(kept);
+        segment.push_back(mailbox_crc(segment));
+        return;
+    }
+}
+
 }  // namespace voka::sim

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "sim/model/command.hpp"
+#include "sim/model/mailbox.hpp"
 
 namespace voka::sim {
 
@@ -12,6 +13,9 @@ class Garbler {
 public:
     explicit Garbler(std::uint64_t seed) : state_(seed) {}
     void damage(Request& request);
+    /// Now and then cuts the segment of a mailbox answer that carries the header short of the header's words,
+    /// under a CRC that fits.
+    void damage_segments(std::vector<Words>& segments);
 
 private:
     std::uint64_t next();

@@ -199,7 +199,14 @@ Message Model::take_frame(const Message& call) {
     if (!completion.buffer) return reply(completion.error, {""});
     // Only the bytes that the header announces travel.
     completion.buffer->resize(kHeaderSize + completion.buffer->u32(8));
-    return reply(0, {pack_answer(*completion.buffer, mailbox).string()});
+    MailboxBehaviour behaviour = mailbox;
+    if (garbler_) {
+        behaviour.edit_segments = [this, edit = mailbox.edit_segments](std::vector<Words>& segments) {
+            if (edit) edit(segments);
+            garbler_->damage_segments(segments);
+        };
+    }
+    return reply(0, {pack_answer(*completion.buffer, behaviour).string()});
 }
 
 Message Model::run_tool(const Message& call) {

@@ -82,6 +82,22 @@ TEST_F(SimMailbox, TheRoutedFunctionAnswersInSegments) {
     EXPECT_EQ(last_request(1, 32).route, sim::Route::pci);
 }
 
+TEST_F(SimMailbox, GarblingSometimesCutsTheSegmentThatCarriesTheHeader) {
+    boot("inbox");
+    sim::model().mailbox.segment_words = 100;
+    garble(7);
+    int cut = 0;
+    for (int i = 0; i < 64; ++i) {
+        const Words answer = Registers().exchange(framed(command(1, 32, 540), 3));
+        ASSERT_GE(answer.size(), 3U);
+        const std::uint32_t length = answer[0];
+        if (answer[1] != 0 || length >= 4) continue;
+        ++cut;
+        EXPECT_EQ(answer[2 + length], sim::mailbox_crc(std::span(answer).first(2 + length)));
+    }
+    EXPECT_GT(cut, 0);
+}
+
 TEST_F(SimMailbox, AMalformedFrameGetsNoAnswer) {
     boot("inbox");
     Words damaged = framed(command(1, 88, 0), 0);
