@@ -1,8 +1,10 @@
 // Bit arrays and comma-separated lists, for clients.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string_view>
 
+#include "api/boundary.hpp"
 #include "base/memory.hpp"
 #include "base/status.hpp"
 #include "base/text.hpp"
@@ -68,13 +70,19 @@ int clear_bit(unsigned char* b, int max, int n) {
     return 0;
 }
 
+// A list and an item are values of VOKA_VALUE_SIZE bytes: one without a terminator there is none.
 char* voka_internal_list_search(char* list, const char* val, int flag) {
-    if (list == nullptr || val == nullptr) return nullptr;
-    for (char* item = list;; ++item) {
-        const std::string_view text(item, std::strcspn(item, ","));
-        if ((flag == kExactly && text == val) || (flag == kInAnyCase && iequals(text, val))) return item;
-        item += text.size();
-        if (*item == '\0') return nullptr;
+    const auto items = list != nullptr ? text_in(list) : std::nullopt;
+    const auto wanted = val != nullptr ? text_in(val) : std::nullopt;
+    if (!items || !wanted) return nullptr;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(items->find(',', start), items->size());
+        const std::string_view item = std::string_view(*items).substr(start, end - start);
+        if ((flag == kExactly && item == *wanted) || (flag == kInAnyCase && iequals(item, *wanted))) {
+            return list + start;
+        }
+        if (end == items->size()) return nullptr;
+        start = end + 1;
     }
 }
 
@@ -94,9 +102,11 @@ VOKA_status_t voka_internal_list_del(char* list, const char* val, int flag) {
 }
 
 VOKA_status_t voka_internal_list_add(char* list, const char* val, int flag) {
-    if (list == nullptr || val == nullptr || voka_internal_list_search(list, val, flag) != nullptr) return kFailed;
-    std::size_t length = std::strlen(list);
-    const std::size_t item_size = std::strlen(val) + 1;
+    const auto items = list != nullptr ? text_in(list) : std::nullopt;
+    const auto item = val != nullptr ? text_in(val) : std::nullopt;
+    if (!items || !item || voka_internal_list_search(list, val, flag) != nullptr) return kFailed;
+    std::size_t length = items->size();
+    const std::size_t item_size = item->size() + 1;
     if (length + 1 + item_size > VOKA_VALUE_SIZE) return kFailed;
 
     if (length > 0) list[length++] = ',';

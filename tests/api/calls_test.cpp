@@ -333,6 +333,17 @@ TEST(ClientHelpers, ListsAreEditedInPlace) {
     EXPECT_EQ(voka_internal_list_add(list, "abcde", 0), 1);
     EXPECT_EQ(voka_internal_list_add(list, "abcd", 0), 0);
     EXPECT_EQ(std::strlen(list), 255U);
+
+    // A list or an item without a terminator in its 256 bytes is read no further, and is no list or item.
+    const auto unterminated = std::make_unique<char[]>(VOKA_VALUE_SIZE);
+    std::fill_n(unterminated.get(), VOKA_VALUE_SIZE, 'x');
+    char short_list[VOKA_VALUE_SIZE] = "a";
+    EXPECT_EQ(voka_internal_list_search(unterminated.get(), "x", 0), nullptr);
+    EXPECT_EQ(voka_internal_list_search(short_list, unterminated.get(), 0), nullptr);
+    EXPECT_EQ(voka_internal_list_del(unterminated.get(), "x", 0), 1);
+    EXPECT_EQ(voka_internal_list_add(unterminated.get(), "y", 0), 1);
+    EXPECT_EQ(voka_internal_list_add(short_list, unterminated.get(), 0), 1);
+    EXPECT_STREQ(short_list, "a");
 }
 
 }  // namespace
