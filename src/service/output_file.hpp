@@ -1,4 +1,8 @@
 // The file into which a retrieval goes: opened once, and with every write checked.
+//
+// The library runs as root, and a client may name a path in a folder that others can write. A link there (a symbolic
+// one, or another name of someone's file) would have the library write whatever the link names, so a link at the path
+// gives way to a file of the library's own; the link's target is never opened.
 #pragma once
 
 #include <optional>
@@ -18,8 +22,9 @@ public:
     /// The same, but what the file holds stays, and the writes follow it.
     static std::optional<OutputFile> extend(const std::string& path);
 
-    /// Whether `path` may become a retrieval's output: it is no disk and no pipe. False, with errno saying why.
-    static bool may_replace(const std::string& path);
+    /// For a tool that writes the file itself: a link at `path` gives way to an empty file, and a file stays as it is.
+    /// False, with errno saying why, when `path` may not become a retrieval's output.
+    static bool claim(const std::string& path);
 
     /// Deletes what an earlier retrieval left at `path`. A device or a pipe of that name stays.
     static void discard(const std::string& path);
@@ -32,6 +37,7 @@ public:
 
 private:
     explicit OutputFile(FileDescriptor descriptor) : descriptor_(std::move(descriptor)) {}
+    /// `flags` may hold O_TRUNC.
     static std::optional<OutputFile> open(const std::string& path, int flags);
 
     FileDescriptor descriptor_;

@@ -1,5 +1,4 @@
 // The core dump action: is the adapter alive, which chip is it, and so what does its dump hold?
-#include <fcntl.h>
 
 #include <cerrno>
 
@@ -105,9 +104,7 @@ Status write_dump(DumpFile& dump, const Function& first_nic, const std::string& 
 Status do_RetrieveTessaraCoreDump(Call& call) {
     // A file that may not be written may not be deleted either.
     const std::string& path = call["CoreDumpFileName"];
-    if (!FileDescriptor::open(path, O_RDWR | O_CREAT | O_APPEND | O_NOCTTY, S_IRUSR | S_IWUSR)) {
-        return fail(VOKA_STATUS_INVALID_FILE_PATH_NAME);
-    }
+    if (!OutputFile::extend(path)) return fail(VOKA_STATUS_INVALID_FILE_PATH_NAME);
     OutputFile::discard(path);
 
     const bool is_pellion = get_vx_type(call.context) == Chip::pellion;

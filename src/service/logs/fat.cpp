@@ -132,7 +132,7 @@ Status get_fat_data(const Function& nic, const std::string& path) {
     const auto interface = read_property(*nic.group, "IfName");
     if (!interface) return fail(VOKA_STATUS_FAT_DATA);
     // ethtool writes the file itself, so it is named only a file that the library would write too.
-    if (!OutputFile::may_replace(path)) return written(false);
+    if (!OutputFile::claim(path)) return written(false);
     if (run_tool({"ethtool", "-w", *interface, "data", path}).ok()) return kSuccess;
 
     const ToolResult registers = run_tool({"ethtool", "-d", *interface});
