@@ -28,7 +28,7 @@ TEST(FirmwareImage, AFileServesTheRevisionsOfItsClass) {
 
 TEST(FirmwareImage, TheDirectoryIsAlignedAndWhole) {
     const auto is_found = [](std::size_t offset, std::size_t cut) {
-        const std::string file = Tfi{.entries = {}, .area_size = 0, .directory_offset = offset}.bytes();
+        const std::string file = Tfi{.entries = {{160, 0, 32}}, .area_size = 0, .directory_offset = offset}.bytes();
         return tfi_contents(text_bytes(file).first(file.size() - cut), Chip::zephrin).has_value();
     };
     EXPECT_TRUE(is_found(0, 0));
@@ -54,6 +54,10 @@ TEST(FirmwareImage, AVx2FileMayStateLessThanItsLengthOrBeAChunk) {
     const sim::Image file(vx2_tfi());
     EXPECT_TRUE(is_whole(with_word(file, 56, 0)));
     EXPECT_TRUE(is_whole(with_word(file, 56, file.size() - 96)));
+    // Then only what follows the directory can be flashed.
+    const std::size_t directory_end = 96 + 0x40000 + 2256;
+    EXPECT_FALSE(is_whole(with_word(sim::Image(file.string().substr(0, directory_end)), 56, 0)));
+    EXPECT_TRUE(is_whole(with_word(sim::Image(file.string().substr(0, directory_end + 1)), 56, 0)));
 
     const sim::Image part(with_word(file, 56, 2 * file.size()));
     EXPECT_FALSE(is_whole(with_word(part, 64, 1)));

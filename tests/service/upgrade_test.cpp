@@ -76,6 +76,13 @@ TEST_F(Upgrade, ABadFileNeverReachesTheDriver) {
         {1, vx3_tfi().bytes().substr(0, 0x100000), 40},
         {2, vx2_tfi().substr(0, 0x40000), 40},
         {2, vx2_tfi().substr(0, vx2_tfi().size() - 1), 40},
+        // Nothing to flash.
+        {0, with_word(sim::Image(good.substr(0, 128)), 68, 0), 40},
+        {0, with_word(Tfi{}.image(), 68, 0), 40},
+        {0, Tfi{.image_ids = {2}}.bytes(), 40},
+        {0, Tfi{.entries = {{7, 0x1000, 64}}}.bytes(), 40},
+        {1, Tfi{'3', 17, {{7}}, 0x140000}.bytes(), 40},
+        {2, with_word(sim::Image(vx2_tfi().substr(0, 96 + 0x40000 + 2256)), 56, 0), 40},
     };
     for (const auto& bad : cases) EXPECT_EQ(upgrade(bad.file, bad.adapter), failed(bad.status)) << &bad - cases;
 

@@ -50,12 +50,19 @@ bool begins_with(ByteView bytes, std::string_view text) {
     return std::ranges::equal(bytes.first(text.size()), text_bytes(text));
 }
 
+/// Where in the image area the directory starts.
 template <Wire Directory>
-std::optional<Directory> get_flash_dir(ByteView image_area) {
+std::optional<std::size_t> flash_dir_offset(ByteView image_area) {
     for (std::size_t at = 0; image_area.holds(at, sizeof(Directory)); at += kDirectoryAlignment) {
-        if (begins_with(image_area.from(at), kFlashDirectoryCookie)) return image_area.read<Directory>(at);
+        if (begins_with(image_area.from(at), kFlashDirectoryCookie)) return at;
     }
     return std::nullopt;
+}
+
+template <Wire Directory>
+std::optional<Directory> get_flash_dir(ByteView image_area) {
+    const auto at = flash_dir_offset<Directory>(image_area);
+    return at ? image_area.read<Directory>(*at) : std::nullopt;
 }
 
 bool is_comp_in_tfi(const FLASHDIR_TYPE& directory, u32 img_type) {
@@ -168,7 +175,12 @@ std::optional<TfiContents> tfi_contents(ByteView file, Chip chip, const char* fl
 
     const std::size_t flash_images = std::ranges::count_if(
         images, [](const IMAGE_HEADER_T& image) { return image.ImageId == IMAGE_HEADER_T::kFlashImage; });
-    if (flash_images == 0) return TfiContents{};
+    // Such a file would be reported as flashed while nothing was written.
+    const auto holds_nothing = [&] {
+        if (flasher != nullptr) log_error("%s:The TFI holds no component to flash. TFI corrupted.\n", flasher);
+        return std::nullopt;
+    };
+    if (flash_images == 0) return holds_nothing();
 
     const ByteView image_area = file.from(sizeof(FILE_HEADER_T) + images.size() * sizeof(IMAGE_HEADER_T));
     const auto directory = get_flash_dir<FLASHDIR_TYPE>(image_area);
@@ -181,6 +193,7 @@ std::optional<TfiContents> tfi_contents(ByteView file, Chip chip, const char* fl
         if (flasher != nullptr) log_error("%s:The flash directory does not fit the file. TFI corrupted.\n", flasher);
         return std::nullopt;
     }
+    if (components->empty()) return holds_nothing();
     return TfiContents{flash_images, std::move(*components)};
 }
 
@@ -189,10 +202,15 @@ bool ChkForValidTFI(ByteView file) {
 }
 
 bool is_whole_vx2_file(ByteView file) {
-    // The directory comes before the firmware images, so finding it proves little. The length in one of several chunks
-    // need not be that chunk's own.
+    // The directory comes before the firmware images, so finding it proves little, and a file that ends with it holds
+    // nothing to flash, whatever length it states. The length in one of several chunks need not be that chunk's own.
+    const ByteView image_area = file.from(sizeof(VX2_FILE_HEADER_T));
+    const auto directory = flash_dir_offset<VX2_FLASHDIR_TYPE>(image_area);
+    if (!has_tfi_signature(file) || !directory || !image_area.holds(*directory + sizeof(VX2_FLASHDIR_TYPE), 1)) {
+        return false;
+    }
     const auto header = file.read_padded<VX2_FILE_HEADER_T>();
-    return ChkForValidTFI(file) && (header.FH_TotalChunks > 1 || header.FH_FileLen <= file.size());
+    return header.FH_TotalChunks > 1 || header.FH_FileLen <= file.size();
 }
 
 std::optional<ByteView> vx2_region(ByteView file, u32 start, u32 size) {

@@ -40,14 +40,15 @@ struct TfiContents {
     std::vector<Component> components;
 };
 
-/// What the TFI file of a VX3 or a Zephrin would have written, in that order. Nothing unless all of it is there.
+/// What the TFI file of a VX3 or a Zephrin would have written, in that order. Nothing unless all of it is there, and
+/// it has a flash image and a component for it.
 /// A `flasher` is the routine that the log names for the directory's lines; without one nothing is logged.
 std::optional<TfiContents> tfi_contents(ByteView file, Chip chip, const char* flasher = nullptr);
 
 /// Whether the file has the signature and the flash directory of a VX2's TFI file.
 bool ChkForValidTFI(ByteView file);
 
-/// The same, and that it is no shorter than its header says.
+/// The same, that it holds more than its directory, and that it is no shorter than its header says.
 bool is_whole_vx2_file(ByteView file);
 
 /// The bytes that the TFI file of a VX2 has for this part of the flash.
