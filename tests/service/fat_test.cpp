@@ -39,6 +39,19 @@ TEST_F(FatData, TheFileIsTheLogWithoutItsFirstWord) {
     }
 }
 
+TEST_F(FatData, EachPieceIsLoggedOnceItIsCopied) {
+    start("zephrin");
+    ASSERT_EQ(tree.set("VOKADebugLevel", "6"), succeeded());
+    log() = sim::log_bytes(64001);
+    const std::size_t before = log_text().size();
+    EXPECT_EQ(retrieve(), succeeded());
+    const std::string written = log_text().substr(before);
+    const std::size_t first = written.find("do_RetrieveFATData:buffersize = 1 offset = 64000\n");
+    const std::size_t second = written.find("do_RetrieveFATData:buffersize = 0 offset = 64001\n");
+    EXPECT_TRUE(first != std::string::npos && second != std::string::npos && first < second) << written;
+    EXPECT_EQ(written.find("buffersize = 64001 offset = 0"), std::string::npos);
+}
+
 TEST_F(FatData, OnceClearedThereIsNothingToRetrieve) {
     start("vx3");
     EXPECT_EQ(tree.get(group + "FATDataValid"), "Yes");

@@ -51,16 +51,19 @@ Status retrieve_log(const Function& function, const std::string& path) {
     Buffer payload;
     Buffer log;
     const auto read_piece = [&](Piece piece) -> Delivery {
-        log_debug("%s:buffersize = %d offset = %d\n", self, *size - piece.offset, piece.offset);
         const FatRequest request{kFatRetrieve, piece.offset, piece.count, piece.count};
         payload = buffer_with(request, sizeof request + piece.count);
         if (ioctl_retrieve_fat(function, payload) != kSuccess) return {fail(VOKA_STATUS_FAT_DATA)};
         const ByteView reply = payload;
         return {.count = reply.read_padded<FatResponse>().read_log_length, .data = reply.from(sizeof(FatResponse))};
     };
-    if (Transfer{*size, kFatPieceSize, VOKA_STATUS_FAT_DATA}.run(read_piece, appending_to(log)) != kSuccess) {
-        return kFailed;
-    }
+    const auto keep_piece = [&](ByteView piece) {
+        append_bytes(log, piece);
+        const auto offset = static_cast<u32>(log.size());
+        log_debug("%s:buffersize = %d offset = %d\n", self, *size - offset, offset);
+        return kSuccess;
+    };
+    if (Transfer{*size, kFatPieceSize, VOKA_STATUS_FAT_DATA}.run(read_piece, keep_piece) != kSuccess) return kFailed;
     return save(path, ByteView(log).from(kLogPrefixSize));
 }
 
