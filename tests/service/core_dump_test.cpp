@@ -126,7 +126,8 @@ TEST_P(DeadAdapter, IsDumpedFromItsRegistersAndInItsOwnPciDomain) {
     for (std::size_t index = 1; index < file.segments.size(); ++index) {
         const ReadSegment& not_captured = file.segments[index];
         EXPECT_GE(not_captured.id(), file.segments[index - 1].id());
-        EXPECT_TRUE(not_captured.status() != 0 && not_captured.data.size() == 0) << not_captured.id();
+        const sim::Image data = not_captured.compressed() ? not_captured.inflated() : not_captured.data;
+        EXPECT_TRUE(not_captured.status() != 0 && data.size() == 0) << not_captured.id();
     }
 }
 
@@ -313,6 +314,16 @@ TEST_F(CoreDumps, ACompressedSegmentInflatesToTheAdaptersBytes) {
     EXPECT_EQ(UncompressData(stream.data(), stream_length, room.data(), kLength - 1), -1);
     EXPECT_EQ(UncompressData(stream.data(), stream_length / 2, room.data(), kLength), -1);
     EXPECT_EQ(UncompressData(stream.data(), -1, room.data(), kLength), -1);
+}
+
+TEST_F(CoreDumps, PiecesThatBringNothingAreStillCompressed) {
+    boot("empty");
+    for (const u32 length : {0U, 100U}) {
+        const ReadSegment segment = compress(length, [](const Segment&, Piece) { return SegmentPiece{0, {}}; });
+        EXPECT_TRUE(segment.compressed()) << length;
+        EXPECT_EQ(segment.header.u32(24), 12U) << length;
+        EXPECT_EQ(segment.data.hex(), "789c03000000000100000000") << length;
+    }
 }
 
 TEST_F(CoreDumps, DataThatDoNotCompressSurviveAllTheSame) {

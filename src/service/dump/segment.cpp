@@ -107,7 +107,8 @@ Status VOKA_write_each_segment_data(DumpFile& dump, const Segment& segment, cons
         return fail(VOKA_STATUS_INSUFFICIENT_MEMORY);
     }
 
-    const bool compress = segment.storage == Storage::compressed && !contents.data.empty();
+    // Pieces that brought nothing still make a stream, of nothing.
+    const bool compress = segment.storage == Storage::compressed;
     log_debug("%s:max_seg_len = %d\n", __func__, segment.length);
     log_debug("%s:packed_len = %d\n", __func__, static_cast<int>(contents.data.size()));
     log_debug("%s:compress_flag = %d\n", __func__, compress);
