@@ -10,7 +10,8 @@ Status Transfer::run(const Step& step, const Sink& sink) const {
         const Piece piece{offset, extent == Extent::known ? std::min(left, piece_size) : piece_size};
         const Delivery delivery = step(piece);
         if (delivery.status != kSuccess) return delivery.status;
-        if (delivery.count > std::min(piece.count, left) || (delivery.count == 0 && !delivery.last)) {
+        const u32 most = surplus == Surplus::kept ? left : std::min(piece.count, left);
+        if (delivery.count > most || (delivery.count == 0 && !delivery.last)) {
             return fail(failure);
         }
 

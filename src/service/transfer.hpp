@@ -27,6 +27,12 @@ enum class Extent {
     open,   ///< every piece asks for `piece_size`, until one is the last; more than `total` is a failure
 };
 
+/// What becomes of a piece that moves more than was asked for.
+enum class Surplus {
+    refused,  ///< a failure
+    kept,     ///< kept whole, as long as it lies within the piece's data area
+};
+
 struct Transfer {
     /// Sends the command for one piece.
     using Step = std::function<Delivery(Piece)>;
@@ -35,11 +41,12 @@ struct Transfer {
 
     u32 total;
     u32 piece_size;
-    /// Recorded, with the result 1, for a piece that moves nothing, more than was asked for or more than its data
-    /// area holds, and for an open transfer that outgrows `total`.
+    /// Recorded, with the result 1, for a piece that moves nothing, more than was asked for (unless `surplus` keeps
+    /// it) or more than its data area holds, and for a transfer that outgrows `total`.
     Status failure;
     Extent extent = Extent::known;
     u32 unit_size = 1;  ///< in bytes
+    Surplus surplus = Surplus::refused;
 
     /// Each piece starts where the one before it ended. A known total of 0 takes no step.
     [[nodiscard]] Status run(const Step& step, const Sink& sink = nullptr) const;

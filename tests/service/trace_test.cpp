@@ -166,6 +166,30 @@ TEST_F(Trace, TheLogIsTheStringTableAndThenTheRecords) {
     EXPECT_TRUE(sim::read_file(kFile) == tracing().flash_records);
 }
 
+TEST_F(Trace, AnAnswerLongerThanAskedIsKeptWhileItFitsItsBuffer) {
+    start("zephrin");
+    const std::string table = sim::log_bytes(62993);
+    const std::string records = sim::log_bytes(64 * 999, 3);
+    tracing().string_table = table;
+    tracing().ram_records = tracing().flash_records = records;
+    for (const auto& [snapshot_mode, reads] : {std::pair("RAM", 1U), {"FLASH", 2}}) {
+        // The firmware gives one byte, or one record, more than it was asked for.
+        patch(1, 130, [&](sim::Request& request) {
+            request.answer.put_u32(0, 62993);
+            request.answer.put_u32(4, 0);
+            request.answer.put_text(8 + 62992, 1, table.substr(62992));
+        }).once();
+        patch(1, 128, [&](sim::Request& request) {
+            request.answer.put_u32(0, 999);
+            request.answer.put_text(4 + 64 * 998, 64, records.substr(64 * 998));
+        }).once();
+        clear_history();
+        EXPECT_EQ(retrieve(snapshot_mode), succeeded());
+        EXPECT_TRUE(sim::read_file(kFile) == table + records) << snapshot_mode;
+        EXPECT_EQ(requests(1, 128).size(), reads) << snapshot_mode;
+    }
+}
+
 TEST_F(Trace, WithoutItsStringTableNoOlderLogRemains) {
     start("zephrin");
     sim::write_file(kFile, "old");
@@ -173,7 +197,8 @@ TEST_F(Trace, WithoutItsStringTableNoOlderLogRemains) {
     EXPECT_EQ(retrieve("FLASH"), failed(207));
     EXPECT_FALSE(sim::file_exists(kFile));
     sim::write_file(kFile, "old");
-    patch(1, 130, [](sim::Request& request) { request.answer.put_u32(0, 62993); });
+    // More than the answer holds.
+    patch(1, 130, [](sim::Request& request) { request.answer.put_u32(0, 63993); });
     EXPECT_EQ(retrieve("RAM"), failed(207));
     EXPECT_FALSE(sim::file_exists(kFile));
     EXPECT_TRUE(requests(1, 127).empty());
@@ -188,7 +213,7 @@ TEST_F(Trace, AnIncompleteLogIsAFailure) {
         EXPECT_EQ(retrieve(snapshot_mode, "/tmp/nowhere/log"), failed(257));
         fail(1, 128, sim::kFailed).once();
         EXPECT_EQ(retrieve(snapshot_mode), failed(206));
-        patch(1, 128, [](sim::Request& request) { request.answer.put_u32(0, 999); });
+        patch(1, 128, [](sim::Request& request) { request.answer.put_u32(0, 1000); });
         EXPECT_EQ(retrieve(snapshot_mode), failed(206));
         behave();
     }

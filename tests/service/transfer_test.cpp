@@ -58,6 +58,21 @@ TEST_F(Transfers, ACountThatCannotBeTrueEndsIt) {
     }
 }
 
+TEST_F(Transfers, ASurplusMayBeKeptWhileTheAnswerHoldsIt) {
+    const Transfer bytes{100, 8, kFailure, Extent::open, 1, Surplus::kept};
+    EXPECT_EQ(run(bytes, {{.count = 16}, {.count = 0, .last = true}}), kSuccess);
+    EXPECT_THAT(asked, ElementsAre(Pair(0, 8), Pair(16, 8)));
+    EXPECT_EQ(received, 16U);
+
+    const Transfer records{100, 2, kFailure, Extent::open, 4, Surplus::kept};
+    EXPECT_EQ(run(records, {{.count = 4, .last = true}}), kSuccess);
+    EXPECT_EQ(received, 16U);
+    for (const auto& [transfer, count] : {std::pair(bytes, 17U), {records, 5U}, {Transfer{10, 8, kFailure}, 9U}}) {
+        EXPECT_EQ(run(transfer, {{.count = count, .last = true}}), kFailed) << count;
+        EXPECT_EQ(last_status_code(), kFailure) << count;
+    }
+}
+
 TEST_F(Transfers, AFailureOfEitherSideIsTheResult) {
     EXPECT_EQ(run({20, 8, kFailure}, {{.status = VOKA_STATUS_LINK_DOWN}}), VOKA_STATUS_LINK_DOWN);
     sink_status = VOKA_STATUS_INVALID_FILE_PATH_NAME;

@@ -38,8 +38,12 @@ Status read_extfat_string_table(const Mailbox& mailbox, Buffer& table) {
                 .data = ByteView(payload).from(sizeof response),
                 .last = response.num_returned_bytes == 0 || response.num_remaining_bytes == 0};
     };
-    return Transfer{kMaxStringTableSize, StringTable::kBytesPerRead, VOKA_STATUS_READ_STRING_TABLE, Extent::open}.run(
-        read_piece, appending_to(table));
+    const Transfer transfer{.total = kMaxStringTableSize,
+                            .piece_size = StringTable::kBytesPerRead,
+                            .failure = VOKA_STATUS_READ_STRING_TABLE,
+                            .extent = Extent::open,
+                            .surplus = Surplus::kept};
+    return transfer.run(read_piece, appending_to(table));
 }
 
 /// The answer's records lie in `payload`.
@@ -63,8 +67,12 @@ Status write_log(const std::string& path, ByteView table, const Transfer::Step& 
     const auto write = [&](ByteView bytes) {
         return file->write(bytes) ? kSuccess : fail(VOKA_STATUS_INVALID_FILE_PATH_NAME);
     };
-    const Transfer records{kMaxRecords, Retrieve::kRecordsPerRead, VOKA_STATUS_RETRIEVE_EXTFAT_DATA, Extent::open,
-                           sizeof(ARM_TRACE_RECORD)};
+    const Transfer records{.total = kMaxRecords,
+                           .piece_size = Retrieve::kRecordsPerRead,
+                           .failure = VOKA_STATUS_RETRIEVE_EXTFAT_DATA,
+                           .extent = Extent::open,
+                           .unit_size = sizeof(ARM_TRACE_RECORD),
+                           .surplus = Surplus::kept};
     if (write(table) != kSuccess || records.run(next_records, write) != kSuccess) return kFailed;
     return file->finish() ? kSuccess : fail(VOKA_STATUS_INVALID_FILE_PATH_NAME);
 }
