@@ -13,16 +13,24 @@ Fields target_portal_key(Node& target, const Portal& portal) {
     return saved_key(target, {name_of_target(target), portal.address(), portal.port_text()});
 }
 
-Status add_target_line(Node& target, const Fields& key, const LoginOptions& options) {
+/// Without options, which the caller puts in.
+std::optional<Fields> target_line(Node& target, const Fields& key) {
     const auto initiator_name = get_initiator_name(target.parent());
     const auto type = read_property(target, "TargetType");
-    if (!initiator_name || !type) return kFailed;
+    if (!initiator_name || !type) return std::nullopt;
 
-    Fields line = kTargetTable.line_of(key, options);
+    Fields line = kTargetTable.line_of(key, {});
     line[target_column::initiator_name] = *initiator_name;
     line[target_column::type] = *type;
     line[target_column::persistent] = "True";
-    return kTargetTable.add(key, line);
+    return line;
+}
+
+Status add_target_line(Node& target, const Fields& key, const LoginOptions& options) {
+    auto line = target_line(target, key);
+    if (!line) return kFailed;
+    kTargetTable.put_options(*line, options);
+    return kTargetTable.add(key, *line);
 }
 
 std::optional<SavedFile::Before> take_saved_lines(const Fields& key) {
@@ -82,6 +90,10 @@ Status VOKA_update_tgt_entry(Node& target, const Portal& portal, u16 qualifier) 
     if (!options) return kFailed;
     const Fields key = login_key(target, portal, qualifier);
     return kTargetTable.holds(key) ? kSuccess : add_target_line(target, key, *options);
+}
+
+std::optional<Fields> login_line(Node& target, const Portal& portal, u16 qualifier) {
+    return target_line(target, login_key(target, portal, qualifier));
 }
 
 std::optional<SavedFile::Before> take_saved_login(Node& target, const Portal& portal, u16 qualifier) {

@@ -33,6 +33,8 @@ std::optional<std::vector<SavedTarget>> saved_targets(Node& lhba);
 [[nodiscard]] Status VOKA_add_target_into_file(Node& target, const Portal& portal);
 /// Saves a persistent login with the target's options, unless it has a line already.
 [[nodiscard]] Status VOKA_update_tgt_entry(Node& target, const Portal& portal, u16 qualifier);
+/// The line that saves a persistent login, with no options in it; nothing when a value cannot be read.
+std::optional<std::vector<std::string>> login_line(Node& target, const Portal& portal, u16 qualifier);
 
 /// A delete takes the lines out of the file before it changes the firmware, and puts the file back as it was when
 /// the firmware refuses: so the two agree on every login whatever fails. Nothing, with the file as it was, when it

@@ -250,12 +250,15 @@ Status VOKA_update_session_authentication(Node& target, std::vector<PersistentLo
         mutual_chap_ended = mutual_chap_ended || (was_mutual && !now.is_mutual_chap());
         ++login;
     }
-    // The logins that keep their old ones in the firmware keep their old lines.
-    std::vector<Fields> kept;
-    for (; login != logins.end(); ++login) {
-        if (has_saved_line(*login)) kept.push_back(login_key(target, login->key.portal, login->key.qualifier));
+    // The logins that keep their old ones in the firmware keep their old lines, where they were.
+    std::vector<Fields> moved;
+    std::size_t made = 0;
+    for (auto each = logins.begin(); each != logins.end(); ++each) {
+        if (!has_saved_line(*each)) continue;
+        if (each < login) ++made;
+        moved.push_back(login_key(target, each->key.portal, each->key.qualifier));
     }
-    if (kTargetTable.put_back_lines(kept, before) != kSuccess) {
+    if (kTargetTable.put_back_moved(moved, made, before) != kSuccess) {
         log_error("%s: Failed to restore the saved lines of the persistent logins\n", kUpdateAuthentication);
     }
     // Also after a failure: the sessions come back from the firmware, and a boot session's entry goes back to flash.

@@ -52,10 +52,11 @@ void remember_closed_sessions(Node& target, const ForgottenSessions& forgotten);
 std::vector<PersistentLogin> closed_logins(Node& target);
 
 /// Makes `logins` (of closed_logins()) again in the firmware with `now`, the Target's new login options, which their
-/// saved lines already hold: the firmware replaces each in place. 1 when the chip type is not known or the target has
-/// no session; 0 when there is no login to make. A login that the firmware refuses, and those after
-/// it, keep the old ones, their lines get back what `before` held, and the last status is 128. The
-/// target's sessions then come back from the firmware, and a boot session's entry goes back to flash.
+/// saved lines already hold, at the end of the file and in this order: the firmware replaces each in place. 1 when
+/// the chip type is not known or the target has no session; 0 when there is no login to make. A login that the
+/// firmware refuses, and those after it, keep the old ones, their lines get back what and where they were in
+/// `before`, and the last status is 128. The target's sessions then come back from the firmware, and a boot session's
+/// entry goes back to flash.
 Status VOKA_update_session_authentication(Node& target, std::vector<PersistentLogin> logins, const LoginOptions& now,
                                           const SavedFile::Before& before);
 

@@ -91,15 +91,11 @@ Status require_saved_file(Node& group) {
 }
 
 Status change_login_options(Node& group, const std::function<void(LoginOptions&)>& change, LoginOptionsBefore* before,
-                            const std::vector<Fields>& logins) {
+                            const std::vector<RemadeLogin>& logins) {
     const Home home = home_of(group);
     LoginOptions options = cached_login_options(group);
     if (before != nullptr) before->cached = options;
     change(options);
-    const auto is_remade = [&](const Fields& line) {
-        const std::string text = join(line, ",");
-        return std::ranges::any_of(logins, [&](const Fields& key) { return SavedTable::has_key(text, key); });
-    };
     const auto change_lines = [&](std::vector<Fields>& lines) {
         for (Fields& line : lines) {
             if (!home.owns(line)) continue;
@@ -112,8 +108,21 @@ Status change_login_options(Node& group, const std::function<void(LoginOptions&)
         // since this one last read them.
         const auto first = std::ranges::find_if(lines, [&](const Fields& line) { return home.owns(line); });
         if (first != lines.end()) options = home.table.options_in(*first);
-        for (Fields& line : lines) {
-            if (!home.owns(line) && is_remade(line)) home.table.put_options(line, options);
+        // Last, as the login that the firmware is given anew would be saved: at a start, the last of a target's
+        // lines gives it its options.
+        const std::size_t given = lines.size();
+        for (const RemadeLogin& login : logins) {
+            std::optional<Fields> made;
+            for (std::size_t i = 0; i < given; ++i) {
+                Fields& line = lines[i];
+                if (line.empty() || home.owns(line) || !SavedTable::has_key(join(line, ","), login.key)) continue;
+                if (!made) made = std::move(line);
+                line.clear();
+            }
+            if (!made) made = login.line;
+            if (!made) continue;
+            home.table.put_options(*made, options);
+            lines.push_back(std::move(*made));
         }
     };
     SavedFile::Before* file_before = before != nullptr ? &before->file : nullptr;
@@ -136,9 +145,15 @@ Status store_login_options(Node& group, const std::function<void(LoginOptions&)>
                            const std::function<Status()>& then) {
     Node& owner = group.parent();
     const auto logins = owner.name() == "Target" ? closed_logins(owner) : std::vector<PersistentLogin>{};
-    std::vector<Fields> lines;
+    std::vector<RemadeLogin> lines;
     for (const PersistentLogin& login : logins) {
-        if (has_saved_line(login)) lines.push_back(login_key(owner, login.key.portal, login.key.qualifier));
+        if (!has_saved_line(login)) continue;
+        Fields key = login_key(owner, login.key.portal, login.key.qualifier);
+        // A login whose line the file lost gets one, or the next start would show what the firmware does not use.
+        const auto found = kTargetTable.find(key);
+        const bool is_missing = found && found->empty();
+        lines.push_back(
+            {std::move(key), is_missing ? login_line(owner, login.key.portal, login.key.qualifier) : std::nullopt});
     }
 
     LoginOptionsBefore before;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,14 +21,21 @@ struct LoginOptionsBefore {
     LoginOptions cached;
 };
 
+/// The saved line of a persistent login that a change of its target's options makes anew.
+struct RemadeLogin {
+    std::vector<std::string> key;
+    std::optional<std::vector<std::string>> line;  ///< written, with the new options, where the file has none
+};
+
 /// Applies `change` to the saved lines of a login-option group, in one rewrite, and then to its cached values.
 /// Returns 1, with nothing changed, when the file is missing or cannot be written. `before`, when given, receives what
 /// the change replaced, for put_back_login_options() when a later step of the same action is refused. The lines of the
-/// persistent logins with the keys `logins` take all of the group's new options in the same rewrite, as its first line
-/// then holds them, and so do the cached values.
+/// persistent logins `logins` take all of the group's new options in the same rewrite, as its first line then holds
+/// them, and so do the cached values; each of them goes after every other line of the file, in the order of `logins`,
+/// as a login made anew is saved.
 [[nodiscard]] Status change_login_options(Node& group, const std::function<void(LoginOptions&)>& change,
                                           LoginOptionsBefore* before = nullptr,
-                                          const std::vector<std::vector<std::string>>& logins = {});
+                                          const std::vector<RemadeLogin>& logins = {});
 
 /// Writes back the file as it was, byte for byte, and the cached values; logs when the file cannot be written.
 void put_back_login_options(Node& group, const LoginOptionsBefore& before);

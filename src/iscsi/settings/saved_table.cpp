@@ -128,30 +128,44 @@ Status SavedTable::rewrite_all(const Fields& key, const std::function<void(std::
                 places.push_back(&line);
                 lines.push_back(fields_of(line, field_count));
             }
+            const std::size_t given = lines.size();
             change(lines);
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                if (!all_fit(lines[i])) return kFailed;
-                *places[i] = join(lines[i], ",");
-            }
+            if (!std::ranges::all_of(lines, all_fit)) return kFailed;
+            for (std::size_t i = 0; i < given; ++i) *places[i] = join(lines[i], ",");
+            for (std::size_t i = given; i < lines.size(); ++i) content.push_back(join(lines[i], ","));
             std::erase(content, "");
             return kSuccess;
         },
         complain, before);
 }
 
-Status SavedTable::put_back_lines(const std::vector<Fields>& keys, const SavedFile::Before& before) const {
-    if (!before.taken || !before.content || keys.empty()) return kSuccess;
-    const auto former = lines(*before.content);
-    return file.edit([&](Lines& content) {
-        for (std::string& line : content) {
-            for (const Fields& key : keys) {
-                if (!has_key(line, key)) continue;
-                const auto held = std::ranges::find_if(former, [&](std::string_view old) { return has_key(old, key); });
-                if (held != former.end()) line = *held;
-            }
+Status SavedTable::put_back_moved(const std::vector<Fields>& moved, std::size_t kept,
+                                  const SavedFile::Before& before) const {
+    if (!before.taken || kept >= moved.size()) return kSuccess;
+    // Whether a line is one of the moved lines that go back.
+    const auto goes_back = [&](std::string_view line) {
+        const auto found = std::ranges::find_if(moved, [&](const Fields& key) { return has_key(line, key); });
+        return found != moved.end() ? std::optional(found - moved.begin() >= static_cast<std::ptrdiff_t>(kept))
+                                    : std::nullopt;
+    };
+    // The edit left the other lines in their order, so its lines before the moved ones stand for the former lines
+    // that were not moved, one for one; it dropped only the empty ones.
+    const std::string former = before.content.value_or("");
+    const auto written = lines(before.written);
+    std::size_t next = 0;
+    std::string content;
+    const auto put = [&](std::string_view line) { content.append(line).push_back('\n'); };
+    for (const std::string_view line : lines(former)) {
+        if (const auto moved_line = goes_back(line)) {
+            if (*moved_line) put(line);
+        } else if (!line.empty() && next < written.size()) {
+            put(written[next++]);
         }
-        return kSuccess;
-    });
+    }
+    for (; next < written.size(); ++next) {
+        if (!goes_back(written[next]).value_or(false)) put(written[next]);
+    }
+    return file.put_back({.taken = true, .content = std::move(content), .written = before.written});
 }
 
 Status SavedTable::remove(const Fields& key, SavedFile::Before* before) const {

@@ -44,12 +44,17 @@ struct SavedTable {
                                  const std::function<void(SavedFile::Trouble)>& complain = {},
                                  SavedFile::Before* before = nullptr) const;
     /// The same, with all of them at once and in their order, for a change of one line that depends on another.
+    /// Lines that `change` adds after them go after the file's last line, in their order.
     [[nodiscard]] Status rewrite_all(const Fields& key, const std::function<void(std::vector<Fields>&)>& change,
                                      const std::function<void(SavedFile::Trouble)>& complain = {},
                                      SavedFile::Before* before = nullptr) const;
     [[nodiscard]] Status remove(const Fields& key, SavedFile::Before* before = nullptr) const;
-    /// Gives the lines with these keys back what they held in `before`, in their places; one rewrite.
-    [[nodiscard]] Status put_back_lines(const std::vector<Fields>& keys, const SavedFile::Before& before) const;
+    /// Undoes part of an edit that took the lines with the keys `moved` out of their places and wrote one for each
+    /// after the file's other lines, in this order: the lines with the keys from `moved[kept]` on get back what and
+    /// where they were before it (none where there was none), and every other line stays as the edit left it. One
+    /// rename, which keeps what another process wrote meanwhile.
+    [[nodiscard]] Status put_back_moved(const std::vector<Fields>& moved, std::size_t kept,
+                                        const SavedFile::Before& before) const;
     /// Whether a line begins with this key.
     static bool has_key(std::string_view line, const Fields& key);
 

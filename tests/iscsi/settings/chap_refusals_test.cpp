@@ -101,7 +101,7 @@ public:
         for (const auto& [number, image] : regions()) shown += "region " + std::to_string(number) + image.hex() + "\n";
         return shown;
     }
-    /// The lines of persistent logins, which carry their qualifier.
+    /// The lines of persistent logins, which carry their qualifier, in the order of their portals.
     static std::vector<std::string> login_lines() {
         std::vector<std::string> found;
         std::istringstream file(sim::file_exists(kTargetFile) ? sim::read_file(kTargetFile) : "");
@@ -110,6 +110,8 @@ public:
             for (int field = 0; field < 6 && comma != std::string::npos; ++field) comma = line.find(',', comma + 1);
             if (comma != std::string::npos && line.size() > comma + 1 && line[comma + 1] != ',') found.push_back(line);
         }
+        // A login made anew is saved last.
+        std::ranges::sort(found);
         return found;
     }
 

@@ -143,6 +143,70 @@ TEST_F(ChapSettings, ALoginMadeAnewTakesTheSavedValuesThatAnotherClientChanged) 
     EXPECT_EQ(tree.get(kTargetOptions + "Authentication/TargetCHAPName"), "other");
 }
 
+/// The lines of a target at 192.0.2.10 and 192.0.2.11: the portals', and those of their persistent logins.
+class SavedLoginLines : public ChapSettings {
+protected:
+    static std::string line(const std::string& portal, const std::string& qualifier, const std::string& chap) {
+        return kKey + kDisk0 + ",192.0.2." + portal + ",3260," + qualifier + "," + initiator().name +
+               ",Yes,Yes,None,None," + chap + ",Static,True\n";
+    }
+    static inline const std::string kNone = "None,,,,";
+    static inline const std::string kNew = "One-Way CHAP,,,t,twelve-chars";
+};
+
+TEST_F(SavedLoginLines, ALoginMadeAnewIsSavedLastSoThatTheNextStartShowsWhatItUses) {
+    start("zephrin");
+    add_target();
+    ASSERT_EQ(tree.run(kTarget + "Login", {{"ISIDQualifier", "42"}}), succeeded());
+    ASSERT_EQ(tree.get(kTarget + "Session0/SessionStatus"), "Closed");
+
+    EXPECT_EQ(one_way_chap(kTargetOptions, "t", "twelve-chars"), succeeded());
+    EXPECT_EQ(sim::read_file(kTargetFile), line("10", "", kNew) + line("10", "42", kNone) + line("10", "0", kNew));
+    restart();
+    EXPECT_EQ(tree.get(kTargetOptions + "Authentication/TargetCHAPName"), "t");
+}
+
+TEST_F(SavedLoginLines, ALoginMadeAnewGetsTheLineThatTheFileLost) {
+    start("zephrin");
+    add_target();
+    sim::write_file(kTargetFile, line("10", "", kNone));
+
+    // The firmware keeps the login that it has, and the file what it had.
+    fail(6, 27, 1).once();
+    EXPECT_EQ(one_way_chap(kTargetOptions, "t", "twelve-chars"), succeeded(128));
+    EXPECT_EQ(sim::read_file(kTargetFile), line("10", "", kNew));
+
+    EXPECT_EQ(one_way_chap(kTargetOptions, "t", "twelve-chars"), succeeded());
+    EXPECT_EQ(sim::read_file(kTargetFile), line("10", "", kNew) + line("10", "0", kNew));
+    ASSERT_EQ(initiator().sessions.size(), 1U);
+    EXPECT_EQ(initiator().sessions.front().options.text(576, 16), "twelve-chars");
+}
+
+TEST_F(SavedLoginLines, LoginsMadeAnewGoLastInTheirOrderAndThoseThatTheFirmwareRefusesStayWhereTheyWere) {
+    start("zephrin");
+    const struct {
+        unsigned refused;  ///< the n-th login that the firmware refuses; 0 for none
+        std::string file;
+    } cases[] = {
+        {0, line("10", "", kNew) + line("11", "", kNew) + line("10", "0", kNew) + line("11", "1", kNew)},
+        {1, line("10", "", kNew) + line("10", "0", kNone) + line("11", "", kNew) + line("11", "1", kNone)},
+        {2, line("10", "", kNew) + line("11", "", kNew) + line("11", "1", kNone) + line("10", "0", kNew)},
+    };
+    for (const auto& [refused, file] : cases) {
+        SCOPED_TRACE(refused);
+        add_target();
+        ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}), succeeded());
+        ASSERT_EQ(sim::read_file(kTargetFile),
+                  line("10", "", kNone) + line("10", "0", kNone) + line("11", "", kNone) + line("11", "1", kNone));
+
+        if (refused != 0) fail(6, 27, 1).nth(refused);
+        EXPECT_EQ(one_way_chap(kTargetOptions, "t", "twelve-chars"), succeeded(refused != 0 ? 128 : 0));
+        behave();
+        EXPECT_EQ(sim::read_file(kTargetFile), file);
+        ASSERT_EQ(delete_instance(kLhba + "DeleteTarget"), succeeded());
+    }
+}
+
 TEST_F(ChapSettings, ABootEntryInFlashGetsTheNewSecret) {
     start("zephrin");
     ASSERT_EQ(
