@@ -96,8 +96,8 @@ std::optional<Fields> login_line(Node& target, const Portal& portal, u16 qualifi
     return target_line(target, login_key(target, portal, qualifier));
 }
 
-std::optional<SavedFile::Before> take_saved_login(Node& target, const Portal& portal, u16 qualifier) {
-    return take_saved_lines(login_key(target, portal, qualifier));
+Status remove_saved_login(Node& target, const Portal& portal, u16 qualifier) {
+    return kTargetTable.remove(login_key(target, portal, qualifier));
 }
 
 std::optional<SavedFile::Before> take_saved_portal(Node& target, const Portal& portal) {
@@ -106,21 +106,6 @@ std::optional<SavedFile::Before> take_saved_portal(Node& target, const Portal& p
 
 std::optional<SavedFile::Before> take_saved_target(Node& target) {
     return take_saved_lines(target_key(target));
-}
-
-void drop_saved_login(Node& target, SavedFile::Before& before, const Portal& portal, u16 qualifier) {
-    if (!before.content) return;
-    const Fields key = login_key(target, portal, qualifier);
-    std::string& content = *before.content;
-    for (std::size_t start = 0; start < content.size();) {
-        const std::size_t end = std::min(content.find('\n', start), content.size());
-        const std::size_t next = std::min(end + 1, content.size());
-        if (!SavedTable::has_key(std::string_view(content).substr(start, end - start), key)) {
-            start = next;
-            continue;
-        }
-        content.erase(start, next - start);
-    }
 }
 
 void put_back_saved_lines(const SavedFile::Before& before) {

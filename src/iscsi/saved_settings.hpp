@@ -36,16 +36,15 @@ std::optional<std::vector<SavedTarget>> saved_targets(Node& lhba);
 /// The line that saves a persistent login, with no options in it; nothing when a value cannot be read.
 std::optional<std::vector<std::string>> login_line(Node& target, const Portal& portal, u16 qualifier);
 
-/// A delete takes the lines out of the file before it changes the firmware, and puts the file back as it was when
-/// the firmware refuses: so the two agree on every login whatever fails. Nothing, with the file as it was, when it
-/// cannot be written.
-std::optional<SavedFile::Before> take_saved_login(Node& target, const Portal& portal, u16 qualifier);
-/// The portal's own line and those of its logins.
+/// A delete takes a login's line out of the file only once the firmware has deleted the login, so that the firmware
+/// never holds a login without its line; it asks first whether the file can be written at all. 1, with the file as it
+/// was, when it cannot be written.
+[[nodiscard]] Status remove_saved_login(Node& target, const Portal& portal, u16 qualifier);
+/// The portal's own line and those of its logins. What the file was is kept, to be put back whole when a later step
+/// is refused; nothing, with the file as it was, when it cannot be written.
 std::optional<SavedFile::Before> take_saved_portal(Node& target, const Portal& portal);
-/// Every line of the target.
+/// Every line of the target, in the same way.
 std::optional<SavedFile::Before> take_saved_target(Node& target);
-/// Leaves out of what goes back the line of a login that the firmware no longer has, so that it does not come back.
-void drop_saved_login(Node& target, SavedFile::Before& before, const Portal& portal, u16 qualifier);
 /// Puts the file back as it was before the take; logs when that fails too.
 void put_back_saved_lines(const SavedFile::Before& before);
 

@@ -69,6 +69,12 @@ std::optional<ForgottenLogin> delete_persistent_login(Node& session, const Sessi
     return login;
 }
 
+/// Asked before the firmware is changed: a delete takes lines out of savetgt.txt only after the logins that they
+/// save, and must not then find that it cannot. 1, with the last status 319, when the file cannot be written.
+bool can_change_saved_targets() {
+    return !kTargetTable.exists() || kTargetTable.file.rewrite() == kSuccess;
+}
+
 u32 eto_of(Node& target) {
     return static_cast<u32>(leading_int(read_property(target, "ETO").value_or("")));
 }
@@ -132,11 +138,12 @@ Status restore_boot_entries(Node& target, MutualChap mutual_chap = MutualChap::k
 }  // namespace
 
 Status delete_persistent(Node& target, const Portal& portal, u16 qualifier, std::string_view initiator_name) {
-    const auto taken = take_saved_login(target, portal, qualifier);
-    if (!taken) return kFailed;
-    const Status status = delete_from_firmware(target, portal, qualifier, initiator_name);
-    if (status != kSuccess) put_back_saved_lines(*taken);
-    return status;
+    if (!can_change_saved_targets()) return kFailed;
+    if (const Status status = delete_from_firmware(target, portal, qualifier, initiator_name); status != kSuccess) {
+        return status;
+    }
+    // The firmware no longer logs in with it: a line left behind brings back no session.
+    return remove_saved_login(target, portal, qualifier);
 }
 
 Status forget_unsaved_login(Node& target, const SessionKey& key) {
@@ -166,9 +173,8 @@ std::optional<ForgottenSessions> forget_closed_sessions(Node& target, const std:
     }
 
     const u32 eto = keys.empty() ? 0 : eto_before_delete(target);
-    auto lines = only_portal ? take_saved_portal(target, *only_portal) : take_saved_target(target);
-    if (!lines) return std::nullopt;
-    ForgottenSessions forgotten{.lines = std::move(*lines), .eto = eto};
+    if (!can_change_saved_targets()) return std::nullopt;
+    ForgottenSessions forgotten{.eto = eto};
     for (const auto& [session, key] : keys) {
         auto login = delete_persistent_login(*session, key);
         if (!login) {
@@ -177,12 +183,20 @@ std::optional<ForgottenSessions> forget_closed_sessions(Node& target, const std:
         }
         forgotten.logins.push_back(std::move(*login));
     }
+    // The lines go once their logins have.
+    auto lines = only_portal ? take_saved_portal(target, *only_portal) : take_saved_target(target);
+    if (!lines) {
+        remember_closed_sessions(target, forgotten);
+        return std::nullopt;
+    }
+    forgotten.lines = std::move(*lines);
     return forgotten;
 }
 
 void remember_closed_sessions(Node& target, const ForgottenSessions& forgotten) {
     const KeptStatus refusal;
-    SavedFile::Before lines = forgotten.lines;
+    // The lines come back before their logins, so that no login stands in the firmware without its line.
+    put_back_saved_lines(forgotten.lines);
     std::vector<Node*> replaced;
     for (const ForgottenLogin& login : forgotten.logins) {
         // The login goes back with the target's options, as a delete finds them, and with its mark.
@@ -192,9 +206,11 @@ void remember_closed_sessions(Node& target, const ForgottenSessions& forgotten) 
             continue;
         }
         log_error("%s: Failed to restore the persistent login\n", "VOKA_check_session_status");
-        drop_saved_login(target, lines, login.key.portal, login.key.qualifier);
+        // So that the file and the firmware agree.
+        if (remove_saved_login(target, login.key.portal, login.key.qualifier) != kSuccess) {
+            log_error("%s:Failed to restore %s\n", "put_back_saved_lines", kTargetTable.file.path);
+        }
     }
-    put_back_saved_lines(lines);
     if (!replaced.empty()) {
         // The logins made again have handles of their own: their sessions come back from the firmware, and a boot
         // session's entry goes back to flash.

@@ -13,8 +13,9 @@
 
 namespace voka {
 
-/// Removes a persistent login of a Target and its saved line. When the firmware refuses, the line stays and the
-/// refusal is returned, with the last status 127. Returns 1, with nothing changed, when the line cannot be removed.
+/// Removes a persistent login of a Target from the firmware, and then its saved line. When the firmware refuses, the
+/// line stays and the refusal is returned, with the last status 127. Returns 1, with nothing changed, when the file
+/// cannot be written (319); 1 with the login gone and its line left when the file could not be written after all.
 Status delete_persistent(Node& target, const Portal& portal, u16 qualifier, std::string_view initiator_name);
 
 /// Removes from the firmware a persistent login whose saved line could not be written. Returns 0 or the refusal.
@@ -34,15 +35,16 @@ struct ForgottenSessions {
     u32 eto = 0;  ///< the target's extended timeout, which the firmware no longer tells once the logins are gone
 };
 
-/// Before a Target, or one of its portals, is deleted: takes its saved lines out of the file, then the persistent
-/// logins of its sessions (or of those to the portal), with their boot marks, out of the firmware. The sessions stay
-/// in the tree. Returns what the caller hands to remember_closed_sessions() when it cannot finish the delete.
-/// Nothing when nothing changed: while a session is logged in (last status 34), when the file cannot be written
-/// (319), or when the firmware refuses a step (the logins already taken out are made again).
+/// Before a Target, or one of its portals, is deleted: takes the persistent logins of its sessions (or of those to the
+/// portal), with their boot marks, out of the firmware, then its saved lines out of the file, so that a process killed
+/// at any moment leaves no login without its line. The sessions stay in the tree. Returns what the caller hands to
+/// remember_closed_sessions() when it cannot finish the delete. Nothing when nothing changed: while a session is
+/// logged in (last status 34), when the file cannot be written (319, asked before the firmware is changed), or when
+/// the firmware refuses a step (the logins already taken out are made again).
 std::optional<ForgottenSessions> forget_closed_sessions(Node& target,
                                                         const std::optional<Portal>& only_portal = std::nullopt);
 
-/// Undoes forget_closed_sessions(): makes the logins again, with their boot marks, and puts the file back as it was.
+/// Undoes forget_closed_sessions(): puts the file back as it was, then makes the logins again, with their boot marks.
 /// A login that the firmware does not make again keeps its line out, so that the file and the firmware agree. The
 /// last status stays that of the refusal which called for this.
 void remember_closed_sessions(Node& target, const ForgottenSessions& forgotten);

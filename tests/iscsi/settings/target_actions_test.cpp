@@ -79,6 +79,35 @@ protected:
         }
     }
 
+    /// The firmware's persistent logins that have no saved line, each as "target address:port qualifier".
+    static std::vector<std::string> unsaved_logins() {
+        const std::string file = sim::file_exists(kTargetFile) ? "\n" + sim::read_file(kTargetFile) : "";
+        std::vector<std::string> unsaved;
+        for (const sim::Session& login : initiator().sessions) {
+            const std::string port = std::to_string(login.portal.port);
+            const std::string qualifier = std::to_string(login.qualifier);
+            const std::string key =
+                kKey + login.target_name + "," + login.portal.address + "," + port + "," + qualifier;
+            if (login.is_persistent() && !contains(file, "\n" + key + ",")) {
+                unsaved.push_back(login.target_name + " " + login.portal.address + ":" + port + " " + qualifier);
+            }
+        }
+        return unsaved;
+    }
+
+    /// Adds to `unsaved`, as each persistent login is deleted and once it is, those that the firmware holds without
+    /// their lines: what a process killed at that moment would leave.
+    static void watch_deletes(std::vector<std::string>& unsaved) {
+        const auto check = [&unsaved](const std::string& when) {
+            for (const std::string& login : unsaved_logins()) unsaved.push_back(when + login);
+        };
+        replace(6, 28, [](sim::Request&) {}).where([check](const sim::Request&) {
+            check("before a delete: ");
+            return false;
+        });
+        patch(6, 28, [check](sim::Request&) { check("after a delete: "); });
+    }
+
     /// A boot target on the first portal and a second portal, each with its persistent login.
     void add_boot_target_with_two_portals() const {
         ASSERT_EQ(tree.run(kLhba + "AddTarget",
@@ -304,6 +333,45 @@ TEST_F(TargetActions, EachRefusedStepOfADeleteLeavesTheFileAndTheFirmwareAsTheyW
     });
     EXPECT_EQ(delete_instance(target), succeeded());
     EXPECT_THAT(initiator().sessions, IsEmpty());
+}
+
+TEST_F(TargetActions, APersistentLoginKeepsItsLineUntilTheFirmwareHasDeletedIt) {
+    start("zephrin");
+    const struct {
+        const char* action;
+        std::function<void()> prepare;
+        std::function<Outcome()> run;
+        std::size_t deletes;
+    } cases[] = {
+        {"Logout",
+         [&] {
+             add_target();
+             ASSERT_EQ(tree.run(kTarget + "Login", {{"ISIDQualifier", "5"}}), succeeded());
+         },
+         [&] {
+             return tree.run(kTarget + "Logout", {{"InstanceNumber", "1"}});
+         },
+         1},
+        {"DeleteTarget",
+         [&] {
+             ASSERT_EQ(add_portal("192.0.2.11"), succeeded());
+             ASSERT_EQ(add_portal("192.0.2.12"), succeeded());
+         },
+         [&] { return delete_instance(kLhba + "DeleteTarget"); }, 3},
+        {"DeleteTargetPortal", [&] { add_boot_target_with_two_portals(); },
+         [&] { return delete_instance(kTarget + "DeleteTargetPortal", 1); }, 1},
+    };
+    for (const auto& [action, prepare, run, deletes] : cases) {
+        SCOPED_TRACE(action);
+        prepare();
+        std::vector<std::string> unsaved;
+        watch_deletes(unsaved);
+        clear_history();
+        EXPECT_EQ(run(), succeeded());
+        behave();
+        EXPECT_EQ(requests(6, 28).size(), deletes);
+        EXPECT_THAT(unsaved, IsEmpty());
+    }
 }
 
 TEST_F(TargetActions, EachRefusedStepOfAnAddALoginOrALogoutSaysWhy) {
