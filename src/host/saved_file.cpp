@@ -313,10 +313,14 @@ bool SavedFile::write(std::string_view text) const {
     return lock.file() && write_whole(*this, text);
 }
 
-Status SavedFile::rewrite() const {
+Status SavedFile::rewrite(const std::function<void(Trouble)>& complain) const {
     const Lock lock(*this);
-    if (!lock.file()) return refuse_write();
+    if (!lock.file()) {
+        if (lock.refused() && complain) complain(Trouble::unlocked);
+        return refuse_write();
+    }
     const auto bytes = lock.file().read_all();
+    if (!bytes && complain) complain(Trouble::unreadable);
     return bytes ? replace(*this, std::string_view(*bytes)) : kFailed;
 }
 

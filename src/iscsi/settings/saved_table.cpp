@@ -174,6 +174,11 @@ Status SavedTable::remove(const Fields& key, SavedFile::Before* before) const {
         key, [](Fields& line) { line.clear(); }, [this](SavedFile::Trouble trouble) { complain(trouble); }, before);
 }
 
+Status SavedTable::check_removal() const {
+    if (!exists()) return kSuccess;
+    return file.rewrite([this](SavedFile::Trouble trouble) { complain(trouble); });
+}
+
 Fields SavedTable::line_of(Fields leading, const LoginOptions& options) const {
     leading.resize(field_count);
     put_options(leading, options);

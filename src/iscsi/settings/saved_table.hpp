@@ -49,6 +49,9 @@ struct SavedTable {
                                      const std::function<void(SavedFile::Trouble)>& complain = {},
                                      SavedFile::Before* before = nullptr) const;
     [[nodiscard]] Status remove(const Fields& key, SavedFile::Before* before = nullptr) const;
+    /// Whether a removal could be written now, asked before the firmware is changed: the file is written again as it
+    /// stands, and says why not as a removal would. A missing file needs no removal.
+    [[nodiscard]] Status check_removal() const;
     /// Undoes part of an edit that took the lines with the keys `moved` out of their places and wrote one for each
     /// after the file's other lines, in this order: the lines with the keys from `moved[kept]` on get back what and
     /// where they were before it (none where there was none), and every other line stays as the edit left it. One

@@ -54,8 +54,7 @@ TEST_F(TargetLogLines, NameTheRoutinesOfTheActions) {
              fail(6, 28, 1).once();
              delete_instance(kLhba + "DeleteTarget");
          },
-         {"VOKA_remove_entry_from_file:path = " + kKey + kDisk0,
-          "ERROR:delete_persistent:ioctl_del_persistent_target is failed"}},
+         {"ERROR:delete_persistent:ioctl_del_persistent_target is failed"}},
         {"a lock that the file system refuses",
          [&] {
              sim::write_file(sim::kRefusedLocksFile, kTargetFile);
@@ -64,6 +63,9 @@ TEST_F(TargetLogLines, NameTheRoutinesOfTheActions) {
          },
          {"ERROR:voka_lock_file Failed to get file lock",
           "ERROR:VOKA_remove_entry_from_file:Failed to acquire file lock for /etc/opt/voka/temp_tgt.txt."}},
+        {"a delete",
+         [&] { EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), succeeded()); },
+         {"VOKA_remove_entry_from_file:path = " + kKey + kDisk0}},
         {"an unreadable file",
          [&] {
              sim::remove_path(kTargetFile);
