@@ -26,11 +26,12 @@ std::optional<Fields> target_line(Node& target, const Fields& key) {
     return line;
 }
 
-Status add_target_line(Node& target, const Fields& key, const LoginOptions& options) {
+Status add_target_line(Node& target, const Fields& key, const LoginOptions& options,
+                       SavedFile::Before* before = nullptr) {
     auto line = target_line(target, key);
     if (!line) return kFailed;
     kTargetTable.put_options(*line, options);
-    return kTargetTable.add(key, *line);
+    return kTargetTable.add(key, *line, before);
 }
 
 std::optional<SavedFile::Before> take_saved_lines(const Fields& key) {
@@ -85,11 +86,11 @@ Status VOKA_add_target_into_file(Node& target, const Portal& portal) {
     return kSuccess;
 }
 
-Status VOKA_update_tgt_entry(Node& target, const Portal& portal, u16 qualifier) {
+Status VOKA_update_tgt_entry(Node& target, const Portal& portal, u16 qualifier, SavedFile::Before* before) {
     const auto options = read_login_options(subgroup(target, "TargetLoginOptions"));
     if (!options) return kFailed;
     const Fields key = login_key(target, portal, qualifier);
-    return kTargetTable.holds(key) ? kSuccess : add_target_line(target, key, *options);
+    return kTargetTable.holds(key) ? kSuccess : add_target_line(target, key, *options, before);
 }
 
 std::optional<Fields> login_line(Node& target, const Portal& portal, u16 qualifier) {

@@ -31,8 +31,10 @@ std::optional<std::vector<SavedTarget>> saved_targets(Node& lhba);
 /// Saves a portal of a Target with the initiator's options, which the target then takes. A portal that has a line
 /// already changes nothing.
 [[nodiscard]] Status VOKA_add_target_into_file(Node& target, const Portal& portal);
-/// Saves a persistent login with the target's options, unless it has a line already.
-[[nodiscard]] Status VOKA_update_tgt_entry(Node& target, const Portal& portal, u16 qualifier);
+/// Saves a persistent login with the target's options, unless it has a line already. `before` as
+/// SavedFile::edit() takes it.
+[[nodiscard]] Status VOKA_update_tgt_entry(Node& target, const Portal& portal, u16 qualifier,
+                                           SavedFile::Before* before = nullptr);
 /// The line that saves a persistent login, with no options in it; nothing when a value cannot be read.
 std::optional<std::vector<std::string>> login_line(Node& target, const Portal& portal, u16 qualifier);
 

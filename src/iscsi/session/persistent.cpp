@@ -6,7 +6,6 @@
 #include "frame/handler.hpp"
 #include "iscsi/login_options.hpp"
 #include "iscsi/saved_settings.hpp"
-#include "iscsi/settings/closed_sessions.hpp"
 #include "iscsi/target/targets.hpp"
 
 namespace voka {
@@ -100,17 +99,21 @@ bool has_saved_line(const PersistentLogin& login) {
 
 Status make_session_persistent(Node& target, const PersistentLogin& login) {
     const SessionKey& key = login.key;
+    // The line first: one whose login the firmware has not made brings back no session, while a login without its
+    // line could never be taken back by a delete.
+    SavedFile::Before saved;
+    if (has_saved_line(login) && VOKA_update_tgt_entry(target, key.portal, key.qualifier, &saved) != kSuccess) {
+        log_error("%s:Failed to save the persistent login.\n", __func__);
+        return kFailed;
+    }
     if (const Status status = send_persistent_login(target, login); status != kSuccess) {
         explain_refusal(status, VOKA_STATUS_ADD_PERSIST_FAILED);
+        const KeptStatus refusal;
+        put_back_saved_lines(saved);
+        refusal.put_back();
         return status;
     }
-    if (!has_saved_line(login)) return kSuccess;
-    if (VOKA_update_tgt_entry(target, key.portal, key.qualifier) == kSuccess) return kSuccess;
-
-    // A login without its line could never be taken back by a delete: the firmware forgets it again.
-    log_error("%s:Failed to save the persistent login.\n", __func__);
-    forget_unsaved_login(target, key);
-    return kFailed;
+    return kSuccess;
 }
 
 }  // namespace voka

@@ -41,9 +41,9 @@ Status send_persistent_login_again(Node& target, const PersistentLogin& login);
 /// open-iscsi keeps its own record of every login but the boot session's; the saved targets keep the others.
 bool has_saved_line(const PersistentLogin& login);
 
-/// Adds the login to the firmware and to the saved targets. Returns 0; 1, with the last status 25, 71 or 243 where
-/// one of them is the reason, or with the firmware as it was when the line cannot be saved; or the status of the
-/// firmware's refusal.
+/// Adds the login to the saved targets and then to the firmware, whose refusal takes the line out again. Returns 0;
+/// 1, with the last status 25, 71 or 243 where one of them is the reason, or with nothing sent when the line cannot be
+/// saved; or the status of the firmware's refusal.
 Status make_session_persistent(Node& target, const PersistentLogin& login);
 
 }  // namespace voka

@@ -146,10 +146,6 @@ Status delete_persistent(Node& target, const Portal& portal, u16 qualifier, std:
     return remove_saved_login(target, portal, qualifier);
 }
 
-Status forget_unsaved_login(Node& target, const SessionKey& key) {
-    return delete_from_firmware(target, key.portal, key.qualifier, key.initiator_name);
-}
-
 std::optional<ForgottenSessions> forget_closed_sessions(Node& target, const std::optional<Portal>& only_portal) {
     if (get_vx_type(target) == Chip::undetermined) {
         log_error("%s: Failed to get vx_type\n", "VOKA_check_session_status");

@@ -18,9 +18,6 @@ namespace voka {
 /// cannot be written (319); 1 with the login gone and its line left when the file could not be written after all.
 Status delete_persistent(Node& target, const Portal& portal, u16 qualifier, std::string_view initiator_name);
 
-/// Removes from the firmware a persistent login whose saved line could not be written. Returns 0 or the refusal.
-Status forget_unsaved_login(Node& target, const SessionKey& key);
-
 /// A persistent login that a delete took out of the firmware.
 struct ForgottenLogin {
     Node* session;

@@ -95,17 +95,17 @@ protected:
         return unsaved;
     }
 
-    /// Adds to `unsaved`, as each persistent login is deleted and once it is, those that the firmware holds without
-    /// their lines: what a process killed at that moment would leave.
-    static void watch_deletes(std::vector<std::string>& unsaved) {
+    /// Adds to `unsaved`, as each command of `opcode` (of the initiator) arrives and once it is done, the persistent
+    /// logins that the firmware holds without their lines: what a process killed at that moment would leave.
+    static void watch_logins(unsigned opcode, std::vector<std::string>& unsaved) {
         const auto check = [&unsaved](const std::string& when) {
             for (const std::string& login : unsaved_logins()) unsaved.push_back(when + login);
         };
-        replace(6, 28, [](sim::Request&) {}).where([check](const sim::Request&) {
-            check("before a delete: ");
+        replace(6, opcode, [](sim::Request&) {}).where([check](const sim::Request&) {
+            check("before: ");
             return false;
         });
-        patch(6, 28, [check](sim::Request&) { check("after a delete: "); });
+        patch(6, opcode, [check](sim::Request&) { check("after: "); });
     }
 
     /// A boot target on the first portal and a second portal, each with its persistent login.
@@ -224,7 +224,7 @@ TEST_F(TargetActions, ATargetRecordsTheTextsOfItsAddAsTheClientGaveThemWithThePo
                 ElementsAre(kDisk0, "192.0.2.10", "3260", "", "fifth", "sixth"));
 }
 
-TEST_F(TargetActions, APersistentLoginThatCannotBeSavedIsTakenBackFromTheFirmware) {
+TEST_F(TargetActions, APersistentLoginThatCannotBeSavedIsNotSentToTheFirmware) {
     start("zephrin");
     add_target();
     ASSERT_EQ(initiator().sessions.size(), 1U);
@@ -234,8 +234,8 @@ TEST_F(TargetActions, APersistentLoginThatCannotBeSavedIsTakenBackFromTheFirmwar
     const Outcome refused =
         tree.run(kTarget + "Login", {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}, {"ISIDQualifier", "5"}});
     EXPECT_EQ(refused, failed(319));
-    EXPECT_EQ(requests(6, 27).size(), 1U);
-    EXPECT_EQ(requests(6, 28).size(), 1U);
+    EXPECT_THAT(requests(6, 27), IsEmpty());
+    EXPECT_THAT(requests(6, 28), IsEmpty());
     EXPECT_EQ(initiator().sessions.size(), 1U);
     EXPECT_EQ(sim::read_file(kTargetFile), before);
 }
@@ -365,13 +365,30 @@ TEST_F(TargetActions, APersistentLoginKeepsItsLineUntilTheFirmwareHasDeletedIt) 
         SCOPED_TRACE(action);
         prepare();
         std::vector<std::string> unsaved;
-        watch_deletes(unsaved);
+        watch_logins(28, unsaved);
         clear_history();
         EXPECT_EQ(run(), succeeded());
         behave();
         EXPECT_EQ(requests(6, 28).size(), deletes);
         EXPECT_THAT(unsaved, IsEmpty());
     }
+}
+
+TEST_F(TargetActions, APersistentLoginIsSavedBeforeTheFirmwareHasIt) {
+    start("zephrin");
+    const std::function<Outcome()> adds[] = {
+        [&] { return add_target(); },
+        [&] { return add_portal("192.0.2.11"); },
+        [&] {
+            return tree.run(kTarget + "Login", {{"ISIDQualifier", "5"}});
+        },
+    };
+    std::vector<std::string> unsaved;
+    watch_logins(27, unsaved);
+    for (const auto& add : adds) EXPECT_EQ(add(), succeeded());
+    behave();
+    EXPECT_EQ(requests(6, 27).size(), 3U);
+    EXPECT_THAT(unsaved, IsEmpty());
 }
 
 TEST_F(TargetActions, EachRefusedStepOfAnAddALoginOrALogoutSaysWhy) {
