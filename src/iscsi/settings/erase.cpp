@@ -1,8 +1,4 @@
 // Returning an iSCSI function to its unconfigured state: in flash, in the saved files and in the tree.
-#include <optional>
-#include <utility>
-#include <vector>
-
 #include "firmware/wire/flash.hpp"
 #include "frame/handler.hpp"
 #include "iscsi/handlers.hpp"
@@ -36,44 +32,29 @@ Status delete_open_iscsi_records(Node& lhba) {
     return kSuccess;
 }
 
-/// The saved files as they were before the erase took the initiator's lines out, to be put back should the firmware
-/// refuse the erase: the files and flash then still agree.
-class SavedLines {
-public:
-    /// Takes the initiator's targets and send-target portals out of their files and its login options back to the
-    /// defaults. Nothing, with every file as it was, when one of them cannot be read or written.
-    static std::optional<SavedLines> take_out(Node& lhba) {
-        SavedLines saved;
-        const Fields key = saved_key(lhba);
-        for (const SavedTable* table : {&kTargetTable, &kSendTargetPortalTable, &kInitiatorTable}) {
-            if (saved.take_from(*table, key) == kSuccess) continue;
-            saved.put_back();
-            return std::nullopt;
-        }
-        return saved;
-    }
+constexpr const SavedTable* kSavedTables[] = {&kTargetTable, &kSendTargetPortalTable, &kInitiatorTable};
 
-    void put_back() const {
-        for (const auto& [table, before] : taken_) {
-            if (table->file.put_back(before) != kSuccess) {
-                log_error("%s: Failed to restore %s\n", __func__, table->file.path);
-            }
-        }
+/// Asked before flash is erased, which the files must then follow. 1, with every file as it was, when one of them
+/// cannot be written.
+Status check_saved_lines() {
+    for (const SavedTable* table : kSavedTables) {
+        if (table->check_removal() != kSuccess) return kFailed;
     }
+    return kSuccess;
+}
 
-private:
-    Status take_from(const SavedTable& table, const Fields& key) {
-        SavedFile::Before before;
-        const Status status = &table == &kInitiatorTable
-                                  ? table.rewrite(
-                                        key, [&](Fields& line) { table.put_options(line, {}); }, {}, &before)
-                                  : table.remove(key, &before);
-        if (status == kSuccess) taken_.emplace_back(&table, std::move(before));
-        return status;
+/// Takes the initiator's targets and send-target portals out of their files and its login options back to the
+/// defaults, once flash no longer holds them: a persistent login in the firmware keeps its line until then.
+Status take_out_saved_lines(Node& lhba) {
+    const Fields key = saved_key(lhba);
+    for (const SavedTable* table : kSavedTables) {
+        const Status status = table == &kInitiatorTable
+                                  ? table->rewrite(key, [&](Fields& line) { table->put_options(line, {}); })
+                                  : table->remove(key);
+        if (status != kSuccess) return status;
     }
-
-    std::vector<std::pair<const SavedTable*, SavedFile::Before>> taken_;
-};
+    return kSuccess;
+}
 
 Status forget_settings(Node& lhba) {
     if (OPEN_ISCSI_DRIVER_LOADED && delete_open_iscsi_records(lhba) != kSuccess) return kFailed;
@@ -106,16 +87,13 @@ Status do_EraseConfiguration(Call& call) {
     if (internal_set_property(isns, "iSNSEnabled", "No") != kSuccess) return kFailed;
     purge_nodes_within(isns, "iSNSServer");
 
-    // The saved files go first: a restore at the next start must not bring back what flash no longer holds.
-    const auto saved = SavedLines::take_out(*lhba);
-    if (!saved) return kFailed;
+    // The saved lines go once flash no longer holds what they save; whether they can go is asked first.
+    if (check_saved_lines() != kSuccess) return kFailed;
     const Function function = iscsi_function(call.context);
     const FLASHROM_PARAMS erase{.op_code = kFlashOperationErase, .op_type = kIscsiConfigurationRegion};
     const Status erased = ioctl_erase_ROM.send(function, erase);
-    if (erased != kSuccess && erased != VOKA_STATUS_REBOOT_REQUIRED) {
-        saved->put_back();
-        return erased;
-    }
+    if (erased != kSuccess && erased != VOKA_STATUS_REBOOT_REQUIRED) return erased;
+    if (take_out_saved_lines(*lhba) != kSuccess) return kFailed;
 
     get_if_info_params(function, tcpip);
     run_action(tcpip, "DeleteDefaultGateway");

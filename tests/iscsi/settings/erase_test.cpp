@@ -41,6 +41,18 @@ TEST_F(FunctionErase, ClearsFlashFilesAndTree) {
     expect_erased();
 }
 
+TEST_F(FunctionErase, LeavesEveryPersistentLoginItsLineUntilFlashIsErased) {
+    start_configured("zephrin");
+    ASSERT_EQ(initiator().sessions.size(), 2U);
+    std::vector<std::string> unsaved;
+    watch_logins(1, 7, unsaved);
+    EXPECT_EQ(erase(), succeeded(184));
+    behave();
+    EXPECT_THAT(initiator().sessions, IsEmpty());
+    EXPECT_THAT(unsaved, IsEmpty());
+    expect_erased();
+}
+
 TEST_F(FunctionErase, ClearsOpenIscsisRecordsToo) {
     start_configured("open-iscsi");
     EXPECT_EQ(erase(), succeeded(184));

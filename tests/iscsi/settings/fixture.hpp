@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "base/text.hpp"
 #include "sim/firmware/boot_regions.hpp"
 #include "sim/firmware/initiator.hpp"
 #include "support/simulated_host.hpp"
@@ -48,6 +50,35 @@ protected:
     Outcome one_way_chap(const std::string& options, const std::string& name, const std::string& secret) const {
         return tree.run(options + "Authentication/ConfigureCHAP",
                         {{"AuthenticationMethod", "One-Way CHAP"}, {"TargetCHAPName", name}, {"TargetSecret", secret}});
+    }
+
+    /// The firmware's persistent logins that have no saved line, each as "target address:port qualifier".
+    static std::vector<std::string> unsaved_logins() {
+        const std::string file = sim::file_exists(kTargetFile) ? "\n" + sim::read_file(kTargetFile) : "";
+        std::vector<std::string> unsaved;
+        for (const sim::Session& login : initiator().sessions) {
+            const std::string port = std::to_string(login.portal.port);
+            const std::string qualifier = std::to_string(login.qualifier);
+            const std::string key =
+                kKey + login.target_name + "," + login.portal.address + "," + port + "," + qualifier;
+            if (login.is_persistent() && !contains(file, "\n" + key + ",")) {
+                unsaved.push_back(login.target_name + " " + login.portal.address + ":" + port + " " + qualifier);
+            }
+        }
+        return unsaved;
+    }
+
+    /// Adds to `unsaved`, as each such command arrives and once it is done, the persistent logins that the firmware
+    /// holds without their lines: what a process killed at that moment would leave.
+    static void watch_logins(unsigned subsystem, unsigned opcode, std::vector<std::string>& unsaved) {
+        const auto check = [&unsaved](const std::string& when) {
+            for (const std::string& login : unsaved_logins()) unsaved.push_back(when + login);
+        };
+        replace(subsystem, opcode, [](sim::Request&) {}).where([check](const sim::Request&) {
+            check("before: ");
+            return false;
+        });
+        patch(subsystem, opcode, [check](sim::Request&) { check("after: "); });
     }
 
     /// A folder in the place of a temporary file makes every change to its saved file fail.

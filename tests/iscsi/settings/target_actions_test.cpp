@@ -79,35 +79,6 @@ protected:
         }
     }
 
-    /// The firmware's persistent logins that have no saved line, each as "target address:port qualifier".
-    static std::vector<std::string> unsaved_logins() {
-        const std::string file = sim::file_exists(kTargetFile) ? "\n" + sim::read_file(kTargetFile) : "";
-        std::vector<std::string> unsaved;
-        for (const sim::Session& login : initiator().sessions) {
-            const std::string port = std::to_string(login.portal.port);
-            const std::string qualifier = std::to_string(login.qualifier);
-            const std::string key =
-                kKey + login.target_name + "," + login.portal.address + "," + port + "," + qualifier;
-            if (login.is_persistent() && !contains(file, "\n" + key + ",")) {
-                unsaved.push_back(login.target_name + " " + login.portal.address + ":" + port + " " + qualifier);
-            }
-        }
-        return unsaved;
-    }
-
-    /// Adds to `unsaved`, as each command of `opcode` (of the initiator) arrives and once it is done, the persistent
-    /// logins that the firmware holds without their lines: what a process killed at that moment would leave.
-    static void watch_logins(unsigned opcode, std::vector<std::string>& unsaved) {
-        const auto check = [&unsaved](const std::string& when) {
-            for (const std::string& login : unsaved_logins()) unsaved.push_back(when + login);
-        };
-        replace(6, opcode, [](sim::Request&) {}).where([check](const sim::Request&) {
-            check("before: ");
-            return false;
-        });
-        patch(6, opcode, [check](sim::Request&) { check("after: "); });
-    }
-
     /// A boot target on the first portal and a second portal, each with its persistent login.
     void add_boot_target_with_two_portals() const {
         ASSERT_EQ(tree.run(kLhba + "AddTarget",
@@ -365,7 +336,7 @@ TEST_F(TargetActions, APersistentLoginKeepsItsLineUntilTheFirmwareHasDeletedIt) 
         SCOPED_TRACE(action);
         prepare();
         std::vector<std::string> unsaved;
-        watch_logins(28, unsaved);
+        watch_logins(6, 28, unsaved);
         clear_history();
         EXPECT_EQ(run(), succeeded());
         behave();
@@ -384,7 +355,7 @@ TEST_F(TargetActions, APersistentLoginIsSavedBeforeTheFirmwareHasIt) {
         },
     };
     std::vector<std::string> unsaved;
-    watch_logins(27, unsaved);
+    watch_logins(6, 27, unsaved);
     for (const auto& add : adds) EXPECT_EQ(add(), succeeded());
     behave();
     EXPECT_EQ(requests(6, 27).size(), 3U);
