@@ -38,6 +38,22 @@ std::string speed_text(u32 mbps, u32 percent) {
     return with_one_decimal(static_cast<float>(static_cast<double>(hundredths) / per_unit)) + unit.name;
 }
 
+std::string fcoe_speed_text(unsigned code, u32 percent) {
+    const unsigned mbps = link_speed_mbps(code);
+    if (percent == 0 || mbps == 0) return speed_text(mbps);
+
+    // Below 1 Gbit/s a share stays in Mbit/s, however large.
+    const u64 hundredths_of_megabits = u64{mbps} * percent;
+    if (mbps < kGigabit.mbps) {
+        if (hundredths_of_megabits % 100 == 0) return std::to_string(hundredths_of_megabits / 100) + kMegabit.name;
+        return with_one_decimal(static_cast<float>(hundredths_of_megabits) / 100) + kMegabit.name;
+    }
+    const u64 hundredths = hundredths_of_megabits / kGigabit.mbps;  // of a Gbit/s
+    if (hundredths % 100 == 0) return std::to_string(hundredths / 100) + kGigabit.name;
+    if (hundredths < 100 || mbps == kGigabit.mbps) return std::to_string(hundredths * 10) + kMegabit.name;
+    return with_one_decimal(static_cast<float>(hundredths) / 100) + kGigabit.name;
+}
+
 std::optional<u32> speed_mbps(std::string_view text) {
     if (text == kLinkDown) return 0;
     for (const Unit& unit : {kMegabit, kGigabit}) {

@@ -116,7 +116,7 @@ Status handle_FCoELinkSpeed(Node& property, Value& value, Operation) {
     }
     if (link.physical_port_speed == 0) return answer(property, value, kLinkDown);
     const auto share = fcoe_share(port);
-    return share ? answer(property, value, speed_text(link_speed_mbps(link.physical_port_speed), *share)) : kFailed;
+    return share ? answer(property, value, fcoe_speed_text(link.physical_port_speed, *share)) : kFailed;
 }
 
 }  // namespace voka

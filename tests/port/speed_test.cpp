@@ -74,6 +74,17 @@ TEST_F(Speed, AZephrinsFunctionRunsAtTheShareInItsProfile) {
     EXPECT_EQ(tree.get(kNicSpeed), "100Mb");
 }
 
+TEST(FcoeSpeedText, FollowsTheUnitsOfItsLinkSpeed) {
+    const std::tuple<unsigned, u32, const char*> shares[] = {
+        {1, 25, "2.5Mb"}, {1, 100, "10Mb"}, {1, 0, "10Mb"},     {2, 30, "30Mb"},    {2, 1500, "1500Mb"},
+        {3, 30, "300Mb"}, {3, 100, "1Gb"},  {3, 150, "1500Mb"}, {3, 200, "2Gb"},    {3, 0, "1Gb"},
+        {4, 5, "500Mb"},  {4, 25, "2.5Gb"}, {4, 150, "15Gb"},   {5, 50, "10Gb"},    {6, 33, "8.2Gb"},
+        {7, 100, "40Gb"}, {8, 7, "7Gb"},    {8, 0, "100Gb"},    {9, 50, kLinkDown},
+    };
+    for (const auto& [code, percent, text] : shares)
+        EXPECT_EQ(fcoe_speed_text(code, percent), text) << code << " " << percent;
+}
+
 TEST_F(Speed, FcoeGetsItsShareOfThePort) {
     boot("zephrin").adapter().state<sim::Profiles>().change_all([](sim::Layout& layout) {
         layout.find(2)->protocol = sim::kFcoeRole;
@@ -91,6 +102,10 @@ TEST_F(Speed, FcoeGetsItsShareOfThePort) {
     profiles.running.set_mc_type(sim::kFpm);
     restart();
     EXPECT_EQ(tree.get(speed), "500Mb");
+    // A 1 Gb port shows a share above the whole port in Mbit/s, as it shows one below.
+    port().speed_mbps = 1000;
+    profiles.running.find(3)->max_bandwidth = 150;
+    EXPECT_EQ(tree.get(speed), "1500Mb");
 
     port().link_up = false;
     EXPECT_EQ(tree.get(speed), "0 (Link Down)");
