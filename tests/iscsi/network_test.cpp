@@ -413,6 +413,24 @@ TEST_F(IscsiNetwork, ARefusedChangeLeavesTheOldSetting) {
     EXPECT_EQ(network().gateway, "192.0.2.1");
 }
 
+// Releasing the assignment, before a static address goes on, takes the addresses that it gave.
+TEST_F(IscsiNetwork, ARefusedStaticAddressGivesBackTheAssignmentThatItsReleaseEnded) {
+    start("zephrin");
+    ASSERT_EQ(tree.run(kIpv6 + "AutoAssignEnable", {{"Type", "Auto"}}), succeeded());
+    const std::string assigned = settings();
+    ASSERT_EQ(assigned, "1 192.0.2.100/255.255.255.0 48 2001:db8::a00/ 80 fe80::100/ gateways 192.0.2.1  automatic");
+    for (const char* type : {"1", "2"}) {
+        fail(2, 21, 1).where([](const sim::Request& modify) { return modify.payload.u32(4) == 1; }).once();
+        EXPECT_EQ(configure_ipv6(type, "2001:db8::c"), failed(122)) << type;
+        EXPECT_EQ(settings(), assigned) << type;
+    }
+
+    // A state that cannot be read counts as static, and tells the client nothing of its own.
+    fail(2, 25, 1).version(1).once();
+    EXPECT_EQ(configure_ipv6("2", "2001:db8::c"), succeeded());
+    EXPECT_EQ(settings(), "1 192.0.2.100/255.255.255.0 48 2001:db8::c/ 80 fe80::100/ gateways 192.0.2.1 ");
+}
+
 // ---- IPv6 ----
 
 TEST_F(IscsiNetwork, Ipv6AddressesHaveTheirPlaces) {

@@ -20,9 +20,12 @@ constexpr AddressSlot kRoutable1{"1", "InitiatorRoutableAddress1", kIpTypeV6Rout
 constexpr AddressSlot kRoutable2{"2", "InitiatorRoutableAddress2", kIpTypeV6Routable, 1};
 constexpr AddressSlot kSlots[] = {kLinkLocal, kRoutable1, kRoutable2};
 
+constexpr char kAutoAssign[] = "AutoAssign";
+constexpr char kDhcp[] = "DHCP";
+
 /// The first that is set names the state.
 constexpr Named kStates[] = {
-    {kConfiguredAutomatically, "AutoAssign"}, {kConfiguredByDhcp, "DHCP"}, {kConfiguredStatically, "Static"}};
+    {kConfiguredAutomatically, kAutoAssign}, {kConfiguredByDhcp, kDhcp}, {kConfiguredStatically, "Static"}};
 
 bool lacks_ipv6(Node& node) {
     return is_vx(get_vx_type(node));
@@ -101,6 +104,15 @@ std::optional<Interface> configurable_interface(Node& ipv6) {
     if (!lacks_ipv6(ipv6)) return Interface::remembered(ipv6);
     record(VOKA_STATUS_OPERATION_NOT_SUPPORTED);
     return std::nullopt;
+}
+
+/// Whether the interface is given its routable addresses (either way that AutoAssignEnable starts), as IPv6State
+/// shows. A state that cannot be read counts as not, and leaves the last status as it was.
+bool assigns_automatically(Node& ipv6) {
+    const KeptStatus before;
+    const auto state = read_property(ipv6, "IPv6State");
+    before.put_back();
+    return state == kAutoAssign || state == kDhcp;
 }
 
 Status read_state(Node& property) {
@@ -212,14 +224,20 @@ Status do_ConfigureIPv6Address(Call& call) {
         return kSuccess;
     }
     const auto put_back_old = [&] { put_back_address(*interface, *slot, *old); };
-    if (slot->ip_type == kIpTypeV6Routable && interface->release_assignment(kIpTypeV6Automatic) != kSuccess) {
+    const bool routable = slot->ip_type == kIpTypeV6Routable;
+    const bool was_assigning = routable && assigns_automatically(call.context);
+    if (routable && interface->release_assignment(kIpTypeV6Automatic) != kSuccess) {
         return put_back_after_refusal(put_back_old);
     }
 
     const auto verdict = interface->modify_address(kAddEntry, slot->ip_type, *address);
     if (!verdict) {
         log_error("%s:ioctl_modify_ip_entry failed\n", __func__);
-        return put_back_after_refusal(put_back_old);
+        // The release ended the assignment, and the addresses that it had given went with it.
+        return put_back_after_refusal([&] {
+            if (was_assigning) interface->start_assignment(kIpTypeV6Automatic);
+            put_back_old();
+        });
     }
     if (*verdict == kAddressAccepted) return set_prop_val(call.context, slot->property, text);
     if (*verdict == kAddressIsDuplicate) return fail(VOKA_STATUS_IPADDR_DUP_DETECTED);
