@@ -114,6 +114,25 @@ TEST_F(ProfileTrees, EachPortReadsTheCensusAndLogsTheLimitItReaches) {
     EXPECT_EQ(tree.instances(kConfigured + "Port"), std::vector<int>{});
 }
 
+TEST_F(ProfileTrees, APortWhoseCensusCannotBeReadEndsEitherTreeWithoutItsFunctions) {
+    boot("zephrin");
+    const auto census = [](const sim::Request& request) { return request.payload.u32(0) >> 8 == 4; };
+    fail(1, kGetProfile, sim::kFailed).where(census).nth(2);
+    start();
+    EXPECT_EQ(column(kActive + "Port", "MCType"), (Texts{"NPAR", "NPAR"}));
+    EXPECT_EQ(tree.instances(kActive + "Port0/Function").size(), 4U);
+    EXPECT_EQ(tree.instances(kActive + "Port1/Function"), std::vector<int>{});
+    EXPECT_EQ(tree.instances(kConfigured + "Port1/Function").size(), 4U);
+
+    fail(1, kGetProfile, sim::kFailed).where(census).nth(2);
+    EXPECT_EQ(tree.run(kProfiles + "SetProfileId", {{"ProfileId", "16"}}), failed(278));
+    EXPECT_EQ(tree.instances(kConfigured + "Port0/Function").size(), 4U);
+    EXPECT_EQ(tree.instances(kConfigured + "Port1/Function"), std::vector<int>{});
+    // The adapter's lines are gone as with any rebuild that fails, so the ports show what the firmware gave.
+    EXPECT_EQ(sim::read_file(kProfileFile), "");
+    EXPECT_EQ(tree.run(kProfiles + "SaveProfile"), failed(305));
+}
+
 TEST_F(ProfileTrees, AFileThatRefusesItsLockLeavesTheStartWithoutLinesOrAStatus) {
     boot("ryn");
     sim::write_file(sim::kRefusedLocksFile, kProfileFile);

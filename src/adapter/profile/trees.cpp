@@ -48,6 +48,12 @@ struct PortLayout {
     std::vector<PortFunction> functions;
 };
 
+/// The ports up to the one whose census could not be read, which then ends the list without its functions.
+struct PortLayouts {
+    std::vector<PortLayout> ports;
+    bool whole = true;
+};
+
 // ---- From descriptors to ports ----
 
 PortFunction function_from(const ResourceDescriptor& descriptor, const ResourceDescriptor& pcie, const Mac& mac) {
@@ -105,23 +111,28 @@ std::optional<ResourceDescriptor> limits_of(const Descriptors& census, unsigned 
 }
 
 /// `routine` names the walk of one port's functions in the log. Each port reads the census for its limits, so a
-/// profile without ports needs none.
-std::optional<std::vector<PortLayout>> read_ports(const Mailbox& mailbox, const ProfileQuery& query,
-                                                  unsigned last_function, const char* routine) {
+/// profile without ports needs none; the ports before one whose census fails are built all the same.
+std::optional<PortLayouts> read_ports(const Mailbox& mailbox, const ProfileQuery& query, unsigned last_function,
+                                      const char* routine) {
     const auto profile = VOKA_get_profile(mailbox, query);
     if (!profile) return std::nullopt;
 
-    std::vector<PortLayout> ports;
+    PortLayouts layouts;
     for (const ResourceDescriptor& port : profile->of_type(RESC_DESC_PORT)) {
+        const char* mc_type = name_of(MC_TYPE_CODES, port.get(port_desc::mc_type), "None");
         const auto census = VOKA_get_profile(mailbox, kProfileCensus);
-        if (!census) return std::nullopt;
+        if (!census) {
+            layouts.ports.push_back({mc_type, std::nullopt, {}});
+            layouts.whole = false;
+            break;
+        }
         const unsigned number = port.get(port_desc::link_number);
         const auto limits = limits_of(census->of_type(RESC_DESC_PORT), number);
         const unsigned max_pf_count = limits ? limits->get(port_desc::max_pf_count) : 0;
-        ports.push_back({name_of(MC_TYPE_CODES, port.get(port_desc::mc_type), "None"), limits,
-                         functions_on(*profile, number, max_pf_count, last_function, routine)});
+        layouts.ports.push_back(
+            {mc_type, limits, functions_on(*profile, number, max_pf_count, last_function, routine)});
     }
-    return ports;
+    return layouts;
 }
 
 // ---- From ports to groups ----
@@ -209,7 +220,7 @@ Status VOKA_get_active_profiles(Node& adapter) {
     const ProfileQuery query{.profile_id = static_cast<u8>(ids->active_profile_id), .mode = PROFILE_CFG_CURRENT};
     const auto ports = read_ports(*function, query, last_active_function(*function), kActiveWalk);
     const auto add = [&](const PortLayout& port) { return add_active_port(profile, port) == kSuccess; };
-    return ports && std::ranges::all_of(*ports, add) ? kSuccess : kFailed;
+    return ports && std::ranges::all_of(ports->ports, add) && ports->whole ? kSuccess : kFailed;
 }
 
 namespace {
@@ -229,7 +240,7 @@ Status build_configured_profile(Node& adapter) {
     const auto add = [&](const PortLayout& port) {
         return add_configured_port(profile, port, lines.emplace_back()) == kSuccess;
     };
-    const bool built = ports && std::ranges::all_of(*ports, add);
+    const bool built = ports && std::ranges::all_of(ports->ports, add) && ports->whole;
 
     if (const Status status = replace_profile_lines(adapter, built ? std::move(lines) : std::vector<ProfileLines>{});
         status != kSuccess) {
