@@ -102,6 +102,23 @@ TEST_F(SaveProfile, CarriesTheChannelsSettingsOver) {
     }
 }
 
+TEST_F(SaveProfile, KeepsTheLpvidThatTheFirmwareGivesAChannelWithoutOne) {
+    start("zephrin");
+    // The new profile gives function 0 a VLAN of its own; the channel had none to put back.
+    patch(1, kSetProfile, [](sim::Request&) { profiles().saved.find(0)->vlan = 9; }).once();
+    ASSERT_EQ(tree.run(kSave), succeeded(304));
+
+    // The next save carries that VLAN over: a change of the LPVID, and one of the link, both without bandwidths.
+    clear_history();
+    ASSERT_EQ(tree.run(kSave), succeeded(304));
+    const auto link_change_of_function_0 = [](const sim::Request& request) {
+        const sim::Image& change = request.payload;
+        return change.size() == 184 && (change.u32(sent(0)) & 0xff) == 0x51 && change.u32(sent(0) + 4) >> 16 == 0 &&
+               change.u32(sent(0) + 48) == 0xffffffff && change.u16(sent(0) + 36) == 9;
+    };
+    EXPECT_EQ(std::ranges::count_if(requests(1, kSetProfile), link_change_of_function_0), 2);
+}
+
 TEST_F(SaveProfile, LeavesTheChannelsOfAPlatformModeToThePlatform) {
     start("zephrin");
     ASSERT_EQ(tree.set(kConfigured + "Port0/MCType", "VCH1"), succeeded());

@@ -13,10 +13,12 @@ Instances channels_of(Node& port) {
 /// As far as the firmware takes them: a refusal is logged, and does not hold up the other channels.
 void restore_link(const Channel& channel, const ChannelSettings& saved) {
     const bool same_nic = channel.is_nic() && iequals(cached(channel.group(), "Type"), saved.type);
-    if (same_nic && saved.vlan_id != 0) channel.set_lpvid(saved.vlan_id);
+    if (same_nic) {
+        if (saved.vlan_id != 0) channel.set_lpvid(saved.vlan_id);
+        set_prop_val(channel.group(), "LPVID", saved.vlan_id);
+    }
+    // The link change reads the LPVID from the firmware, which then stays as the channel's.
     channel.set_logical_link(enabled_disabled(saved.link_enabled));
-
-    if (same_nic) set_prop_val(channel.group(), "LPVID", saved.vlan_id);
     set_prop_val(channel.group(), "LogicalLinkState", enabled_disabled(saved.link_enabled));
 }
 
