@@ -83,6 +83,12 @@ TEST_F(AdapterLog, FailuresWriteTheirLines) {
                       {{"MinBandwidth", "10"}, {"MaxBandwidth", "20"}});
          },
          "   ERROR:do_ConfigureQoS:status of ioctl_set_profile_config = 116\n"},
+        // On a Zephrin, the modes that decide whether the bandwidth can change.
+        {[&] {
+             tree.run("Tarvex0/PortDiscoveryAndConfiguration1/ChannelManagement/Channel0/ConfigureQoS",
+                      {{"MinBandwidth", "10"}, {"MaxBandwidth", "20"}});
+         },
+         "   INFO:do_ConfigureQoS:channel_state = NPAR conf_state = NPAR reboot_state = No\n"},
         {[&] {
              fail(19, 3, sim::kFailed);
              EXPECT_EQ(tree.try_get("Tarvex0/FRUVPD/FRUVPDData0"), failed(116));

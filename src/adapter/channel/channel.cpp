@@ -50,6 +50,10 @@ Status Channel::require_multichannel() const {
 }
 
 Status Channel::set_bandwidth(int min, int max) const {
+    if (get_vx_type(*group_) == Chip::zephrin) {
+        log_info("%s:channel_state = %s conf_state = %s reboot_state = %s\n", "do_ConfigureQoS", modes_.current.c_str(),
+                 modes_.configured.c_str(), yes_no(modes_.reboot_required));
+    }
     if (require_multichannel() != kSuccess) return kFailed;
     if (is_platform_mode(modes_.configured)) return record(VOKA_STATUS_CONF_CHANNEL_PARAM_NOT_SUPPORTTED);
     if (min > max) return fail(VOKA_STATUS_MIN_BW_GRT_THAN_MAX_BW);
