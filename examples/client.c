@@ -9,8 +9,31 @@ static void stop_library(void) {
 
 void start_library(void) {
     const VOKA_status_t result = VOKA_init();
-    atexit(stop_library);
+    /* 0, and 1 for a host without adapter, count this client; a refused start (14, 16) must not be stopped. */
+    if (result == VOKA_STATUS_SUCCESS || result == VOKA_STATUS_FAILED) atexit(stop_library);
     if (result != VOKA_STATUS_SUCCESS) exit(report(result));
+}
+
+static const char* kind_name(int type) {
+    switch (type) {
+    case NODE_TYPE_GROUP: return "a group";
+    case NODE_TYPE_PROPERTY: return "a property";
+    case NODE_TYPE_ACTION: return "an action";
+    default: return "a node";
+    }
+}
+
+/* Ends the program: `name` is not a child of `parent` of the kind that the path needs. */
+static void report_missing(const char* path, node_tag_t parent, const char* name, int type) {
+    node_tag_t other;
+    VOKA_node_info info = {0};
+    if (VOKA_get_node_tag(parent, name, &other, NODE_TYPE_ANY) == VOKA_STATUS_SUCCESS &&
+        VOKA_get_node_description(other, &info) == VOKA_STATUS_SUCCESS && type != NODE_TYPE_ANY) {
+        fprintf(stderr, "%s: %s is %s, not %s\n", path, name, kind_name(info.node_type), kind_name(type));
+    } else {
+        fprintf(stderr, "%s: cannot find %s\n", path, name);
+    }
+    exit(EXIT_FAILURE);
 }
 
 node_tag_t find_path(const char* path, int type) {
@@ -22,10 +45,11 @@ node_tag_t find_path(const char* path, int type) {
     if (name != NULL && strcmp(name, "ROOT") == 0) name = strtok(NULL, "/");
     while (name != NULL) {
         const char* next = strtok(NULL, "/");
-        if (VOKA_get_node_tag(tag, name, &tag, next != NULL ? NODE_TYPE_GROUP : type) != VOKA_STATUS_SUCCESS) {
-            fprintf(stderr, "%s: cannot find %s\n", path, name);
-            exit(EXIT_FAILURE);
-        }
+        const int wanted = next != NULL ? NODE_TYPE_GROUP : type;
+        node_tag_t child;
+        if (VOKA_get_node_tag(tag, name, &child, wanted) != VOKA_STATUS_SUCCESS)
+            report_missing(path, tag, name, wanted);
+        tag = child;
         name = next;
     }
     return tag;

@@ -6,10 +6,12 @@
 
 enum { EXIT_USAGE = 2 };
 
-/* Starts the library, and has it stopped when the program ends. Without an adapter, the program ends here. */
+/* Starts the library, and has it stopped when the program ends if the start counted. Without an adapter, or when the
+ * start is refused, the program ends here. */
 void start_library(void);
 
-/* The tag of the node at a path below ROOT, such as "Tarvex0/SerialNumber". Without one, the program ends here. */
+/* The tag of the node at a path below ROOT, such as "Tarvex0/SerialNumber". Without one, the program ends here, saying
+ * what the path names instead. */
 node_tag_t find_path(const char* path, int type);
 
 /* The group that holds a node. */

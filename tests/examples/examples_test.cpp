@@ -49,9 +49,19 @@ TEST(Examples, AFailureIsPrintedAndShowsInTheExitStatus) {
     } cases[] = {
         {"empty", "print_tree", 1, "status 313: Tessara Adapter Not found."},
         {"vx3", "print_tree Tarvex7/SerialNumber", 1, "cannot find Tarvex7"},
+        {"full", "set_property Tarvex0/NICPhysicalHBA0/NICLogicalHBA0 1", 1,
+         "NICLogicalHBA0 is a group, not a property"},
+        {"vx3", "run_action Tarvex0/PortDiscoveryAndConfiguration0/BeaconState", 1,
+         "BeaconState is a property, not an action"},
+        {"vx3", "print_tree Tarvex0/SerialNumber/extra", 1, "SerialNumber is a property, not a group"},
         {"vx3", "set_property Tarvex0/SerialNumber X", 1, "status 10: "},
         {"vx3", "run_action Tarvex0/ResetFactoryDefaults ProfileId=999", 1, "status 7: "},
-        {"vx3", "run_action Tarvex0/ResetFactoryDefaults Profile=1", 2, "ResetFactoryDefaults [ProfileId=VALUE]"},
+        {"vx3", "run_action Tarvex0/ResetFactoryDefaults profileid=999", 1, "status 7: ProfileId: "},
+        {"vx3", "run_action Tarvex0/ResetFactoryDefaults Profile=1", 2,
+         "Profile=1: no parameter of this action\nusage: run_action Tarvex0/ResetFactoryDefaults [ProfileId=VALUE]"},
+        {"vx3", "run_action Tarvex0/ResetFactoryDefaults ProfileId", 2, "ProfileId: not NAME=VALUE"},
+        {"vx3", "run_action Tarvex0/ResetFactoryDefaults ProfileId=1 PROFILEID=1", 2,
+         "PROFILEID=1: ProfileId is given twice"},
     };
     for (const auto& [host, command, exit_status, output] : cases) {
         const sim::ProgramResult result = on_host(host, command);
