@@ -70,5 +70,28 @@ TEST(Examples, AFailureIsPrintedAndShowsInTheExitStatus) {
     }
 }
 
+TEST(Examples, TheReadmesClientPrintsTheSerialNumberOrWhyNot) {
+    const struct {
+        const char* host;
+        int exit_status;
+        const char* output;
+    } cases[] = {
+        {"vx3", 0, "QM24100001\n"},
+        {"empty", 1, "status 313: Tessara Adapter Not found."},
+    };
+    for (const auto& [host, exit_status, output] : cases) {
+        const sim::ProgramResult result = on_host(host, "readme_client");
+        EXPECT_EQ(result.exit_status, exit_status) << host;
+        EXPECT_THAT(result.output, testing::StartsWith(output)) << host;
+    }
+}
+
+TEST(Examples, TheCodeOfTheClientsPageDoesWhatThePageSays) {
+    const auto [exit_status, output] = on_host("vx3", "clients_page");
+    EXPECT_EQ(exit_status, 0) << output;
+    EXPECT_THAT(output, testing::Not(HasSubstr("FAILED")));
+    EXPECT_THAT(output, HasSubstr("ok: a missing file replays nothing\n"));
+}
+
 }  // namespace
 }  // namespace voka::test
