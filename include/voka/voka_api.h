@@ -100,7 +100,7 @@ typedef struct VOKA_persistency_info {
 /**
  * Counts a client; the first client of a process discovers the adapters and builds the tree.
  * Returns 0; 1 when the host has no adapter (the client is counted all the same, and the tree is ROOT alone);
- * 14 when another process's start took more than 3 seconds (the client is not counted).
+ * 14 when another process's start took more than 3 seconds, and 16 when memory ran out (the client is not counted).
  */
 VOKA_status_t VOKA_init(void);
 
