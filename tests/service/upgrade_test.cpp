@@ -81,6 +81,7 @@ TEST_F(Upgrade, ABadFileNeverReachesTheDriver) {
         {0, with_word(Tfi{}.image(), 68, 0), 40},
         {0, Tfi{.image_ids = {2}}.bytes(), 40},
         {0, Tfi{.entries = {{7, 0x1000, 64}}}.bytes(), 40},
+        {0, Tfi{.entries = {{160, 0x1000, 0}, {224, 0x2000, 0}}}.bytes(), 40},
         {1, Tfi{'3', 17, {{7}}, 0x140000}.bytes(), 40},
         {2, with_word(sim::Image(vx2_tfi().substr(0, 96 + 0x40000 + 2256)), 56, 0), 40},
     };

@@ -175,12 +175,8 @@ std::optional<TfiContents> tfi_contents(ByteView file, Chip chip, const char* fl
 
     const std::size_t flash_images = std::ranges::count_if(
         images, [](const IMAGE_HEADER_T& image) { return image.ImageId == IMAGE_HEADER_T::kFlashImage; });
-    // Such a file would be reported as flashed while nothing was written.
-    const auto holds_nothing = [&] {
-        if (flasher != nullptr) log_error("%s:The TFI holds no component to flash. TFI corrupted.\n", flasher);
-        return std::nullopt;
-    };
-    if (flash_images == 0) return holds_nothing();
+    // The directory belongs to the flash images.
+    if (flash_images == 0) return TfiContents{};
 
     const ByteView image_area = file.from(sizeof(FILE_HEADER_T) + images.size() * sizeof(IMAGE_HEADER_T));
     const auto directory = get_flash_dir<FLASHDIR_TYPE>(image_area);
@@ -193,8 +189,12 @@ std::optional<TfiContents> tfi_contents(ByteView file, Chip chip, const char* fl
         if (flasher != nullptr) log_error("%s:The flash directory does not fit the file. TFI corrupted.\n", flasher);
         return std::nullopt;
     }
-    if (components->empty()) return holds_nothing();
     return TfiContents{flash_images, std::move(*components)};
+}
+
+bool TfiContents::holds_anything() const {
+    return flash_images != 0 &&
+           std::ranges::any_of(components, [](const Component& part) { return !part.slot.empty(); });
 }
 
 bool ChkForValidTFI(ByteView file) {

@@ -38,10 +38,12 @@ inline constexpr std::size_t kCrcSize = 4;
 struct TfiContents {
     std::size_t flash_images = 0;  ///< the image headers that ask for the components to be written
     std::vector<Component> components;
+
+    /// Whether writing it puts any byte into the flash.
+    bool holds_anything() const;
 };
 
-/// What the TFI file of a VX3 or a Zephrin would have written, in that order. Nothing unless all of it is there, and
-/// it has a flash image and a component for it.
+/// What the TFI file of a VX3 or a Zephrin would have written, in that order. Nothing unless all of it is there.
 /// A `flasher` is the routine that the log names for the directory's lines; without one nothing is logged.
 std::optional<TfiContents> tfi_contents(ByteView file, Chip chip, const char* flasher = nullptr);
 

@@ -35,8 +35,13 @@ Status load_tfi(const Function& function, Chip chip, const std::string& path, Bu
     }
     if (check_revision(function, type) != kSuccess) return kFailed;
 
-    // The driver writes component by component, and would notice a truncated file only halfway through.
-    const bool is_whole = chip == Chip::vx2 ? is_whole_vx2_file(image) : tfi_contents(image, chip).has_value();
+    // The driver writes component by component, and would notice a truncated file only halfway through. A file with
+    // nothing to write would be reported as flashed.
+    const auto holds_all = [&] {
+        const auto contents = tfi_contents(image, chip);
+        return contents && contents->holds_anything();
+    };
+    const bool is_whole = chip == Chip::vx2 ? is_whole_vx2_file(image) : holds_all();
     return is_whole ? kSuccess : fail(VOKA_STATUS_INVALID_FILE_FORMAT);
 }
 
