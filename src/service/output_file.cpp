@@ -58,14 +58,15 @@ std::optional<OutputFile> OutputFile::extend(const std::string& path) {
 
 bool OutputFile::claim(const std::string& path) {
     struct stat file {};
-    if (lstat(path.c_str(), &file) != 0) return true;
-    if (is_link(file)) {
-        auto replacement = extend(path);
-        return replacement && replacement->finish();
+    if (lstat(path.c_str(), &file) == 0 && !is_link(file)) {
+        if (!is_refused(file)) return true;
+        errno = EINVAL;
+        return false;
     }
-    if (!is_refused(file)) return true;
-    errno = EINVAL;
-    return false;
+    // Made before the tool runs, a file of the library's own leaves no room for a link that would be put there
+    // meanwhile, and that the tool would follow.
+    auto own = extend(path);
+    return own && own->finish();
 }
 
 void OutputFile::discard(const std::string& path) {

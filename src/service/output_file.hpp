@@ -22,7 +22,8 @@ public:
     /// The same, but what the file holds stays, and the writes follow it.
     static std::optional<OutputFile> extend(const std::string& path);
 
-    /// For a tool that writes the file itself: a link at `path` gives way to an empty file, and a file stays as it is.
+    /// For a tool that writes the file itself: a link at `path`, or nothing, gives way to an empty file, and a file
+    /// stays as it is.
     /// False, with errno saying why, when `path` may not become a retrieval's output.
     static bool claim(const std::string& path);
 

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 #include "sim/machine/files.hpp"
 #include "support/simulated_host.hpp"
 
@@ -58,6 +60,20 @@ TEST_F(OutputLinks, EveryRetrievalPutsAFileOfItsOwnWhereALinkWas) {
         {"Tarvex0/ExtFATData/RetrieveARMLog", {{"ARMLogFileName", kOutput}, {"SnapshotMode", "RAM"}}},
     };
     for (const auto& [action, parameters] : retrievals) expect_own_file_after(action, parameters);
+}
+
+TEST_F(OutputLinks, ALinkPutThereJustBeforeTheDriverWritesIsNotFollowed) {
+    start("full");
+    lay(Link::symbolic);
+    sim::remove_path(kOutput);
+    // As ethtool does, the driver's dump follows whatever stands at the path once it runs.
+    replace_tool("ethtool -w * data *", [](sim::ToolRun& run) {
+        symlink(kPrecious, run.words[4].c_str());
+        std::ofstream(run.words[4], std::ios::binary) << "dump";
+    });
+    EXPECT_EQ(tree.run("Tarvex2/FATData/RetrieveFATData", {{"FATFileName", kOutput}}), succeeded());
+    EXPECT_EQ(sim::read_file(kPrecious), "precious");
+    EXPECT_EQ(sim::read_file(kOutput), "dump");
 }
 
 TEST_F(OutputLinks, APellionsFatDataIsAddedToNoOtherFile) {
