@@ -316,13 +316,18 @@ TEST_F(CoreDumps, ACompressedSegmentInflatesToTheAdaptersBytes) {
     EXPECT_EQ(UncompressData(stream.data(), -1, room.data(), kLength), -1);
 }
 
-TEST_F(CoreDumps, PiecesThatBringNothingAreStillCompressed) {
-    boot("empty");
+TEST_F(CoreDumps, PiecesThatBringNothingAreCompressedIntoTooSmallARoomAndStoredAsTheyCame) {
+    start("vx2");
     for (const u32 length : {0U, 100U}) {
+        const std::size_t before = log_text().size();
         const ReadSegment segment = compress(length, [](const Segment&, Piece) { return SegmentPiece{0, {}}; });
-        EXPECT_TRUE(segment.compressed()) << length;
-        EXPECT_EQ(segment.header.u32(24), 12U) << length;
-        EXPECT_EQ(segment.data.hex(), "789c03000000000100000000") << length;
+        // Room for 7 bytes, and the stream of nothing takes 8.
+        EXPECT_NE(log_text().find("VOKA_write_each_segment_data:Compression of Data failed.\n", before),
+                  std::string::npos)
+            << length;
+        EXPECT_FALSE(segment.compressed()) << length;
+        EXPECT_EQ(segment.header.u32(24), 0U) << length;
+        EXPECT_EQ(segment.data.size(), 0U) << length;
     }
 }
 

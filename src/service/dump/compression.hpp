@@ -8,13 +8,13 @@
 
 namespace voka {
 
-/// The room that a stream of `length` bytes is given. A stream of nothing holds one block too.
+/// The room that a stream of `length` bytes is given. A stream of nothing, whose one block is not counted, does not
+/// fit.
 constexpr std::size_t GetMaxCompressedLen(std::size_t length) {
     constexpr std::size_t kBlockSize = 16384;
     constexpr std::size_t kBlockOverhead = 5;
     constexpr std::size_t kStreamOverhead = 6;
-    const std::size_t blocks = length == 0 ? 1 : (length + kBlockSize - 1) / kBlockSize;
-    return length + kStreamOverhead + blocks * kBlockOverhead;
+    return length + kStreamOverhead + (length + kBlockSize - 1) / kBlockSize * kBlockOverhead;
 }
 
 /// The length of the stream; nothing when it does not fit.

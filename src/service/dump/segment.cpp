@@ -107,7 +107,8 @@ Status VOKA_write_each_segment_data(DumpFile& dump, const Segment& segment, cons
         return fail(VOKA_STATUS_INSUFFICIENT_MEMORY);
     }
 
-    // Pieces that brought nothing still make a stream, of nothing.
+    // Pieces that brought nothing are given to the compression too, which then finds too little room and leaves them
+    // as they came.
     const bool compress = segment.storage == Storage::compressed;
     log_debug("%s:max_seg_len = %d\n", __func__, segment.length);
     log_debug("%s:packed_len = %d\n", __func__, static_cast<int>(contents.data.size()));
