@@ -278,10 +278,9 @@ int UncompressData(const unsigned char* source, int source_length, unsigned char
 
 /**
  * Writes the components of a TFI file into the flash of `adapter`, a Tarvex group whose `chip_type` is 3 (VX3) or 5
- * (Zephrin); for any other, nothing is written, as for a file without a flash image or without a component that
- * the chip knows. The ASIC revision is the caller's to check. Returns 0; 1, with the last status 40 for a damaged file
- * and 162 for that of another chip; 318 when the download has to be repeated after a reboot; 336 or 337 for an invalid
- * or a missing signature.
+ * (Zephrin); for any other, nothing is written. The ASIC revision is the caller's to check. Returns 0; 1, with the last
+ * status 40 for a damaged file or one that holds nothing to write, and 162 for that of another chip; 318 when the
+ * download has to be repeated after a reboot; 336 or 337 for an invalid or a missing signature.
  */
 VOKA_status_t VOKA_fw_download(struct node* adapter, int vx_port_number, const char* file_name, unsigned int domainId,
                                unsigned int phba_port, unsigned int driver_type, int chip_type);

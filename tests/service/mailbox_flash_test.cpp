@@ -157,12 +157,13 @@ TEST_F(MailboxFlash, ABadFileCausesNoWrite) {
         {Tfi{.entries = {{160, 0, 64}, {1, 64, 0xFFFFFFFF, 5}}}.bytes(), 5, failed(40)},
         {Tfi{.entries = {{160, 0, 64}, {1, 64, 3, 5}}}.bytes(), 5, failed(40)},
         {Tfi{'3', 17, {{224}, {34}}, 0x140000}.bytes(), 3, failed(40)},
-        // Nothing to write, which is no fault of the file.
-        {Tfi{.image_ids = {0, 2}}.bytes(), 5, succeeded()},
-        {with_word(good.image(), 68, 0), 5, succeeded()},
-        {with_word(good.image(), directory + 44, 0), 5, succeeded()},
-        {Tfi{.entries = {{7, 0x1000, 64}}}.bytes(), 5, succeeded()},
-        {Tfi{'3', 17, {{7}}, 0x140000}.bytes(), 3, succeeded()},
+        // Nothing to write: reported as flashed, it would be a false success.
+        {Tfi{.image_ids = {0, 2}}.bytes(), 5, failed(40)},
+        {with_word(good.image(), 68, 0), 5, failed(40)},
+        {with_word(good.image(), directory + 44, 0), 5, failed(40)},
+        {Tfi{.entries = {{7, 0x1000, 64}}}.bytes(), 5, failed(40)},
+        {Tfi{'3', 17, {{7}}, 0x140000}.bytes(), 3, failed(40)},
+        {Tfi{.entries = {{160, 0x1000, 0}, {224, 0x2000, 0}}}.bytes(), 5, failed(40)},
         {good.bytes(), 2, succeeded()},
     };
     for (const auto& bad : cases) EXPECT_EQ(download(bad.file, bad.chip_type), bad.outcome) << &bad - cases;

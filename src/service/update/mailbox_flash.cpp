@@ -201,8 +201,14 @@ Status download_tfi(Node& adapter, const Mailbox& mailbox, const std::string& pa
     }
     if (chip != Chip::vx3 && chip != Chip::zephrin) return kSuccess;
     if (VOKA_get_tfi_type(file, chip).chip != chip) return fail(VOKA_STATUS_INVALID_FLASH);
-    const auto contents = tfi_contents(file, chip, chip == Chip::vx3 ? "VOKA_flash_vx3_image" : kZephrinFlasher);
+    const char* flasher = chip == Chip::vx3 ? "VOKA_flash_vx3_image" : kZephrinFlasher;
+    const auto contents = tfi_contents(file, chip, flasher);
     if (!contents) return fail(VOKA_STATUS_INVALID_FILE_FORMAT);
+    // A file that puts no byte into the flash would be reported as flashed.
+    if (!contents->holds_anything()) {
+        log_error("%s:The TFI holds no component to flash. TFI corrupted.\n", flasher);
+        return fail(VOKA_STATUS_INVALID_FILE_FORMAT);
+    }
 
     const auto flash_image = chip == Chip::vx3 ? VOKA_flash_vx3_image : VOKA_flash_zephrin_image;
     Status status = kSuccess;
