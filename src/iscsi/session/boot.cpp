@@ -1,5 +1,8 @@
 #include "iscsi/session/boot.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "frame/handler.hpp"
 #include "iscsi/handlers.hpp"
 #include "iscsi/open_iscsi/open_iscsi.hpp"
@@ -18,7 +21,8 @@ const char* text_of(Mark mark) {
     return true_false(mark == Mark::set);
 }
 
-/// `info` is the session's record, whose flags are sent with the mark changed.
+/// `info` is the session's record, whose flags are sent with the mark changed. What is shown follows the change:
+/// a set that finds the value shown sends nothing, so the old mark must not stay shown.
 Status VOKA_configure_boot_target(Node& session, const MGMT_SESSION_INFO& info, Mark mark) {
     const auto shown = read_property(session, "iSCSIBoot");
     if (!shown) return kFailed;
@@ -33,7 +37,9 @@ Status VOKA_configure_boot_target(Node& session, const MGMT_SESSION_INFO& info, 
     const u32 others = info.session_flags & ~kSessionBootTarget;
     const SET_BOOT_TARGET_IN request{.session_handle = session.handle().session_handle,
                                      .session_flags = mark == Mark::set ? others | kSessionBootTarget : others};
-    return ioctl_set_boot_target_params.send(iscsi_function(session), request);
+    const Status status = ioctl_set_boot_target_params.send(iscsi_function(session), request);
+    if (status == kSuccess) set_prop_val(session, "iSCSIBoot", text_of(mark));
+    return status;
 }
 
 /// `info` is the session's record from before this call took its mark off.
@@ -128,15 +134,29 @@ Status VOKA_refresh_boot_session(Node& session, const MGMT_SESSION_INFO* info) {
     return status;
 }
 
-/// Under open-iscsi the session that followed the change is the target's first. `info` as for the refresh.
+/// The target's session that the refresh made, or null when it made none (a closed session was reused, or nothing
+/// was logged in again). The groups that the refresh deleted stay readable until the call ends, so no new group can
+/// take the place of one of `before`.
+Node* made_by_refresh(Node& target, const std::vector<const Node*>& before) {
+    for (Node& session : instances(target, "Session")) {
+        if (std::ranges::find(before, &session) == before.end()) return &session;
+    }
+    return nullptr;
+}
+
+/// Under open-iscsi the session is logged out and in again, and the one that comes of it shows the mark. The
+/// target's other sessions keep theirs: a mark shown wrongly would make a later set of it pass with nothing done.
+/// `info` as for the refresh.
 Status hand_over(Node& session, const MGMT_SESSION_INFO* info) {
     Node& target = session.parent();
     const Mark mark = mark_after_refresh(info);
+    std::vector<const Node*> before;
+    for (Node& each : instances(target, "Session")) before.push_back(&each);
     if (const Status status = VOKA_refresh_boot_session(session, info); status != kSuccess) {
         log_error("%s: VOKA_refresh_boot_session failed.\n", "handle_boot_session");
         return status;
     }
-    if (Node* first = get_first_instance(target, "Session")) set_prop_val(*first, "iSCSIBoot", text_of(mark));
+    if (Node* made = made_by_refresh(target, before)) set_prop_val(*made, "iSCSIBoot", text_of(mark));
     return kSuccess;
 }
 
@@ -153,9 +173,7 @@ Status change_mark(Node& property, const MGMT_SESSION_INFO& info, Mark mark) {
     if (VOKA_configure_boot_target(session, info, mark) != kSuccess) return fail(VOKA_STATUS_SET_BOOT_TARGET);
     if (mark == Mark::set && write_boot_entry(session) != kSuccess) return kFailed;
     if (mark == Mark::cleared && erase_boot_entry(session, info) != kSuccess) return kFailed;
-    if (OPEN_ISCSI_DRIVER_LOADED && mark == Mark::cleared) return hand_over(session, &info);
-    // What is shown follows the change, so that setting the same value again sends nothing.
-    return set_prop_val(session, "iSCSIBoot", text_of(mark));
+    return OPEN_ISCSI_DRIVER_LOADED && mark == Mark::cleared ? hand_over(session, &info) : kSuccess;
 }
 
 }  // namespace

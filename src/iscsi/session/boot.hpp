@@ -8,7 +8,8 @@ namespace voka {
 /// Asks the firmware; false when that fails.
 bool is_boot_session(Node& session);
 
-/// Marks the session in the firmware only. Returns 0, or 1 with the last status 85 or 258.
+/// Marks the session in the firmware only, not in flash, and shows the mark. Returns 0, or 1 with the last status
+/// 85 or 258.
 Status set_boot_mark(Node& session);
 
 /// Takes the mark off a boot session, and on a Zephrin its entry out of flash. Returns 0, or 1 (with the last

@@ -36,6 +36,14 @@ protected:
     static inline const TreeClient::Parameters kAsBootTarget = {{"BootTarget", "True"}};
 
     static std::string entries_of(unsigned region) { return regions().at(region).hex().substr(32); }
+
+    /// A Zephrin whose disk0 is added as a boot target, and so logged in.
+    void start_with_boot_target() {
+        start("zephrin");
+        ASSERT_EQ(tree.run(kLhba + "AddTarget",
+                           {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}}),
+                  succeeded());
+    }
 };
 
 TEST(FlashRegion, IsPaddedToFourBytesAndLosesAPadWhereverItLay) {
@@ -138,10 +146,7 @@ TEST_F(BootSession, AFailedFlashUpdateLeavesTheMarkChangedAndARepeatSendsNothing
 }
 
 TEST_F(BootSession, ALogoutWhoseFlashEraseFailedHasTakenTheMarkOffAlreadyButARefusedDeleteKeepsIt) {
-    start("zephrin");
-    ASSERT_EQ(
-        tree.run(kLhba + "AddTarget", {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}}),
-        succeeded());
+    start_with_boot_target();
     fail(1, kWriteObject, 1).once();
     EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), failed(307));
     EXPECT_TRUE(initiator().sessions.front().is_boot());
@@ -172,6 +177,23 @@ TEST_F(BootSession, AClosedOneIsUnmarkedAndLoggedOutAndOnlyItsOwnEntryGoes) {
     EXPECT_EQ(entries_of(3), others);
     EXPECT_EQ(log_out(), succeeded());
     EXPECT_THAT(entries_of(3), Not(HasSubstr(hex(kDisk0))));
+}
+
+/// A set after another action changed the mark must reach the firmware.
+TEST_F(BootSession, ABootLoginThatReusesAClosedSessionShowsItsMark) {
+    sim::Session& session = start_logged_in();
+    session.status = sim::Session::kClosed;
+    ASSERT_EQ(log_in(kAsBootTarget), succeeded());
+    EXPECT_EQ(tree.set(kMark, "False"), succeeded());
+    EXPECT_FALSE(session.is_boot());
+}
+
+TEST_F(BootSession, ALogoutWhoseFlashEraseFailedShowsTheMarkOff) {
+    start_with_boot_target();
+    fail(1, kWriteObject, 1).once();
+    ASSERT_EQ(log_out(), failed(307));
+    EXPECT_EQ(tree.set(kMark, "True"), succeeded());
+    EXPECT_TRUE(initiator().sessions.front().is_boot());
 }
 
 TEST_F(BootSession, WhatIsMalformedIsNeverWritten) {
@@ -326,6 +348,25 @@ TEST_F(SoftwareBootSession, ChangesHandsWithItsMark) {
     EXPECT_THAT(entries_of(3), Not(HasSubstr(hex(kDisk0))));
     EXPECT_EQ(tree.get(kSecondMark), "False");
     EXPECT_EQ(tree.get(kTarget + "Session1/SessionStatus"), "Open");
+}
+
+TEST_F(SoftwareBootSession, MarkingOneLeavesAnotherToBeMarkedStill) {
+    start_and_mark_the_second();
+    EXPECT_EQ(tree.set(kMark, "True"), succeeded());
+    ASSERT_THAT(initiator().sessions, SizeIs(2));
+    for (const sim::Session& session : initiator().sessions) EXPECT_TRUE(session.is_boot());
+}
+
+TEST_F(SoftwareBootSession, UnmarkingOneLeavesAnotherBootSessionToBeUnmarkedStill) {
+    start_and_mark(kMark);
+    ASSERT_EQ(tree.set(kSecondMark, "True"), succeeded());
+    // Shown as closed, neither is logged in through open-iscsi again.
+    for (const char* session : {"Session0", "Session1"}) {
+        static_cast<Node*>(node_at(kTarget + session + "/SessionStatus"))->set_value("Closed");
+    }
+    EXPECT_EQ(tree.set(kSecondMark, "False"), succeeded());
+    EXPECT_EQ(tree.set(kMark, "False"), succeeded());
+    EXPECT_THAT(initiator().sessions, IsEmpty());
 }
 
 TEST_F(SoftwareBootSession, AFailedFlashUpdateKeepsTheSessionWithTheFirmware) {
