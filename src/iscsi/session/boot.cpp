@@ -78,7 +78,11 @@ Status VOKA_remove_boot_session(Node& session, const MGMT_SESSION_INFO& info) {
         log_error("%s: VOKA_op_iscsi_logout failed\n", name);
     }
     // A session that the firmware still holds must not pass for one handed over.
-    if (send_logout(session) != kSuccess || VOKA_cleanup_sessions(session) != kSuccess) return kFailed;
+    if (const Status status = send_logout(session); status != kSuccess) {
+        explain_refusal(status, VOKA_STATUS_FAILED);
+        return kFailed;
+    }
+    if (VOKA_cleanup_sessions(session) != kSuccess) return kFailed;
     if (!iequals(persistent, "True")) return kSuccess;
     if (delete_persistent(target, key.portal, key.qualifier, key.initiator_name) == kSuccess) return kSuccess;
     log_error("%s:delete_persistent failed\n", name);
@@ -176,6 +180,26 @@ Status change_mark(Node& property, const MGMT_SESSION_INFO& info, Mark mark) {
     return OPEN_ISCSI_DRIVER_LOADED && mark == Mark::cleared ? hand_over(session, &info) : kSuccess;
 }
 
+Status serve_boot_mark(Node& property, Value& value, Operation operation) {
+    Node& session = property.parent();
+    if (operation == Operation::set && iequals(value, property.value())) return kSuccess;
+    if (get_vx_type(property) == Chip::undetermined) return kFailed;
+    if (operation == Operation::set && !is_one_of(value, {"True", "False"})) return fail(VOKA_STATUS_INVALID_VALUE);
+    const Mark mark = iequals(value, "True") ? Mark::set : Mark::cleared;
+    if (operation == Operation::set && mark == Mark::set && OPEN_ISCSI_DRIVER_LOADED) {
+        return hand_over(session, nullptr);
+    }
+
+    if (!has_handle(session)) {
+        if (OPEN_ISCSI_DRIVER_LOADED && operation == Operation::get) return answer(property, value, "False");
+        log_info("%s:Failed: Invalid session handle.\n", "handle_boot_session");
+        return kFailed;
+    }
+    const auto info = record_of(session);
+    if (!info) return kFailed;
+    return operation == Operation::get ? show_mark(property, value, *info) : change_mark(property, *info, mark);
+}
+
 }  // namespace
 
 bool is_boot_session(Node& session) {
@@ -229,23 +253,10 @@ Status check_for_boot_session(Node& iscsi_phba) {
 }
 
 Status handle_boot_session(Node& property, Value& value, Operation operation) {
-    Node& session = property.parent();
-    if (operation == Operation::set && iequals(value, property.value())) return kSuccess;
-    if (get_vx_type(property) == Chip::undetermined) return kFailed;
-    if (operation == Operation::set && !is_one_of(value, {"True", "False"})) return fail(VOKA_STATUS_INVALID_VALUE);
-    const Mark mark = iequals(value, "True") ? Mark::set : Mark::cleared;
-    if (operation == Operation::set && mark == Mark::set && OPEN_ISCSI_DRIVER_LOADED) {
-        return hand_over(session, nullptr);
-    }
-
-    if (!has_handle(session)) {
-        if (OPEN_ISCSI_DRIVER_LOADED && operation == Operation::get) return answer(property, value, "False");
-        log_info("%s:Failed: Invalid session handle.\n", __func__);
-        return kFailed;
-    }
-    const auto info = record_of(session);
-    if (!info) return kFailed;
-    return operation == Operation::get ? show_mark(property, value, *info) : change_mark(property, *info, mark);
+    const Status status = serve_boot_mark(property, value, operation);
+    // A get says nothing more: other actions read the mark too, and pass over one that cannot be read.
+    if (operation == Operation::set && status != kSuccess) explain_refusal(status, VOKA_STATUS_FAILED);
+    return status;
 }
 
 }  // namespace voka

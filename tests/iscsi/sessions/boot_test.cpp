@@ -179,6 +179,13 @@ TEST_F(BootSession, AClosedOneIsUnmarkedAndLoggedOutAndOnlyItsOwnEntryGoes) {
     EXPECT_THAT(entries_of(3), Not(HasSubstr(hex(kDisk0))));
 }
 
+TEST_F(BootSession, ASetOnASessionWithoutAHandleSaysThatItFailed) {
+    start_logged_in("vx3");
+    drop_handle(kTarget + "Session0");
+    EXPECT_EQ(tree.set(kMark, "True"), failed(1));
+    EXPECT_EQ(sent(kSetBootTarget), 0U);
+}
+
 /// A set after another action changed the mark must reach the firmware.
 TEST_F(BootSession, ABootLoginThatReusesAClosedSessionShowsItsMark) {
     sim::Session& session = start_logged_in();
@@ -404,7 +411,7 @@ TEST_F(SoftwareBootSession, ASessionShownAsNotPersistentKeepsItsPersistentLogin)
 TEST_F(SoftwareBootSession, ThreeFailedLogoutsFailTheChange) {
     start_and_mark_the_second();
     fail(kIscsi, kLogout, 1);
-    EXPECT_EQ(tree.set(kSecondMark, "False"), failed());
+    EXPECT_EQ(tree.set(kSecondMark, "False"), failed(116));
     EXPECT_EQ(sent(kLogout), 3U);
 }
 
