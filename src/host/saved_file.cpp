@@ -4,15 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "base/log.hpp"
 #include "base/text.hpp"
 #include "host/file.hpp"
+#include "host/line_pairs.hpp"
 
 namespace voka {
 namespace {
@@ -117,46 +116,6 @@ std::optional<std::string> text_of(const Lines& content) {
         text += line + '\n';
     }
     return text;
-}
-
-/// For each line of `from`, the line of `to` that it pairs with when as many lines as can be pair up in order; none
-/// for a line that `to` does not keep.
-std::vector<std::optional<std::size_t>> pairs_of(const Lines& from, const Lines& to) {
-    std::vector<std::optional<std::size_t>> pair(from.size());
-    // An edit changes a few lines: those before and after them pair up without a table.
-    std::size_t head = 0;
-    while (head < from.size() && head < to.size() && from[head] == to[head]) {
-        pair[head] = head;
-        ++head;
-    }
-    std::size_t tail = 0;
-    while (head + tail < from.size() && head + tail < to.size() &&
-           from[from.size() - 1 - tail] == to[to.size() - 1 - tail]) {
-        pair[from.size() - 1 - tail] = to.size() - 1 - tail;
-        ++tail;
-    }
-    const std::size_t rows = from.size() - head - tail;
-    const std::size_t columns = to.size() - head - tail;
-    // How many lines pair up from row i of the middle of `from` and column j of that of `to` on.
-    std::vector<std::uint32_t> paired((rows + 1) * (columns + 1));
-    const auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return paired[i * (columns + 1) + j]; };
-    for (std::size_t i = rows; i-- > 0;) {
-        for (std::size_t j = columns; j-- > 0;) {
-            at(i, j) = from[head + i] == to[head + j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
-        }
-    }
-    for (std::size_t i = 0, j = 0; i < rows && j < columns;) {
-        if (from[head + i] == to[head + j]) {
-            pair[head + i] = head + j;
-            ++i;
-            ++j;
-        } else if (at(i + 1, j) >= at(i, j + 1)) {
-            ++i;
-        } else {
-            ++j;
-        }
-    }
-    return pair;
 }
 
 /// A file's lines, and whether the last of them lacks its line feed.

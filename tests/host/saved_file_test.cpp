@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <list>
 #include <map>
@@ -466,6 +467,36 @@ TEST_F(SavedFiles, APutBackKeepsItsPromiseOnRandomEdits) {
         }
     }
     EXPECT_GT(merges, 300) << "most rounds merge";
+}
+
+// Thousands of saved lines, of which the edit and the other writer each changed one or two, far apart: the put-back
+// pairs the lines of the versions in time and memory that grow with the length, not with its square.
+TEST_F(SavedFiles, APutBackOnThousandsOfLinesIsQuick) {
+    using namespace std::chrono_literals;
+    constexpr int kLines = 10'000;
+    std::string old_content;
+    for (int i = 0; i < kLines; ++i) old_content += format("node.name=iqn.2000-01.test:array.disk%05d\n", i);
+    sim::write_file(kFile.path, old_content);
+    SavedFile::Before before;
+    ASSERT_EQ(kFile.edit(
+                  [](Lines& content) {
+                      content.erase(content.begin() + kLines / 2);
+                      return kSuccess;
+                  },
+                  {}, &before),
+              kSuccess);
+    ASSERT_EQ(kFile.edit([](Lines& content) {
+        content.front() = "first";
+        content.push_back("last");
+        return kSuccess;
+    }),
+              kSuccess);
+
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(kFile.put_back(before), kSuccess);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 1s);
+    const std::size_t first_line = old_content.find('\n') + 1;
+    EXPECT_EQ(sim::read_file(kFile.path), "first\n" + old_content.substr(first_line) + "last\n");
 }
 
 // A caller may leave out of what goes back a line that must not return, by taking it out of the content kept.
