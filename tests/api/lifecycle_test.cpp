@@ -254,6 +254,22 @@ TEST_F(Log, ANewLevelReplacesTheFileWithACopy) {
     EXPECT_EQ(file.st_mode & ALLPERMS, 0644U);
 }
 
+TEST_F(Log, AProcessKilledWhileItSetsTheLevelLeavesTheOldFileOrTheNew) {
+    start("vx3");
+    ASSERT_EQ(tree.set("VOKADebugLevel", "4"), succeeded());
+    const std::string four = sim::read_file(kLevelFile);
+    ASSERT_EQ(tree.set("VOKADebugLevel", "5"), succeeded());
+    const std::string five = sim::read_file(kLevelFile);
+    for (int delay = 0; delay < 20; ++delay) {
+        SecondClient setter([&] {
+            for (bool on = false;; on = !on) tree.set("VOKADebugLevel", on ? "4" : "5");
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        setter.kill();
+        EXPECT_THAT(sim::read_file(kLevelFile), testing::AnyOf(four, five)) << delay;
+    }
+}
+
 TEST_F(Log, TheNewLevelFiltersTheEntriesOfItsOwnWrite) {
     start("vx3");
     constexpr char kOpening[] = "VOKA_file_open: opening /etc/opt/voka/libvoka.conf in w mode\n";
