@@ -33,12 +33,13 @@ VOKA_status_t VOKA_esx_login(node* action, node* login_parameters, void* request
         const auto address = text_in(params[0]);
         const auto port = text_in(params[1]);
         const auto boot = text_in(params[4]);
-        if (!address || !port || !boot) return kFailed;
+        const auto initiator = text_in(initiator_name);
+        if (!address || !port || !boot || !initiator) return kFailed;
 
         const FallbackLogin login{.settings = *node_of(login_parameters),
                                   .kind = static_cast<TargetKind>(target_kind),
                                   .portal = Portal(*address, *port),
-                                  .initiator_name = initiator_name,
+                                  .initiator_name = *initiator,
                                   .boot = iequals(*boot, "True"),
                                   .session_found = session_found != 0};
         LOGIN_TARGET_PARAMS_IN exchange;
@@ -62,8 +63,10 @@ VOKA_status_t VOKA_get_tgt_persistent_val(node* parent, const char* target_name,
     return guarded([&] {
         if (group_at(parent, "iSCSIPhysicalHBA") == nullptr) return kFailed;
         if (target_name == nullptr || tgt_persistent == nullptr) return kFailed;
+        // Read no further than a value reaches: a longer name matches no session's.
+        const std::string_view name(target_name, strnlen(target_name, VOKA_VALUE_SIZE));
         std::optional<bool> persistent;
-        const Status status = voka::VOKA_get_tgt_persistent_val(*node_of(parent), target_name, persistent);
+        const Status status = voka::VOKA_get_tgt_persistent_val(*node_of(parent), name, persistent);
         if (persistent.has_value()) copy_out(true_false(*persistent), tgt_persistent);
         return status;
     });

@@ -1,4 +1,6 @@
 // The exported login that falls back. Its settings are the caller's own properties, so the tree is built by hand.
+#include <memory>
+
 #include "iscsi/sessions/fixture.hpp"
 #include "tree/constructors.hpp"
 #include "tree/values.hpp"
@@ -58,7 +60,7 @@ protected:
         exchange = request.bytes();
         char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE] = {"192.0.2.10", "3260"};
         clear_history();
-        return VOKA_esx_login(settings_, settings_, exchange.data(), params, "iqn.host", session_found, kind);
+        return VOKA_esx_login(settings_, settings_, exchange.data(), params, initiator_name, session_found, kind);
     }
 
     /// CHAP, header digest and data digest of each login sent.
@@ -72,6 +74,7 @@ protected:
     }
 
     int session_found = 0;
+    const char* initiator_name = "iqn.host";
     sim::Bytes exchange;
 
 private:
@@ -91,6 +94,13 @@ TEST_F(FallbackLogin, TriesEachCombinationInOrder) {
     EXPECT_THAT(attempts(), IsEmpty());
     EXPECT_EQ(log_in(2, "Required", "Preferred", "Preferred"), 1);
     EXPECT_THAT(attempts(), IsEmpty());
+    // An initiator name is read no further than a value reaches.
+    const auto unterminated = std::make_unique<char[]>(300);
+    std::fill_n(unterminated.get(), 300, 'x');
+    initiator_name = unterminated.get();
+    EXPECT_EQ(log_in(kDiscoveryKind, "Preferred", "Preferred", "Preferred"), 1);
+    EXPECT_THAT(attempts(), IsEmpty());
+    initiator_name = "iqn.host";
 
     fail(kIscsi, kLogin, 1, 19);
     EXPECT_EQ(log_in(kDiscoveryKind, "Preferred", "Preferred", "Preferred"), 32);

@@ -1,6 +1,7 @@
 // What the tree shows of the firmware's targets and sessions.
 #include <cctype>
 #include <cstdio>
+#include <memory>
 
 #include "iscsi/session/sessions.hpp"
 #include "iscsi/sessions/fixture.hpp"
@@ -320,6 +321,9 @@ TEST_F(Mirror, TheHostingProcessAsksAboutASessionAndForgetsIt) {
     };
     EXPECT_EQ(persistent("IQN.2000-01.test:disk0"), "True");
     EXPECT_EQ(persistent(kDisk1.c_str()), "untouched");
+    const auto unterminated = std::make_unique<char[]>(300);
+    std::fill_n(unterminated.get(), 300, 'x');
+    EXPECT_EQ(persistent(unterminated.get()), "untouched") << "read no further than a value";
     session.flags |= sim::Session::kNotPersistent;
     EXPECT_EQ(persistent(kDisk0.c_str()), "False");
 
