@@ -94,10 +94,42 @@ Mark mark_after_refresh(const MGMT_SESSION_INFO* info) {
     return info == nullptr ? Mark::set : Mark::cleared;
 }
 
+constexpr char kRefresh[] = "VOKA_refresh_boot_session";
+
+/// Whether the session is logged in again once it has changed hands: a marked one by the firmware, an open one whose
+/// mark goes by open-iscsi.
+bool logs_in_again(Node& session, Mark mark) {
+    return mark == Mark::set || iequals(cached(session, "SessionStatus"), "Open");
+}
+
+/// Adds the session's target to open-iscsi. This comes before the session leaves its owner: iscsiadm may refuse it,
+/// while what follows cannot be taken back, and a process killed in between must not leave a session that the firmware
+/// gave up without the record that shows its target.
+Status add_open_iscsi_record(Node& session) {
+    Node& target = session.parent();
+    const auto key = key_of(session);
+    if (!key) {
+        log_error("%s: Failed to get connection node\n", kRefresh);
+        return kFailed;
+    }
+    const auto target_name = read_property(target, "TargetISCSIName");
+    if (!target_name) {
+        log_error("%s: Failed to get TargetName.\n", kRefresh);
+        return kFailed;
+    }
+    if (const Status added = VOKA_add_open_iscsi_target(target.parent(), *target_name, key->portal);
+        added != kSuccess) {
+        log_error("%s: VOKA_add_open_iscsi_target failed with status = %d\n", kRefresh, added);
+        return kFailed;
+    }
+    return kSuccess;
+}
+
 /// Logs the session out and in again, so that it changes hands. With `info`, the session is the firmware's and loses
-/// its mark; without, it is open-iscsi's and gains it.
+/// its mark; without, it is open-iscsi's and gains it. A session that open-iscsi takes over has its record already
+/// (add_open_iscsi_record()), made before its mark went.
 Status VOKA_refresh_boot_session(Node& session, const MGMT_SESSION_INFO* info) {
-    const char* const name = __func__;
+    const char* const name = kRefresh;
     const Mark mark = mark_after_refresh(info);
     Node& target = session.parent();
     const auto key = key_of(session);
@@ -105,14 +137,14 @@ Status VOKA_refresh_boot_session(Node& session, const MGMT_SESSION_INFO* info) {
         log_error("%s: Failed to get connection node\n", name);
         return kFailed;
     }
-    const auto target_name = read_property(target, "TargetISCSIName");
-    if (!target_name) {
+    if (!read_property(target, "TargetISCSIName")) {
         log_error("%s: Failed to get TargetName.\n", name);
         return kFailed;
     }
-    const bool was_open = iequals(cached(session, "SessionStatus"), "Open");
+    const bool logs_in = logs_in_again(session, mark);
 
     if (mark == Mark::set) {
+        if (add_open_iscsi_record(session) != kSuccess) return kFailed;
         if (const Status status = run_action(target, "Logout", {decimal(session.instance())}); status != kSuccess) {
             log_error("%s: Logout Failed\n", name);
             return status;
@@ -121,13 +153,8 @@ Status VOKA_refresh_boot_session(Node& session, const MGMT_SESSION_INFO* info) {
         log_error("%s: Failed to remove the boot session from firmware\n", name);
         return kFailed;
     }
-    if (mark == Mark::cleared && !was_open) return kSuccess;
+    if (!logs_in) return kSuccess;
 
-    if (const Status added = VOKA_add_open_iscsi_target(target.parent(), *target_name, key->portal);
-        added != kSuccess) {
-        log_error("%s: VOKA_add_open_iscsi_target failed with status = %d\n", name, added);
-        return kFailed;
-    }
     const Status status = run_action(
         target, "Login", {key->portal.address(), key->portal.port_text(), key->initiator_name, "", text_of(mark)});
     if (status == kSuccess) {
@@ -174,10 +201,12 @@ Status show_mark(Node& property, Value& value, const MGMT_SESSION_INFO& info) {
 
 Status change_mark(Node& property, const MGMT_SESSION_INFO& info, Mark mark) {
     Node& session = property.parent();
+    const bool hands_over = OPEN_ISCSI_DRIVER_LOADED && mark == Mark::cleared;
+    if (hands_over && logs_in_again(session, mark) && add_open_iscsi_record(session) != kSuccess) return kFailed;
     if (VOKA_configure_boot_target(session, info, mark) != kSuccess) return fail(VOKA_STATUS_SET_BOOT_TARGET);
     if (mark == Mark::set && write_boot_entry(session) != kSuccess) return kFailed;
     if (mark == Mark::cleared && erase_boot_entry(session, info) != kSuccess) return kFailed;
-    return OPEN_ISCSI_DRIVER_LOADED && mark == Mark::cleared ? hand_over(session, &info) : kSuccess;
+    return hands_over ? hand_over(session, &info) : kSuccess;
 }
 
 Status serve_boot_mark(Node& property, Value& value, Operation operation) {

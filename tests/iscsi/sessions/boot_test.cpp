@@ -1,4 +1,7 @@
 // Boot sessions, and the regions of flash that follow them.
+#include <signal.h>
+#include <unistd.h>
+
 #include <functional>
 #include <sstream>
 
@@ -6,6 +9,8 @@
 #include "iscsi/session/region.hpp"
 #include "iscsi/sessions/fixture.hpp"
 #include "sim/tools/open_iscsi.hpp"
+#include "tree/lookup.hpp"
+#include "tree/values.hpp"
 
 namespace voka::test {
 namespace {
@@ -386,6 +391,86 @@ TEST_F(SoftwareBootSession, AFailedFlashUpdateKeepsTheSessionWithTheFirmware) {
     EXPECT_THAT(requests(), IsEmpty());
     ASSERT_THAT(initiator().sessions, SizeIs(1));
     EXPECT_FALSE(initiator().sessions.front().is_boot());
+}
+
+TEST_F(SoftwareBootSession, AKilledUnmarkLeavesItsTargetWithTheFirmwareOrWithOpenIscsi) {
+    // Where the client that unmarks a boot session is killed, and the next start then shows.
+    static const std::string kClient = "/tmp/unmarking-client";
+    static const auto kill_client = [] { ::kill(std::stoi(sim::read_file(kClient)), SIGKILL); };
+    const auto at_command = [](unsigned subsystem, unsigned opcode, bool done) {
+        return [=] {
+            const auto end = [](sim::Request&) { kill_client(); };
+            if (done) {
+                patch(subsystem, opcode, end);
+            } else {
+                replace(subsystem, opcode, end);
+            }
+        };
+    };
+    const auto at_tool = [](std::string pattern) {
+        return [=] { replace_tool(pattern, [](sim::ToolRun&) { kill_client(); }); };
+    };
+    const struct {
+        const char* moment;
+        std::function<void()> arm;
+    } kills[] = {
+        {"as the record is made", at_tool("iscsiadm -m node -T * -p * -I * -o new")},
+        {"as the mark goes", at_command(kIscsi, kSetBootTarget, false)},
+        {"once the mark is gone", at_command(kIscsi, kSetBootTarget, true)},
+        {"once the boot entry is gone", at_command(1, kWriteObject, true)},
+        {"once the firmware has logged out", at_command(kIscsi, kLogout, true)},
+        {"once the persistent login is gone", at_command(kIscsi, kDeletePersistent, true)},
+        {"as open-iscsi logs in", at_tool("iscsiadm -m node -I * -T * -p * -l")},
+    };
+    // Open-iscsi takes over the firmware's boot session at every start, with no record of its target.
+    boot("open-iscsi");
+    for (const auto& [moment, arm] : kills) {
+        SCOPED_TRACE(moment);
+        initiator().sessions.clear();
+        sim::OpenIscsi& open_iscsi = host().state<sim::OpenIscsi>();
+        open_iscsi.nodes.clear();
+        open_iscsi.sessions.clear();
+        open_session().flags |= sim::Session::kBoot;
+        restart();
+        ASSERT_EQ(tree.get(kMark), "True");
+
+        arm();
+        // Past the adapter's lock, which a killed process would keep.
+        Node& session = *internal_get_node_path("ROOT/" + kTarget + "Session0", Kind::group);
+        SecondClient unmarking([&] {
+            sim::write_file(kClient, std::to_string(getpid()));
+            internal_set_property(session, "iSCSIBoot", "False");
+        });
+        EXPECT_EQ(unmarking.wait(), 128 + SIGKILL);
+        behave();
+        restart();
+        EXPECT_THAT(tree.instances(kLhba + "Target"), SizeIs(1));
+    }
+}
+
+TEST_F(SoftwareBootSession, AnUnmarkWhoseRecordOpenIscsiRefusesLeavesTheSessionWithTheFirmware) {
+    boot("open-iscsi");
+    open_session().flags |= sim::Session::kBoot;
+    start();
+    const std::string saved = sim::read_file(kTargetFile);
+    const auto flash = regions();
+    fail_tool("iscsiadm -m node -T * -p * -I * -o new", 6);
+    EXPECT_EQ(tree.set(kMark, "False"), failed(1));
+    ASSERT_THAT(initiator().sessions, SizeIs(1));
+    EXPECT_TRUE(initiator().sessions.front().is_boot());
+    EXPECT_TRUE(initiator().sessions.front().is_persistent());
+    EXPECT_EQ(sim::read_file(kTargetFile), saved);
+    EXPECT_EQ(regions(), flash);
+}
+
+TEST_F(SoftwareBootSession, AMarkWhoseRecordOpenIscsiRefusesLeavesTheSessionWithOpenIscsi) {
+    start("open-iscsi");
+    ASSERT_EQ(add_target(), succeeded());
+    ASSERT_EQ(log_in(), succeeded());
+    fail_tool("iscsiadm -m node -T * -p * -I * -o new", 6);
+    EXPECT_EQ(tree.set(kMark, "True"), failed(1));
+    EXPECT_THAT(host().state<sim::OpenIscsi>().sessions, SizeIs(1));
+    EXPECT_THAT(initiator().sessions, IsEmpty());
 }
 
 TEST_F(SoftwareBootSession, AClosedOneThatOpenIscsiDoesNotHoldIsLoggedOutOfTheFirmware) {
