@@ -55,7 +55,11 @@ VOKA_status_t VOKA_backend_client_nic_bdf(int vx_port_number, char* bus_number, 
 VOKA_status_t backend_make_persistent(struct node* n, struct node* context, struct node* action,
                                       char params[][VOKA_VALUE_SIZE]);
 
-/** The first instance of a group type whose property reads as `match_value`, in any case. Null once a read fails. */
+/**
+ * The first instance of a group type whose property reads as `match_value`, in any case. Null once a read fails, and
+ * for a type name that does not end within VOKA_NAME_SIZE bytes or a property or value that does not end within
+ * VOKA_VALUE_SIZE.
+ */
 struct node* get_matchnode_by_propvalue(struct node* parent_node, const char* group_name, const char* prop_name,
                                         const char* match_value);
 
@@ -231,7 +235,8 @@ VOKA_status_t get_nicphba_params(int vx_port_number, struct node* phba);
  * HeaderParam, DataParam and Authentication/CHAPParam, each "Preferred", "Discouraged", "Prohibited" or "Required".
  *
  * `request` is the prepared login command, and receives the last answer. `params` are those of the Login action.
- * `target_kind` 0 opens a discovery session; 1 a normal one, whose persistent login follows each attempt.
+ * `target_kind` 0 opens a discovery session; 1 a normal one, whose persistent login follows each attempt. The result
+ * is 1 when `initiator_name` or a parameter that the login reads does not end within VOKA_VALUE_SIZE bytes.
  */
 VOKA_status_t VOKA_esx_login(struct node* action, struct node* login_parameters, void* request,
                              char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE], const char* initiator_name,
@@ -243,7 +248,8 @@ VOKA_status_t VOKA_cleanup_sessions(struct node* target, struct node* session, u
 
 /**
  * Writes "True" or "False": whether the first active session to a target, on the iSCSI function at or above `parent`,
- * is persistent. Without such a session the result is 0 and nothing is written.
+ * is persistent. `target_name` is read no further than VOKA_VALUE_SIZE bytes. Without such a session the result is 0
+ * and nothing is written.
  */
 VOKA_status_t VOKA_get_tgt_persistent_val(struct node* parent, const char* target_name, char* tgt_persistent);
 

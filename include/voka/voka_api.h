@@ -115,7 +115,10 @@ extern const char* const voka_error_strings[VOKA_FIRST_BACKEND_STATUS];
 
 /* ---- Browsing: no adapter is touched or locked; a tag or an argument that does not fit returns 1 ---- */
 
-/** Finds the child of a group by its name ("Tarvex0"), in any case, and its kind (or NODE_TYPE_ANY). */
+/**
+ * Finds the child of a group by its name ("Tarvex0"), in any case, and its kind (or NODE_TYPE_ANY). The name is read
+ * no further than VOKA_NAME_SIZE bytes: one that does not end within them matches nothing.
+ */
 VOKA_status_t VOKA_get_node_tag(node_tag_t parent, const char* name, node_tag_t* tag, int type);
 
 /** Writes a node's name, with its number for an instance, into VOKA_NAME_SIZE bytes. `type` must be its kind. */
@@ -135,7 +138,8 @@ VOKA_status_t VOKA_get_param_info(node_tag_t tag, VOKA_param_info* param_info);
 
 /**
  * Lists in ascending order the instance numbers of the group type `name` ("Target", in that case) below a group.
- * `instance_array` needs room for VOKA_MAX_INSTANCES numbers.
+ * `instance_array` needs room for VOKA_MAX_INSTANCES numbers. A name that does not end within VOKA_NAME_SIZE bytes
+ * lists none.
  */
 VOKA_status_t VOKA_get_valid_instances(node_tag_t parent, const char* name, int* instance_array, int* count);
 
@@ -186,7 +190,10 @@ struct node* get_node(node_tag_t tag);
  */
 void save_node(struct node* node, FILE* fp, unsigned int flags);
 
-/** Replays what save_node() wrote, without validating or locking; a line that fails is passed over. Returns 0. */
+/**
+ * Replays what save_node() wrote, without validating or locking. Each line is replayed on its own: one that fails, in
+ * whatever way, is passed over and the next one is replayed. Returns 0.
+ */
 VOKA_status_t restore_hm(FILE* fp);
 
 /* ---- Log and memory accounting ---- */
@@ -198,10 +205,16 @@ extern int voka_counter;         /**< nodes and command buffers taken and not ye
 
 /* ---- Helpers ---- */
 
-/** The parameter of an action that has this name, in any case, or null. The record stays valid for good. */
+/**
+ * The parameter of an action that has this name, in any case, or null; null too for a name that does not end within
+ * VOKA_NAME_SIZE bytes. The record stays valid for good.
+ */
 const VOKA_param* voka_internal_get_param(struct node* action, const char* param_name);
 
-/* Comma-separated lists in buffers of VOKA_VALUE_SIZE bytes. `flag` 0 compares exactly, 1 in any case. */
+/*
+ * Comma-separated lists in buffers of VOKA_VALUE_SIZE bytes. `flag` 0 compares exactly, 1 in any case. A list or an
+ * item that does not end within VOKA_VALUE_SIZE bytes is taken for none: a search gives null, a delete or an add 1.
+ */
 
 /** The place in `list` of the first item equal to `val`, or null. */
 char* voka_internal_list_search(char* list, const char* val, int flag);
