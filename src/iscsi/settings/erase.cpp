@@ -92,7 +92,11 @@ Status do_EraseConfiguration(Call& call) {
     const Function function = iscsi_function(call.context);
     const FLASHROM_PARAMS erase{.op_code = kFlashOperationErase, .op_type = kIscsiConfigurationRegion};
     const Status erased = ioctl_erase_ROM.send(function, erase);
-    if (erased != kSuccess && erased != VOKA_STATUS_REBOOT_REQUIRED) return erased;
+    if (erased != kSuccess && erased != VOKA_STATUS_REBOOT_REQUIRED) {
+        // A client reads only the last status: the refusal must say that nothing was erased.
+        explain_refusal(erased, VOKA_STATUS_FAILED);
+        return erased;
+    }
     if (take_out_saved_lines(*lhba) != kSuccess) return kFailed;
 
     get_if_info_params(function, tcpip);

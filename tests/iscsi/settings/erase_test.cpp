@@ -71,6 +71,14 @@ TEST_F(FunctionErase, AnOpenSessionIsRefusedOnceTheRoutesAreGone) {
     EXPECT_EQ(tree.instances(kLhba + "Target").size(), 2U);
 }
 
+TEST_F(FunctionErase, AFlashThatRefusesTheEraseSaysSo) {
+    start_configured("zephrin");
+    // The firmware's plain refusal, as the library names it.
+    fail(1, 7, 1);
+    EXPECT_EQ(erase(), returned(116, 116));
+    EXPECT_EQ(tree.instances(kLhba + "Target").size(), 2U);
+}
+
 TEST_F(FunctionErase, WhatFlashStillHoldsStaysInTheSavedFiles) {
     start_configured("zephrin");
     // Another function's line between this one's stays where it is.
