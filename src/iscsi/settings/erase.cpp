@@ -97,11 +97,18 @@ Status do_EraseConfiguration(Call& call) {
         explain_refusal(erased, VOKA_STATUS_FAILED);
         return erased;
     }
-    if (take_out_saved_lines(*lhba) != kSuccess) return kFailed;
+    // Flash no longer holds them: lines that cannot go now restore nothing, and the rest of the erase goes on so that
+    // the tree and the gateway follow flash. The client learns of the refusal at the end.
+    const Status taken_out = take_out_saved_lines(*lhba);
+    const KeptStatus refusal;
 
     get_if_info_params(function, tcpip);
     run_action(tcpip, "DeleteDefaultGateway");
     if (const Status status = forget_settings(*lhba); status != kSuccess) return status;
+    if (taken_out != kSuccess) {
+        refusal.put_back();
+        return taken_out;
+    }
     return notice(erased == kSuccess ? VOKA_STATUS_ERASED_REBOOT : VOKA_STATUS_IMMEDIATE_REBOOT_REQUIRED);
 }
 

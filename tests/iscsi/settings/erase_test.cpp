@@ -1,4 +1,5 @@
 #include "iscsi/settings/fixture.hpp"
+#include "sim/channel/message.hpp"
 #include "sim/firmware/network.hpp"
 
 namespace voka::test {
@@ -77,6 +78,18 @@ TEST_F(FunctionErase, AFlashThatRefusesTheEraseSaysSo) {
     fail(1, 7, 1);
     EXPECT_EQ(erase(), returned(116, 116));
     EXPECT_EQ(tree.instances(kLhba + "Target").size(), 2U);
+}
+
+TEST_F(FunctionErase, SavedLinesThatCannotGoOnceFlashIsErasedLeaveTheTreeFollowingFlash) {
+    start_configured("zephrin");
+    // The file becomes unwritable between the check and the removal.
+    patch(1, 7, [](sim::Request&) { sim::write_file(sim::kRefusedLocksFile, kTargetFile); });
+    EXPECT_EQ(erase(), failed(319));
+    sim::remove_path(sim::kRefusedLocksFile);
+    EXPECT_THAT(initiator().sessions, IsEmpty());
+    EXPECT_THAT(tree.instances(kLhba + "Target"), IsEmpty());
+    EXPECT_THAT(tree.instances(kDiscovery + "SendTargetPortal"), IsEmpty());
+    EXPECT_THAT(unsaved_logins(), IsEmpty());
 }
 
 TEST_F(FunctionErase, WhatFlashStillHoldsStaysInTheSavedFiles) {
