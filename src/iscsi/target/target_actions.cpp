@@ -84,7 +84,11 @@ Status do_AddTarget(Call& call) {
 
     const Call origin{lhba, call.action, call.params};
     Node* target = setup_target(lhba, name, TargetType::configured, &origin);
-    if (target == nullptr) return kFailed;
+    if (target == nullptr) {
+        // The firmware's default timeout may have been unreadable, which says nothing of itself.
+        record_unless_said(VOKA_STATUS_FAILED);
+        return kFailed;
+    }
     if (add_saved_portal(*target, *portal) != kSuccess) {
         delete_node(*target);
         return kFailed;

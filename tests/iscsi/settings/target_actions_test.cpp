@@ -149,6 +149,16 @@ TEST_F(TargetActions, TheFullTablesRefuseTheNextTargetAndPortalAndSaveNothingOfT
     EXPECT_THAT(initiator().sessions, IsEmpty());
 }
 
+TEST_F(TargetActions, ATargetWhoseDefaultTimeoutCannotBeReadIsNotAddedAndSaysSo) {
+    start("zephrin");
+    fail(1, 32, 1);
+    EXPECT_EQ(add_target(), failed(1));
+    behave();
+    EXPECT_FALSE(tree.exists(kLhba + "Target0"));
+    EXPECT_FALSE(sim::file_exists(kTargetFile));
+    EXPECT_THAT(initiator().sessions, IsEmpty());
+}
+
 TEST_F(TargetActions, AnAddThatCannotBeSavedIsUndone) {
     start("zephrin");
     add_target();
