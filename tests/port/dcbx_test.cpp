@@ -294,6 +294,9 @@ TEST_P(DcbxOfChip, HasItsVariablesAndState) {
 
     adapter().state<sim::FirmwareConfig>().function_caps = 0x40;
     EXPECT_EQ(tree.get(kDcbx + "DCBXPortVars/DCBXState"), GetParam() == "pellion" ? "Enabled" : "N/A");
+    // A refused read tells nothing, whatever bytes of the record it brought back.
+    patch(1, 58, [](sim::Request& read) { read.fail(1); });
+    EXPECT_EQ(tree.get(kDcbx + "DCBXPortVars/DCBXState"), "Enabled");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, DcbxOfChip, testing::Values("zephrin", "pellion"));

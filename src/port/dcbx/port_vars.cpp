@@ -102,7 +102,8 @@ bool lacks_dcbx(Node& node, const char* handler) {
     const auto function = Function::serving(node);
     if (!function || function->chip() == Chip::pellion) return false;
     VX_FW_CFG config{};
-    ioctl_get_fw_config(*function, config);
+    // A refused read may leave bytes of the firmware's in the record, which tell nothing.
+    if (ioctl_get_fw_config(*function, config) != kSuccess) config = {};
     log_info("%s:function_caps = %d\n", handler, static_cast<int>(config.function_caps.value()));
     return (config.function_caps & kCapsRestricted) != 0;
 }
