@@ -124,7 +124,7 @@ Status VOKA_get_nic_subnetmask(const Function& nic, Node& cim) {
 Status VOKA_get_nic_gateway(const Function& nic, Node& cim) {
     const Arguments command = {"route", "-n"};
     log_debug("%s:cmd = %s\n", __func__, command_line(command).c_str());
-    const std::string gateway = parse_gateway(query_tool(command).output, nic.ifname());
+    const std::string gateway = parse_gateway(query_output(command), nic.ifname());
     log_debug("%s:str = %s\n", __func__, printable(gateway).c_str());
     return set_or(cim, "GateWay", gateway, kNoIpv4Address);
 }
@@ -132,8 +132,7 @@ Status VOKA_get_nic_gateway(const Function& nic, Node& cim) {
 Status VOKA_get_nic_ipv6gateway(const Function& nic, Node& cim) {
     const Arguments command = {"ip", "-6", "route", "show"};
     log_debug("cmd is %s\n", command_line(command).c_str());
-    const ToolResult routes = query_tool(command);
-    return set_or(cim, "IPv6GateWay", parse_ipv6_gateway(routes.output, nic.ifname()), ipv6_text({}));
+    return set_or(cim, "IPv6GateWay", parse_ipv6_gateway(query_output(command), nic.ifname()), ipv6_text({}));
 }
 
 Status VOKA_get_address_origin(Node& cim, const std::string& interface, std::string_view mac, std::string_view ipv4) {

@@ -86,8 +86,8 @@ std::optional<LinkSettings> LinkSettings::of(const std::string& interface) {
 }
 
 std::optional<std::string> driver_statistic(const std::string& interface, std::string_view name) {
-    const ToolResult report = query_tool({"ethtool", "-S", interface});
-    return std::optional<std::string>(labelled_value(report.output, name));
+    const std::string statistics = query_output({"ethtool", "-S", interface});
+    return std::optional<std::string>(labelled_value(statistics, name));
 }
 
 Buffer parse_register_dump(std::string_view output) {

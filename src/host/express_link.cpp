@@ -15,7 +15,7 @@ ExpressLink ExpressLink::parse(std::string_view output) {
 }
 
 ExpressLink ExpressLink::of(const std::string& slot) {
-    return parse(query_tool({"lspci", "-s", slot, "-vvv"}).output);
+    return parse(query_output({"lspci", "-s", slot, "-vvv"}));
 }
 
 }  // namespace voka

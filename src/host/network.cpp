@@ -66,7 +66,7 @@ InterfaceConfig InterfaceConfig::parse(std::string_view output) {
 }
 
 InterfaceConfig InterfaceConfig::of(const std::string& interface) {
-    return parse(query_tool({"ifconfig", interface}).output);
+    return parse(query_output({"ifconfig", interface}));
 }
 
 std::string parse_gateway(std::string_view routes, std::string_view interface) {

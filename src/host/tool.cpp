@@ -217,6 +217,11 @@ ToolResult query_tool(const Arguments& arguments) {
     return known->second;
 }
 
+std::string query_output(const Arguments& arguments) {
+    ToolResult result = query_tool(arguments);
+    return result.ok() ? std::move(result.output) : "";
+}
+
 void forget_queries() noexcept {
     answered_queries.clear();
 }

@@ -26,6 +26,10 @@ ToolResult run_tool(const Arguments& arguments);
 /// Runs a tool that only reports, unless the same query has been answered since the last change.
 ToolResult query_tool(const Arguments& arguments);
 
+/// What a query printed, or "" when the tool did not end well: one that failed or was killed may have stopped
+/// anywhere, and a line cut short can read as another value.
+std::string query_output(const Arguments& arguments);
+
 /// Every exported call ends with this: nothing is remembered from one to the next.
 void forget_queries() noexcept;
 

@@ -6,6 +6,7 @@
 
 #include "base/log.hpp"
 #include "host/distribution.hpp"
+#include "host/ethtool.hpp"
 #include "host/tool.hpp"
 #include "support/simulated_host.hpp"
 #include "tree/lookup.hpp"
@@ -115,6 +116,61 @@ TEST_F(HostFacts, TheExpressLinkIsFoundForFunctionsOfBothKindsInAnyDomain) {
     start();
     EXPECT_THAT(VOKA_get_pci_express_data(function()), FieldsAre("8GT/s", "x8"));
     EXPECT_THAT(VOKA_get_pci_express_data(function("iSCSIPhysicalHBA0")), FieldsAre("8GT/s", "x8"));
+}
+
+TEST_F(HostFacts, AToolThatDidNotEndWellHasToldNothing) {
+    constexpr int kKilled = 128 + 9;
+    struct Case {
+        const char* tool;
+        std::string printed;  // each ends in a line cut short, as a tool that was killed there leaves it
+        std::function<std::string()> read;
+        std::string whole;  // what the reader makes of the same text from a tool that ended well
+        std::string nothing;
+    };
+    const auto cim = [] { return &subgroup(*function().group, "CIM"); };
+    const Case cases[] = {
+        {"ifconfig *", "eth1: flags=4163<UP,BROADCAST,RUNNING,MULTICAST>  mtu 90",
+         [] {
+             const Function nic = function();
+             VOKA_get_nic_mtusize(nic);
+             return cached(*nic.group, "MTUSize");
+         },
+         "90", "0"},
+        {"route -n",
+         "Kernel IP routing table\nDestination     Gateway         Genmask         Flags Metric Ref    Use Iface\n"
+         "0.0.0.0         192.0.2.99      0.0.0.0         UG    0      0        0 eth1",
+         [&] {
+             VOKA_get_nic_gateway(function(), *cim());
+             return cached(*cim(), "GateWay");
+         },
+         "192.0.2.99      ", "0.0.0.0"},
+        {"ip -6 route show", "default via fd00::99 dev eth1",
+         [&] {
+             VOKA_get_nic_ipv6gateway(function(), *cim());
+             return cached(*cim(), "IPv6GateWay");
+         },
+         "fd00::99", "0000:0000:0000:0000:0000:0000:0000:0000"},
+        {"ethtool -S *", "NIC statistics:\n     link_down_reason: 1",
+         [] {
+             forget_queries();
+             return driver_statistic("eth1", "link_down_reason").value_or("none");
+         },
+         "1", "none"},
+        {"lspci -s * -vvv", "\t\tLnkSta:\tSpeed 8GT/s, Width x1",
+         [] { return VOKA_get_pci_express_data(function()).width; }, "x1", ""},
+    };
+
+    start("vx3");
+    for (const Case& cut : cases) {
+        for (const int exit_status : {0, kKilled, 1}) {
+            behave();
+            replace_tool(cut.tool, [&](sim::ToolRun& run) {
+                run.output = cut.printed;
+                run.exit_status = exit_status;
+            });
+            EXPECT_EQ(cut.read(), exit_status == 0 ? cut.whole : cut.nothing) << cut.tool << " exits " << exit_status;
+        }
+    }
 }
 
 TEST_F(HostFacts, TheLogShowsWhatEachReaderAskedAndFound) {
