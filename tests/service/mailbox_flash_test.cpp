@@ -177,7 +177,7 @@ TEST_F(MailboxFlash, AnObjectIsWrittenWhateverItsHeaderSaysIfItsSizeIsTheFiles) 
         std::string file;
         Outcome outcome;
     } cases[] = {
-        {"", failed()},
+        {"", failed(40)},
         {Tfi{}.bytes(), failed(40)},
         {object_file().string().substr(0, 999), failed(40)},
         {object_file(183).string(), failed(40)},

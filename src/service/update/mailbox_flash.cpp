@@ -155,7 +155,8 @@ Status VOKA_flash_zephrin_image(Node& adapter, const Mailbox& mailbox, std::span
 
 Status flash_pellion_image(const Mailbox& mailbox, ByteView image) {
     const char* const self = __func__;
-    if (image.empty()) return kFailed;
+    // An empty object would write nothing; the caller is told why.
+    if (image.empty()) return fail(VOKA_STATUS_INVALID_FILE_FORMAT);
     WRITE_OBJECT_PARAMS::Response written{};
     const auto write_piece = [&](Piece piece) -> Delivery {
         const bool eof = piece.offset + piece.count == image.size();
