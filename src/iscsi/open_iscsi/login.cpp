@@ -123,6 +123,10 @@ bool VOKA_op_iscsi_check_session(Node& target, const Portal& portal) {
     return SessionSnapshot(__func__).find_on_first_portal(target, portal, SessionOrigin::library) != nullptr;
 }
 
+bool VOKA_op_iscsi_holds_session(Node& target, const Portal& portal) {
+    return SessionSnapshot("VOKA_op_iscsi_check_session").find(target, portal, SessionOrigin::library) != nullptr;
+}
+
 Status VOKA_op_iscsi_login(Node& target, const Portal& portal) {
     if (VOKA_op_iscsi_check_session(target, portal)) return VOKA_STATUS_NOT_SUPPORTED;
     const auto options = read_login_options(subgroup(target, "TargetLoginOptions"));

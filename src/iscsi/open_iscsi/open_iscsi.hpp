@@ -60,6 +60,9 @@ Status VOKA_op_iscsi_logout(Node& session);
 /// Whether open-iscsi runs a session with that portal of a Target, over the function's iface, on the first portal
 /// that it lists for the target.
 bool VOKA_op_iscsi_check_session(Node& target, const Portal& portal);
+/// Whether open-iscsi runs a session with that portal of a Target over the function's iface, wherever it lists it:
+/// what a boot session's logout asks, as such a session must end with the firmware's.
+bool VOKA_op_iscsi_holds_session(Node& target, const Portal& portal);
 
 // ---- Sessions ----
 

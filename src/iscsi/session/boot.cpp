@@ -74,7 +74,8 @@ Status VOKA_remove_boot_session(Node& session, const MGMT_SESSION_INFO& info) {
         return kFailed;
     }
     const SessionKey key = key_of(info);
-    if (VOKA_op_iscsi_check_session(target, key.portal) && VOKA_op_iscsi_logout(session) != kSuccess) {
+    // Open-iscsi's session beside it would stand in the way of the login that gives the target back to open-iscsi.
+    if (VOKA_op_iscsi_holds_session(target, key.portal) && VOKA_op_iscsi_logout(session) != kSuccess) {
         log_error("%s: VOKA_op_iscsi_logout failed\n", name);
     }
     // A session that the firmware still holds must not pass for one handed over.

@@ -114,7 +114,7 @@ Status do_Logout(Call& call) {
     if (OPEN_ISCSI_DRIVER_LOADED) {
         // A boot session is the firmware's; open-iscsi holds one beside it only when it was logged in there too.
         const auto portal = destination_of(*session);
-        const bool in_open_iscsi = !boots || (portal && VOKA_op_iscsi_check_session(session->parent(), *portal));
+        const bool in_open_iscsi = !boots || (portal && VOKA_op_iscsi_holds_session(session->parent(), *portal));
         if (in_open_iscsi && VOKA_op_iscsi_logout(*session) != kSuccess) {
             record_unless_said(VOKA_STATUS_FAILED);  // iscsiadm says no more
             return kFailed;

@@ -500,6 +500,48 @@ TEST_F(SoftwareBootSession, ThreeFailedLogoutsFailTheChange) {
     EXPECT_EQ(sent(kLogout), 3U);
 }
 
+/// Both sessions are the firmware's boot sessions, each with open-iscsi's beside it; open-iscsi lists the one with
+/// 192.0.2.11 first.
+class TwoSoftwareBootSessions : public SoftwareBootSession {
+protected:
+    void SetUp() override {
+        SoftwareBootSession::SetUp();
+        start_and_mark(kMark);
+        ASSERT_EQ(tree.set(kSecondMark, "True"), succeeded());
+        ASSERT_EQ(tree.get(kTarget + "Session0/Connection0/DestinationIPAddress"), "192.0.2.10");
+        ASSERT_THAT(open_iscsi_portals(), ElementsAre("192.0.2.11", "192.0.2.10"));
+    }
+    static std::vector<std::string> open_iscsi_portals() {
+        std::vector<std::string> portals;
+        for (const auto& session : host().state<sim::OpenIscsi>().sessions)
+            portals.push_back(session.node.portal.address);
+        return portals;
+    }
+};
+
+TEST_F(TwoSoftwareBootSessions, AreHandedBackToOpenIscsiOneAfterTheOther) {
+    EXPECT_EQ(tree.set(kSecondMark, "False"), succeeded());
+    EXPECT_EQ(tree.set(kMark, "False"), succeeded());
+    EXPECT_THAT(initiator().sessions, IsEmpty());
+    EXPECT_THAT(open_iscsi_portals(), testing::UnorderedElementsAre("192.0.2.10", "192.0.2.11"));
+    EXPECT_THAT(sessions(), SizeIs(2));
+}
+
+TEST_F(TwoSoftwareBootSessions, AClosedOneEndsWithOpenIscsisSessionBesideIt) {
+    // Its connection lost, as open-iscsi's beside it.
+    for (sim::Session& each : initiator().sessions) {
+        if (each.portal.address == "192.0.2.10") each.status = sim::Session::kClosed;
+    }
+    for (auto& each : host().state<sim::OpenIscsi>().sessions) {
+        if (each.node.portal.address == "192.0.2.10") each.logged_in = false;
+    }
+    static_cast<Node*>(node_at(kSession + "SessionStatus"))->set_value("Closed");
+    EXPECT_EQ(log_out({{"InstanceNumber", "0"}}), succeeded());
+    EXPECT_THAT(open_iscsi_portals(), ElementsAre("192.0.2.11"));
+    ASSERT_THAT(initiator().sessions, SizeIs(1));
+    EXPECT_EQ(initiator().sessions.front().portal.address, "192.0.2.11");
+}
+
 TEST_F(SoftwareBootSession, ARefreshKeepsEveryBootSessionOfTheFirmware) {
     // Session0 becomes the firmware's; Session1, still open-iscsi's, has no handle.
     start_and_mark(kMark);
