@@ -1,5 +1,6 @@
 #include "sim/firmware/initiator.hpp"
 #include "support/simulated_host.hpp"
+#include "tree/node.hpp"
 
 namespace voka::test {
 namespace {
@@ -80,6 +81,22 @@ TEST_F(IscsiStatistics, SessionsAreAskedForInBatchesUntilTheRightOneComes) {
     EXPECT_EQ(batches(), std::vector<unsigned>({50, 50, 20}));
     initiator.sessions.pop_back();
     EXPECT_EQ(tree.try_get(kSession + "CmdPdus"), failed());
+}
+
+TEST_F(IscsiStatistics, ASessionWithoutHandleKeepsItsCountersOnceTheFirstBatchIsAnswered) {
+    start("full");
+    const std::string shown = tree.get(kSession + "CmdPdus");
+    static_cast<Node*>(get_node(tree.tag(kSession.substr(0, kSession.rfind("/iSCSISessionStatistics")))))
+        ->handle() = {};
+    patch(6, 48, [](sim::Request& request) { request.answer.fill(8 + 72, 4, 0xFF); });
+
+    clear_history();
+    const Outcome outcome = tree.try_get(kSession + "CmdPdus");
+    EXPECT_EQ(outcome, succeeded());
+    EXPECT_EQ(outcome.value, shown);
+    EXPECT_EQ(requests(6, 48).size(), 1U);
+    fail(6, 48, 1);
+    EXPECT_EQ(tree.try_get(kSession + "CmdPdus"), failed(92));
 }
 
 TEST_F(IscsiStatistics, EachFailedReadHasItsStatus) {

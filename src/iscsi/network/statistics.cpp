@@ -136,13 +136,15 @@ Status get_ssnAttr_Params(Node& session) {
     Status status = kSuccess;
     const auto handles = get_session_handles(function, status);
     if (!handles) return status;
-    if (handles->empty() || !has_handle(session)) return kSuccess;
+    if (handles->empty()) return kSuccess;
 
     for (std::span<const u32> rest = *handles; !rest.empty();) {
         const auto batch = rest.first(std::min(rest.size(), GET_SESSION_ATTRIBUTES_PARAMS::kMostSessions));
         rest = rest.subspan(batch.size());
         std::vector<MIB_SESSION_ATTRIBUTES> sessions;
         if (fetch_attributes(function, batch, sessions) != kSuccess) return kFailed;
+        // A session that the firmware does not name keeps what it shows, once the firmware has answered.
+        if (!has_handle(session)) return kSuccess;
         for (const MIB_SESSION_ATTRIBUTES& attributes : sessions) {
             if (attributes.session_handle != session.handle().session_handle) continue;
             cache(subgroup(session, "iSCSISessionStatistics"), table_of(attributes));
