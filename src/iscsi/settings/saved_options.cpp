@@ -76,9 +76,12 @@ Status get_chap_value(Node& property, Value& value) {
 Status get_target_type(Node& target) {
     if (OPEN_ISCSI_DRIVER_LOADED) return set_prop_val(target, "TargetType", "Static");
 
+    // No more than the type's field holds, whatever the saved line says.
+    constexpr std::size_t kLongestType = 34;
     const auto found = kTargetTable.find(target_key(target));
     if (!found || found->empty()) return kSuccess;
-    return set_prop_val(target, "TargetType", found->front()[target_column::type]);
+    return set_prop_val(target, "TargetType",
+                        std::string_view(found->front()[target_column::type]).substr(0, kLongestType));
 }
 
 }  // namespace

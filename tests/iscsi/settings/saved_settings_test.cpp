@@ -121,6 +121,16 @@ TEST_F(SavedSettings, ATargetsOptionChangesTheLinesOfItsPortalsButNotOfItsLogins
     EXPECT_EQ(tree.get(kTargetOptions + "ImmediateData"), "No");
 }
 
+TEST_F(SavedSettings, ATargetsTypeComesFromItsFirstLineAndAtMost34Characters) {
+    start("zephrin");
+    add_target();
+    const std::string tail = ",iqn.me,Yes,Yes,None,None,None,,,,,";
+    const std::string type(40, 'D');
+    sim::write_file(kTargetFile, kKey + kDisk0 + ",192.0.2.10,3260,0" + tail + type + ",True\n" + kKey + kDisk0 +
+                                     ",192.0.2.10,3260," + tail + "Static,False\n");
+    EXPECT_EQ(tree.get(kTarget + "TargetType"), type.substr(0, 34));
+}
+
 TEST_F(SavedSettings, TheInitiatorReadsItsLastLineAndNeedsItsFile) {
     start("vx2");
     sim::write_file(kOptionsFile, kKey + kDefaults + "\ntarvex0,iscsiphysicalhba0,logicalhba0,No,No");
