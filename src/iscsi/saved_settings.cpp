@@ -68,18 +68,21 @@ std::optional<std::vector<SavedTarget>> saved_targets(Node& lhba) {
     return targets;
 }
 
+std::optional<LoginOptions> initiator_login_options(Node& lhba) {
+    auto options = read_login_options(subgroup(lhba, "InitiatorLoginOptions"));
+    // They read nothing of a missing or unreadable file, and say nothing of it.
+    if (!options) record_unless_said(VOKA_STATUS_FAILED);
+    return options;
+}
+
 Status VOKA_add_target_into_file(Node& target, const Portal& portal) {
     const Fields key = target_portal_key(target, portal);
     if (kTargetTable.holds(key)) {
         log_info("%s:found duplicate_target\n", __func__);
         return kSuccess;
     }
-    const auto options = read_login_options(subgroup(target.parent(), "InitiatorLoginOptions"));
-    if (!options) {
-        // The initiator's options read nothing of a missing or unreadable file, and say nothing of it.
-        record_unless_said(VOKA_STATUS_FAILED);
-        return kFailed;
-    }
+    const auto options = initiator_login_options(target.parent());
+    if (!options) return kFailed;
     if (add_target_line(target, key, *options) != kSuccess) return kFailed;
 
     cache_login_options(subgroup(target, "TargetLoginOptions"), *options);

@@ -28,6 +28,8 @@ struct SavedTarget {
 /// In the order of the file; nothing when it is missing or unreadable.
 std::optional<std::vector<SavedTarget>> saved_targets(Node& lhba);
 
+/// The options of the initiator that `lhba` is; or nothing, with a last status.
+std::optional<LoginOptions> initiator_login_options(Node& lhba);
 /// Saves a portal of a Target with the initiator's options, which the target then takes. A portal that has a line
 /// already changes nothing.
 [[nodiscard]] Status VOKA_add_target_into_file(Node& target, const Portal& portal);

@@ -103,7 +103,7 @@ Status do_AddSendTargetPortal(Call& call) {
     if (!portal || !is_enabled(lhba)) return kFailed;
     if (is_known(discovery, *portal)) return fail(VOKA_STATUS_DUPLICATE_STP);
 
-    const auto options = read_login_options(subgroup(lhba, "InitiatorLoginOptions"));
+    const auto options = initiator_login_options(lhba);
     if (!options) return kFailed;
 
     const SavedSendTargetPortal saved{*portal, cached(lhba.parent(), "Network/NICConfiguration/MACAddress"), *options};

@@ -89,6 +89,13 @@ TEST_F(DiscoveryRefusals, TheFirmwareRouteLeavesEverythingAsItWas) {
     const auto delete_portal = [&] { return delete_instance(kDiscovery + "DeleteSendTargetPortal"); };
     const auto delete_server = [&] { return this->delete_server(); };
     const auto through_dhcp = [&] { return tree.run(kFunction + "iSNS/DiscoveryiSNSThruDHCP"); };
+    const auto add_portal_without_options = [&] {
+        const std::string options = sim::read_file(kOptionsFile);
+        sim::remove_path(kOptionsFile);
+        const Outcome outcome = add_portal();
+        sim::write_file(kOptionsFile, options);
+        return outcome;
+    };
     const auto read = [&] { fail(2, 28, 1); };
     const auto write = [&] { fail(2, 29, 1); };
     // The firmware's own status is the result, as its wrapper gives it.
@@ -96,6 +103,7 @@ TEST_F(DiscoveryRefusals, TheFirmwareRouteLeavesEverythingAsItWas) {
     const Outcome not_written = returned(116, 81);
     refuse_each({
         {"portal add, file blocked", [] { block("temp_stp.txt"); }, add_portal, failed(319)},
+        {"portal add, initiator options missing", [] {}, add_portal_without_options, failed(1)},
         {"portal delete, file blocked", [] { block("temp_stp.txt"); }, delete_portal, failed(319)},
         {"server add, read", read, [&] { return configure_server(); }, not_read},
         {"server add, write", write, [&] { return configure_server(); }, not_written},
