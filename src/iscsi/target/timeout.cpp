@@ -99,7 +99,10 @@ Status handle_Target_ETO(Node& property, Value& value, Operation operation) {
     }
     if (operation == Operation::set) return set_every_session(property, value);
 
-    const Status status = first != nullptr ? get_eto_prop(target) : kSuccess;
+    if (first == nullptr) return answer_cached(property, value);
+    // Without the firmware's handle the first session has no configuration to read.
+    if (!has_handle(*first)) return fail(VOKA_STATUS_NO_SESSION_HANDLE);
+    const Status status = get_eto_prop(target);
     return status != kSuccess ? status : answer_cached(property, value);
 }
 

@@ -236,6 +236,11 @@ TEST_F(ExtendedTimeout, GoesToEverySession) {
     for (const sim::Request& request : requests(kIscsi, kGetConfiguration)) EXPECT_NE(request.payload.u32(0), 0U);
     EXPECT_EQ(initiator().sessions.front().extended_timeout, 20U);
     EXPECT_EQ(tree.get(kTarget + "ETO"), "20");
+    // The first session, which a get reads, says why it cannot.
+    drop_handle(kTarget + "Session0");
+    clear_history();
+    EXPECT_EQ(tree.try_get(kTarget + "ETO"), failed(335));
+    EXPECT_THAT(requests(), IsEmpty());
 }
 
 }  // namespace
