@@ -53,7 +53,10 @@ Status load_login_options(Node& group) {
 }
 
 Status get_option(Node& group, const Node& property, Value& value) {
-    return load_login_options(group) == kSuccess ? answer_cached(property, value) : kFailed;
+    if (load_login_options(group) == kSuccess) return answer_cached(property, value);
+    // A missing or unreadable saved file says nothing of itself; the client reads only the last status.
+    record_unless_said(VOKA_STATUS_FAILED);
+    return kFailed;
 }
 
 /// Sets one of the four options that stand directly in a login-option group.

@@ -137,7 +137,7 @@ TEST_F(SavedSettings, TheInitiatorReadsItsLastLineAndNeedsItsFile) {
     EXPECT_EQ(tree.get(kInitiatorOptions + "ImmediateData"), "No");
 
     sim::remove_path(kOptionsFile);
-    EXPECT_EQ(tree.try_get(kInitiatorOptions + "ImmediateData"), failed());
+    EXPECT_EQ(tree.try_get(kInitiatorOptions + "ImmediateData"), failed(1));
     EXPECT_EQ(tree.set(kInitiatorOptions + "ImmediateData", "Yes"), failed(1));
     EXPECT_FALSE(sim::file_exists(kOptionsFile));
 }
