@@ -159,6 +159,28 @@ TEST_F(CoreDumps, TheTypeAndTheChipsStateDecideWhatIsDumped) {
     EXPECT_EQ(dump().record.u32(388), 0x500U);
 }
 
+TEST_F(CoreDumps, TheClientsTypeParameterIsTheTypeThatTheRecordStores) {
+    start("ryn");
+    const struct {
+        const char* given;  // null: not given
+        bool dead;
+        const char* stored;
+    } cases[] = {{nullptr, false, "live"},
+                 {nullptr, true, "Dead"},
+                 {"test", false, "Test live"},
+                 {"TEST", true, "Test Dead"},
+                 {"LIVE", false, "LIVE"}};
+    for (const auto& [given, dead, stored] : cases) {
+        if (dead) fail_driver_call(11, 21, EIO);
+        char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE] = {"/tmp/core", {VOKA_PARAM_ABSENT}};
+        if (given != nullptr) std::snprintf(params[1], VOKA_VALUE_SIZE, "%s", given);
+        EXPECT_EQ(VOKA_do_action(tree.tag("Tarvex0"), tree.tag("Tarvex0/RetrieveTessaraCoreDump"), params, nullptr), 0);
+        behave();
+        EXPECT_STREQ(params[1], stored) << (given != nullptr ? given : "not given");
+        EXPECT_EQ(dump().type(), stored);
+    }
+}
+
 TEST_F(CoreDumps, TheAuditSegmentsHoldTheirKnownBytes) {
     start("vx3");
     ASSERT_EQ(retrieve("Test"), succeeded());

@@ -73,7 +73,8 @@ void write_components(DumpFile& dump, const Function& first_nic, const Function&
     }
 }
 
-Status write_dump(DumpFile& dump, const Function& first_nic, const std::string& given_type) {
+Status write_dump(DumpFile& dump, const Function& first_nic, Call& call) {
+    const std::string given_type = call["CoreDumpString"];
     log_info("%s:vx_port_number = %d domainid = %d phba_port = %d\n", kAction, first_nic.vx_port_number, 0, 0);
     ChipFacts facts = examine_chip(dump, first_nic);
     const auto function_zero = function_zero_of(*first_nic.adapter);
@@ -90,6 +91,8 @@ Status write_dump(DumpFile& dump, const Function& first_nic, const std::string& 
     log_debug("%s:max_components = %d\n", kAction, kComponentsConsidered);
     const std::string type = resolved_type(given_type, facts.chip_state);
     if (iequals(type, kDead)) facts.chip_state = kChipDead;
+    // The client learns which dump it got: the type that the record stores.
+    call.put("CoreDumpString", type);
 
     write_components(dump, first_nic, *function_zero, chip, type, facts.chip_state);
     if (dump.VOKA_record_core_dump(facts, type) != kSuccess) return kFailed;
@@ -115,9 +118,10 @@ Status do_RetrieveTessaraCoreDump(Call& call) {
     if (!file) return fail(errno == EPERM ? VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED : VOKA_STATUS_INVALID_FILE_PATH_NAME);
     DumpFile dump(std::move(*file));
 
-    const std::string& type = call["CoreDumpString"];
-    if (is_pellion) return dump.VOKA_record_core_dump(assumed_facts(kChipAlive, kPellionHliInterface), type);
-    return write_dump(dump, *first_nic, type);
+    if (is_pellion) {
+        return dump.VOKA_record_core_dump(assumed_facts(kChipAlive, kPellionHliInterface), call["CoreDumpString"]);
+    }
+    return write_dump(dump, *first_nic, call);
 }
 
 }  // namespace voka
