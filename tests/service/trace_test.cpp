@@ -122,6 +122,16 @@ TEST_F(Trace, AnImplausibleModuleEndsTheList) {
     EXPECT_THAT(tree.instances(kGroup + "ExtFATModule"), ElementsAre(0));
 }
 
+TEST_F(Trace, AModuleWithoutModesEndsTheListAfterItsCount) {
+    boot("zephrin");
+    tracing().defaults = tracing().current = {{"NONE", 1, {}}, {"UNSEEN", 2}};
+    sim::write_file("/etc/opt/voka/libvoka.conf", "VOKALogLevel 6\n");
+    start();
+    EXPECT_THAT(tree.instances(kGroup + "ExtFATModule"), ElementsAre(0));
+    EXPECT_THAT(tree.instances(kGroup + "ExtFATModule0/ExtFATMode"), IsEmpty());
+    EXPECT_THAT(log_text(), HasSubstr("VOKA_extfat_modules:mode_count = 0\n"));
+}
+
 TEST_F(Trace, TheActionsChangeTheChosenModesOfAllModules) {
     start("vx3");
     const struct {

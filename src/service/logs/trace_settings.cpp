@@ -61,7 +61,6 @@ constexpr char kStartReader[] = "VOKA_extfat_modules";
 constexpr char kMaskSetter[] = "set_extfat_data";
 
 Status add_modes(Node& module, std::span<const EXT_FAT_MODE> records) {
-    log_debug("%s:mode_count = %d\n", kStartReader, static_cast<int>(records.size()));
     for (const EXT_FAT_MODE& record : records.first(std::min(records.size(), kShownModes))) {
         Node* mode = initialize_ExtFATMode(module);
         if (mode == nullptr) {
@@ -235,7 +234,9 @@ Status VOKA_extfat_modules(Node& adapter) {
         log_debug("%s:module_str = %s and module_id = %d\n", __func__,
                   printable(text_of(record.header.module_str)).c_str(), record.header.module_id.value());
         show_module(*module, record.header);
-        if (record.modes.empty() || record.header.num_modes > kMaxModes) break;
+        if (record.header.num_modes > kMaxModes) break;
+        log_debug("%s:mode_count = %d\n", __func__, record.header.num_modes.value());
+        if (record.modes.empty()) break;
         if (add_modes(*module, record.modes) != kSuccess) return kFailed;
     }
     return kSuccess;
