@@ -122,7 +122,7 @@ TEST_F(Trace, AnImplausibleModuleEndsTheList) {
     EXPECT_THAT(tree.instances(kGroup + "ExtFATModule"), ElementsAre(0));
 }
 
-TEST_F(Trace, AModuleWithoutModesEndsTheListAfterItsCount) {
+TEST_F(Trace, TheStartLogsTheModeCountOfAModuleWithoutModesAndTheDefaultsLogNoCapabilities) {
     boot("zephrin");
     tracing().defaults = tracing().current = {{"NONE", 1, {}}, {"UNSEEN", 2}};
     sim::write_file("/etc/opt/voka/libvoka.conf", "VOKALogLevel 6\n");
@@ -130,6 +130,13 @@ TEST_F(Trace, AModuleWithoutModesEndsTheListAfterItsCount) {
     EXPECT_THAT(tree.instances(kGroup + "ExtFATModule"), ElementsAre(0));
     EXPECT_THAT(tree.instances(kGroup + "ExtFATModule0/ExtFATMode"), IsEmpty());
     EXPECT_THAT(log_text(), HasSubstr("VOKA_extfat_modules:mode_count = 0\n"));
+
+    const std::size_t before = log_text().size();
+    tree.run(kGroup + "SetDefaultLoggingConfiguration");
+    const std::string written = log_text().substr(before);
+    EXPECT_THAT(written, HasSubstr("do_SetDefaultLoggingConfiguration:status of ioctl_get_extfat_capabilites = 0\n"));
+    EXPECT_THAT(written, testing::Not(HasSubstr("supported_modes")));
+    EXPECT_THAT(written, testing::Not(HasSubstr("num_modules")));
 }
 
 TEST_F(Trace, TheActionsChangeTheChosenModesOfAllModules) {

@@ -27,10 +27,7 @@ constexpr std::size_t kLongFunctionMask = 17;
 
 // ---- Showing ----
 
-/// `shower` is the routine that the log names.
-void show_capabilities(Node& group, const EXT_FAT_CONFIG_PARAMS& capabilities, const char* shower) {
-    log_debug("%s:supported_modes = %d\n", shower, capabilities.supported_modes.value());
-    log_debug("%s:num_modules = %d\n", shower, capabilities.num_modules.value());
+void show_capabilities(Node& group, const EXT_FAT_CONFIG_PARAMS& capabilities) {
     const std::string modes = names_of_bits(kSupportedModes, capabilities.supported_modes);
     set_prop_val(group, "MaxLogEntries", capabilities.max_log_entries);
     set_prop_val(group, "LogEntrySize", capabilities.log_entry_size);
@@ -222,8 +219,11 @@ Status VOKA_extfat_modules(Node& adapter) {
     log_debug("%s:status of ioctl_get_extfat_capabilites = %d\n", __func__, status);
     if (status != kSuccess) return status;
     Node& group = subgroup(adapter, "ExtFATData");
-    show_capabilities(group, defaults.capabilities(), __func__);
-    set_prop_val(group, "NumberOfModules", defaults.capabilities().num_modules);
+    const EXT_FAT_CONFIG_PARAMS capabilities = defaults.capabilities();
+    log_debug("%s:supported_modes = %d\n", __func__, capabilities.supported_modes.value());
+    log_debug("%s:num_modules = %d\n", __func__, capabilities.num_modules.value());
+    show_capabilities(group, capabilities);
+    set_prop_val(group, "NumberOfModules", capabilities.num_modules);
 
     for (const TraceModule& record : defaults.modules()) {
         Node* module = initialize_ExtFATModule(group);
@@ -271,7 +271,7 @@ Status do_SetDefaultLoggingConfiguration(Call& call) {
     if (status == kSuccess) status = defaults.write(*function);
     if (status != kSuccess) return status;
 
-    show_capabilities(call.context, defaults.capabilities(), __func__);
+    show_capabilities(call.context, defaults.capabilities());
     // The groups are made at the start only: those that could not be made then cannot show the defaults now.
     bool all_shown = get_first_instance(call.context, "ExtFATModule") != nullptr;
     for_each_shown(call.context, "ExtFATModule", defaults.modules(), [&](Node& module, const TraceModule& shown) {
