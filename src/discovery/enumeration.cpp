@@ -86,13 +86,14 @@ public:
     /// A NIC function is shown even when its firmware does not answer: the host knows where it is.
     void add_nic_function(int vx_port_number, NicRecord& record) {
         if (record.address) log_debug("%s:domain_number = %d\n", "VOKA_enumerate_nic_domain", record.address->domain);
-        record.valid_lhba = count_virtual_functions(record.ifname).value_or(0);
         const auto nic = add_function(examine(DriverType::nic, vx_port_number, record.address));
-        if (!nic) return;
-
-        if (nic->group->instance() == 0 && has_blank_serial_numbers(*nic)) {
+        if (nic && nic->group->instance() == 0 && has_blank_serial_numbers(*nic)) {
             set_prop_val(*nic->adapter, "SerialNumber", kNotAvailable);
         }
+        // Counted for a function left out too, so that a client's later count finds no change that is not there.
+        record.valid_lhba = count_virtual_functions(record.ifname).value_or(0);
+        if (!nic) return;
+
         add_virtual_functions(*nic->group, record.valid_lhba);
         VOKA_check_for_vm(*nic);
         set_prop_val(*nic->group, "IsVF", true_false(vm_flag));

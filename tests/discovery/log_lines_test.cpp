@@ -66,6 +66,22 @@ TEST_F(StartLog, NamesTheRoutinesAndFilesOfEachStep) {
     }
 }
 
+TEST_F(StartLog, CountsTheVirtualFunctionsOfANicFunctionOnceItsGroupIsFilled) {
+    boot("full");
+    sim::write_file("/etc/opt/voka/libvoka.conf", "VOKALogLevel 6\n");
+    start();
+
+    const auto log = log_entries();
+    const auto position = [&](std::string_view entry) { return std::ranges::find(log, entry) - log.begin(); };
+    const auto counted = position("VOKA_get_nic_logicalhba:buf = 2 Count = 2");
+    ASSERT_LT(counted, std::ssize(log));
+    for (const char* earlier :
+         {"VOKA_get_nic_node_info:0x4:0x0 belongs to adapter Tarvex0.",
+          "VOKA_enumerate_nic_functions:initialized NIC PHBA 0", "VOKA_enumerate_nic_functions:vx_type = 5."}) {
+        EXPECT_LT(position(earlier), counted) << earlier;
+    }
+}
+
 struct Told {
     const char* host;
     std::string line;
