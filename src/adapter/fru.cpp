@@ -68,7 +68,10 @@ Status handle_FFVName(Node& property, Value& value, Operation operation) {
     MANAGE_FFV_PARAMS ffv = setting ? request_to_write(value) : MANAGE_FFV_PARAMS{};
     const Status status = ioctl_ffv_params(*function, ffv);
     if (status == VOKA_STATUS_NOT_SUPPORTED) answer(property, value, kNotAvailable);
-    if (status != kSuccess) return kFailed;
+    if (status != kSuccess) {
+        explain_refusal(status, VOKA_STATUS_FAILED);
+        return kFailed;
+    }
     return setting ? kSuccess : answer(property, value, text_of(ByteView(ffv.ffv_string).first(ffv.ffv_length)));
 }
 

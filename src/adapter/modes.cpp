@@ -16,7 +16,10 @@ Status get_vepa_state(const Function& nic, Node& property, Value& value) {
     GET_HSW_CONFIG_PARAMS config{};
     const Status status = ioctl_get_hsw_config(nic, switch_port_of(nic), config);
     if (status == VOKA_STATUS_NOT_SUPPORTED) answer(property, value, kNotAvailable);
-    if (status != kSuccess) return kFailed;
+    if (status != kSuccess) {
+        explain_refusal(status, VOKA_STATUS_FAILED);
+        return kFailed;
+    }
     return answer(property, value, enabled_disabled(config.port_fwd_type() == kForwardVepa));
 }
 
@@ -32,7 +35,10 @@ Status set_vepa_state(const Function& nic, Node& property, std::string_view want
 
     SET_HSW_CONFIG_PARAMS request{.port = switch_port_of(nic)};
     request.config.set_port_fwd_type(*enable ? kForwardVepa : kForwardInAdapter);
-    return ioctl_set_hsw_config.send(nic, request) == kSuccess ? kSuccess : kFailed;
+    const Status status = ioctl_set_hsw_config.send(nic, request);
+    if (status == kSuccess) return kSuccess;
+    explain_refusal(status, VOKA_STATUS_FAILED);
+    return kFailed;
 }
 
 }  // namespace

@@ -133,6 +133,7 @@ Status handle_get_ncsi_version(Node& property, Value& value, Operation) {
     MGMT_CONTROLLER_ATTRIBUTES attributes{};
     if (const Status status = ioctl_fetch_controller_attribs(*function, attributes); status != kSuccess) {
         log_error("%s:ioctl_fetch_controller_attribs failed with status = %d\n", __func__, status);
+        explain_refusal(status, VOKA_STATUS_FAILED);
         return kFailed;
     }
     return answer(property, value, version_text(chip, attributes.hba_attribs));

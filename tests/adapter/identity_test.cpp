@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "sim/firmware/additional_attributes.hpp"
 #include "sim/firmware/attributes.hpp"
 #include "sim/firmware/fru.hpp"
@@ -228,6 +230,31 @@ TEST_F(Identity, AnFfvNameIsSentWithNothingBehindIt) {
     fail(19, 2, sim::kNotSupported);
     EXPECT_EQ(tree.try_get("Tarvex0/FFVName").value, "N/A");
     EXPECT_EQ(tree.set("Tarvex0/FFVName", "abcde").result, 1);
+}
+
+TEST_F(Identity, AFirmwareRefusalSaysWhy) {
+    start("full");
+    const std::string vepa = "Tarvex0/NICPhysicalHBA1/VEPAState";
+    const struct {
+        const char* what;
+        unsigned subsystem;
+        unsigned opcode;
+        unsigned additional;
+        std::function<Outcome()> call;
+        int status;
+    } cases[] = {
+        {"FFV name read", 19, 2, 0, [&] { return tree.try_get("Tarvex0/FFVName"); }, 116},
+        {"FFV name write", 19, 2, 0, [&] { return tree.set("Tarvex0/FFVName", "abcde"); }, 116},
+        {"NC-SI version read", 1, 32, 0, [&] { return tree.try_get("Tarvex1/NCSI/NCSIVersion"); }, 116},
+        {"VEPA read", 1, 152, 0, [&] { return tree.try_get(vepa); }, 116},
+        {"VEPA write", 1, 153, 0, [&] { return tree.set(vepa, "Enabled"); }, 116},
+        {"running SR-IOV state read", 1, 164, sim::kInvalidOpcode,
+         [&] { return tree.try_get("Tarvex0/ProfileManagement/ActiveProfile/Port0/Function0/SRIOVState"); }, 213},
+    };
+    for (const auto& one : cases) {
+        fail(one.subsystem, one.opcode, sim::kFailed, one.additional).once();
+        EXPECT_EQ(one.call(), failed(one.status)) << one.what;
+    }
 }
 
 TEST_F(Identity, AVirtualFunctionChangesNothing) {

@@ -165,7 +165,7 @@ TEST_F(Modes, VepaNeedsASwitchAndSriov) {
     }
 
     fail(1, 153, sim::kFailed);
-    EXPECT_EQ(tree.set(path, "Enabled"), failed());
+    EXPECT_EQ(tree.set(path, "Enabled"), failed(116));
     fail(1, 152, sim::kNotSupported);
     EXPECT_EQ(tree.try_get(path).value, "N/A");
 }

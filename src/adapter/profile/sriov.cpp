@@ -202,7 +202,12 @@ Status handle_AProf_SRIOVState(Node& property, Value& value, Operation) {
     if (is_restricted(*nic)) return answer(property, value, kNotAvailable);
 
     const auto number = sriov_function_number(property.parent());
-    if (!number || VOKA_get_SRIOVState(*nic, *number, kRunningProfile, property) != kSuccess) return kFailed;
+    if (!number) return kFailed;
+    // A firmware without profiles answers 213, which here ends the read.
+    if (const Status status = VOKA_get_SRIOVState(*nic, *number, kRunningProfile, property); status != kSuccess) {
+        explain_refusal(status, VOKA_STATUS_FAILED);
+        return kFailed;
+    }
     return answer_cached(property, value);
 }
 
