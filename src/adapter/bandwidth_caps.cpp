@@ -75,6 +75,7 @@ Status handle_nic_bandwidth_softcap(Node& property, Value& value, Operation) {
     if (!has_caps_in_profile(nic->chip())) {
         if (property.name() == kFloor) return answer(property, value, kNotAvailable);
         const Status status = VOKA_get_legacy_QOS(*nic);
+        if (status != kSuccess) record_unless_said(VOKA_STATUS_FAILED);  // ethtool tells nothing more
         answer_cached(property, value);
         return status;
     }

@@ -22,7 +22,10 @@ Status handle_NICPhysicalHBA_MACAddress(Node& property, Value& value, Operation 
         return VOKA_get_nic_macaddress(*nic) == kSuccess ? answer_cached(property, value) : kFailed;
     }
     const auto mac = validateMACAddress(value);
-    return mac ? VOKA_set_nic_macaddress(*nic, mac_text(*mac)) : fail(VOKA_STATUS_API_INVALID_VALUE);
+    if (!mac) return fail(VOKA_STATUS_API_INVALID_VALUE);
+    const Status status = VOKA_set_nic_macaddress(*nic, mac_text(*mac));
+    if (status != kSuccess) record_unless_said(VOKA_STATUS_FAILED);  // the host tool tells nothing more
+    return status;
 }
 
 Status handle_NICPhysicalHBA_PermanentMACAddress(Node& property, Value& value, Operation operation) {

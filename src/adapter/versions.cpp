@@ -78,6 +78,7 @@ Status handle_vx_controller_properties(Node& property, Value& value, Operation) 
     const auto function = Function::about_adapter(property);
     if (!function || refresh_version(*function, property.name()) != kSuccess) {
         log_error("%s:Failed to get %s.\n", __func__, property.display_name().c_str());
+        record_unless_said(VOKA_STATUS_FAILED);  // the NIC driver tells nothing more
         return kFailed;
     }
     return answer_cached(property, value);

@@ -67,6 +67,8 @@ TEST_F(FunctionSettings, TheCurrentAddressIsTheHostsAndThePermanentOneTheFactory
 
     EXPECT_EQ(tree.set(nic + "/MACAddress", "02-AA-00-00-00-01"), succeeded());
     EXPECT_EQ(tree.get(nic + "/MACAddress"), "02-aa-00-00-00-01");
+    fail_tool("ifconfig * hw ether *").nth(2);
+    EXPECT_EQ(tree.set(nic + "/MACAddress", "02-AA-00-00-00-02"), failed(1)) << "the second change decides";
     EXPECT_EQ(tree.get(nic + "/PermanentMACAddress"), sim::mac_text(adapter().nic(1).factory_mac, '-'));
     EXPECT_EQ(tree.get(iscsi_macs + "/PermanentMACAddress"), sim::mac_text(adapter().iscsi(1).factory_mac, '-'));
     EXPECT_EQ(tree.set(nic + "/PermanentMACAddress", "02-aa-00-00-00-01"), failed(70));
@@ -164,6 +166,8 @@ TEST_F(FunctionSettings, WithoutProfilesTheCeilingIsTheSpeedOfASharedPort) {
     EXPECT_EQ(tree.get(nic + "/MaxBitsPerSecond"), "100");
     adapter().port(1).link_up = false;
     EXPECT_EQ(tree.get(nic + "/MaxBitsPerSecond"), "0");
+    fail_tool("ethtool *");
+    EXPECT_EQ(tree.try_get(nic + "/MaxBitsPerSecond"), failed(1));
 }
 
 TEST_F(FunctionSettings, TheHostingProcessReadsAnInterfacesNameAndSpeed) {

@@ -53,7 +53,7 @@ TEST_F(Identity, OnlyTheVersionOnFlashIsReadAgain) {
     fail(1, 32, sim::kFailed);
     fail_driver_report("*");
     EXPECT_EQ(tree.try_get("Tarvex1/FirmwareVersionOnFlash"), failed(109));
-    EXPECT_EQ(tree.try_get("Tarvex2/FirmwareVersionOnFlash"), failed());
+    EXPECT_EQ(tree.try_get("Tarvex2/FirmwareVersionOnFlash"), failed(1));
 }
 
 TEST_F(Identity, APellionIsAskedEveryTime) {
