@@ -235,7 +235,7 @@ TEST_F(Selection, RefusesWithoutSending) {
 
     EXPECT_EQ(tree.run("Tarvex1/ProfileManagement/SetProfileId", {{"ProfileId", "16"}}), failed());
     EXPECT_EQ(tree.run("Tarvex1/ProfileManagement/SetFactoryDefaults"), failed());
-    EXPECT_EQ(tree.run("Tarvex1/ProfileManagement/ConfiguredProfile/SetMaxFunctionNumber"), failed());
+    EXPECT_EQ(tree.run("Tarvex1/ProfileManagement/ConfiguredProfile/SetMaxFunctionNumber"), failed(1));
     EXPECT_EQ(tree.run("Tarvex1/LinkReconfiguration/SetLinkConfigID", {{"LinkConfigID", "1"}}), failed(333));
     for (const unsigned opcode : {95, 168, 202}) EXPECT_TRUE(requests(1, opcode).empty()) << opcode;
 }

@@ -156,7 +156,8 @@ Status handle_SettableMaxFunctionNumber(Node& property, Value& value, Operation)
 
 Status do_SetMaxFunctionNumber(Call& call) {
     if (vm_flag) return fail(VOKA_STATUS_OPERATION_NOT_SUPPORTED_ON_VM);
-    if (!has_profiles(get_vx_type(call.context))) return kFailed;
+    // These chips keep no function limit to change; the client is told that nothing was done.
+    if (!has_profiles(get_vx_type(call.context))) return fail(VOKA_STATUS_FAILED);
     const auto settable = read_property(call.context, "SettableMaxFunctionNumber");
     if (!settable) return kFailed;
     if (*settable == yes_no(false)) return fail(VOKA_STATUS_SET_ARI_NOT_SUPPORTED);
