@@ -5,11 +5,10 @@
 
 namespace voka {
 
-std::optional<FlowControl> current_flow_control(Node& port) {
-    // A get of either direction caches both.
-    const auto tx = read_property(port, "TxFlowControl");
-    if (!tx) return std::nullopt;
-    return FlowControl{.tx = *tx == "Enabled", .rx = cached(port, "RxFlowControl") == "Enabled"};
+std::optional<bool> read_flow_direction(Node& port, std::string_view name) {
+    const auto text = read_property(port, name);
+    if (!text) return std::nullopt;
+    return iequals(*text, "Enabled");
 }
 
 Status write_flow_control(Node& port, FlowControl flow, std::string_view mc_type) {
@@ -27,8 +26,11 @@ Status write_flow_control(Node& port, FlowControl flow, std::string_view mc_type
 }
 
 Status VOKA_reset_flow_control_properties(Node& port, std::string_view mc_type) {
-    const auto flow = current_flow_control(port);
-    return flow ? write_flow_control(port, *flow, mc_type) : kFailed;
+    // Each direction is read on its own, transmit first, just before the write.
+    const auto tx = read_flow_direction(port, "TxFlowControl");
+    const auto rx = tx ? read_flow_direction(port, "RxFlowControl") : std::nullopt;
+    if (!rx) return kFailed;
+    return write_flow_control(port, FlowControl{.tx = *tx, .rx = *rx}, mc_type);
 }
 
 }  // namespace voka

@@ -13,8 +13,8 @@ struct FlowControl {
     bool rx;
 };
 
-/// Reads both directions afresh through the port group's properties.
-std::optional<FlowControl> current_flow_control(Node& port);
+/// Whether one direction ("TxFlowControl" or "RxFlowControl") is on, read afresh through its property's handler.
+std::optional<bool> read_flow_direction(Node& port, std::string_view name);
 
 /// Sends both directions as the multichannel type wants them sent. The command's status; 1 without a NIC function.
 Status write_flow_control(Node& port, FlowControl flow, std::string_view mc_type);

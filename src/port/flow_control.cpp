@@ -40,10 +40,13 @@ Status set_direction(Node& property, const Value& value) {
     // The first port's multichannel type stands for the adapter's.
     Node& port = property.parent();
     const auto mc_type = read_property(port.parent(), "ProfileManagement/ConfiguredProfile/Port0/MCType");
-    auto flow = mc_type ? current_flow_control(port) : std::nullopt;
-    if (!flow) return kFailed;
-    (property.name() == "TxFlowControl" ? flow->tx : flow->rx) = *enable;
-    return write_flow_control(port, *flow, *mc_type);
+    // The command carries both directions, so the other one is read afresh and sent as it is.
+    const bool is_tx = property.name() == "TxFlowControl";
+    const auto other = mc_type ? read_flow_direction(port, is_tx ? "RxFlowControl" : "TxFlowControl") : std::nullopt;
+    if (!other) return kFailed;
+    const FlowControl flow =
+        is_tx ? FlowControl{.tx = *enable, .rx = *other} : FlowControl{.tx = *other, .rx = *enable};
+    return write_flow_control(port, flow, *mc_type);
 }
 
 }  // namespace

@@ -68,7 +68,13 @@ TEST_F(PortControls, FlowControlThatCannotBeReadIsNotSent) {
     EXPECT_EQ(VOKA_reset_flow_control_properties(port_group(), "NPAR"), kFailed);
     EXPECT_THAT(requests(1, 205), SizeIs(2));
 
+    fail(1, 205, kRefusal).nth(2);  // the receive direction's own read
+    EXPECT_EQ(VOKA_reset_flow_control_properties(port_group(), "NPAR"), kFailed);
+    EXPECT_THAT(requests(1, 205), SizeIs(4));
+    EXPECT_EQ(last_request(1, 205).payload.hex(), "0000000100000000");  // a read: nothing was written
+
     EXPECT_EQ(VOKA_reset_flow_control_properties(port_group(), "npar"), kSuccess);
+    EXPECT_THAT(requests(1, 205), SizeIs(7));  // each direction read, then the write
     EXPECT_EQ(last_request(1, 205).payload.hex(), "110b000100000000");
 }
 
