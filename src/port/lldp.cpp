@@ -1,6 +1,8 @@
 // LLDP: what a port says about itself, what its link partner says, and the counters.
 #include "firmware/wire/lldp.hpp"
 
+#include <cstdint>
+
 #include "frame/handler.hpp"
 #include "port/handlers.hpp"
 
@@ -62,7 +64,7 @@ void show_identity(Node& group, const LLDP_GET_LLDP_CFG_PARAMS& config) {
     set_prop_val(group, "PortDescription", text_of(config.port_description));
     set_prop_val(group, "SystemName", text_of(config.system_name));
     set_prop_val(group, "SystemDescription", text_of(config.system_description));
-    set_prop_val(group, "TTL", config.ttl);
+    set_prop_val(group, "TTL", static_cast<std::int32_t>(config.ttl.value()));
 }
 
 /// Fills LocalConfiguration or PeerConfiguration from one read.

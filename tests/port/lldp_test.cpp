@@ -23,6 +23,8 @@ TEST_F(Lldp, ShowsBothEndsOfTheLink) {
                           {"SystemDescription", "Top-of-rack switch"},
                           {"SystemCapabilities", "Bridge"},
                           {"TTL", "120"}});
+    port().state<sim::Lldp>().peer.ttl = 0x80000000;
+    EXPECT_EQ(tree.get(kPeer + "TTL"), "-2147483648");  // shown as a signed number
     port().link_up = false;
     expect_values(kPeer, {{"ChassisType", "Unknown"}, {"SystemCapabilities", "Unknown"}, {"SystemName", ""}});
 }
