@@ -1,4 +1,6 @@
 // A port's PHY type, its administrative state, and its reaction to PFC pause frames.
+#include <cstdint>
+
 #include "firmware/wire/phy.hpp"
 #include "firmware/wire/port.hpp"
 #include "frame/handler.hpp"
@@ -92,7 +94,7 @@ Status handle_TXThrottle(Node& property, Value& value, Operation operation) {
     if (!has_throttle) return answer(property, value, kNotAvailable);
     le32 throttle{};
     if (ioctl_get_tx_throttel(*function, throttle) != kSuccess) return fail(VOKA_STATUS_GET_TX_THROTTEL);
-    return answer(property, value, throttle);
+    return answer(property, value, decimal(static_cast<std::int32_t>(throttle.value())));
 }
 
 }  // namespace voka

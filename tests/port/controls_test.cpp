@@ -134,6 +134,8 @@ TEST_F(PortControls, AVx2WithFcoeHasAThrottle) {
     EXPECT_EQ(tree.set(throttle, "1"), failed(209));
     EXPECT_EQ(tree.set(throttle, "1"), succeeded());
     EXPECT_EQ(tree.get(throttle), "1");
+    settings().tx_throttle = 0xFFFFFFFF;
+    EXPECT_EQ(tree.get(throttle), "-1");  // shown as a signed number
     fail(1, 133, kRefusal);
     EXPECT_EQ(tree.try_get(throttle), failed(208));
 }
