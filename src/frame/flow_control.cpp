@@ -26,10 +26,15 @@ Status write_flow_control(Node& port, FlowControl flow, std::string_view mc_type
 }
 
 Status VOKA_reset_flow_control_properties(Node& port, std::string_view mc_type) {
-    // Each direction is read on its own, transmit first, just before the write.
+    // Each direction is read on its own, transmit first, just before the write. The profile save only logs what
+    // this returns, so a failed read must not leave its status behind a save that succeeds.
+    const KeptStatus before;
     const auto tx = read_flow_direction(port, "TxFlowControl");
     const auto rx = tx ? read_flow_direction(port, "RxFlowControl") : std::nullopt;
-    if (!rx) return kFailed;
+    if (!rx) {
+        before.put_back();
+        return kFailed;
+    }
     return write_flow_control(port, FlowControl{.tx = *tx, .rx = *rx}, mc_type);
 }
 

@@ -14,10 +14,18 @@ void VOKA_update_flow_control_props(Node& port, unsigned tx, unsigned rx) {
     set_prop_val(port, "RxFlowControl", enabled_disabled(rx == kFlowControlOn));
 }
 
+/// A refused command has no status of its own here: the client learns the firmware's, as the library maps it.
+Status refused(Status status) {
+    explain_refusal(status, VOKA_STATUS_FAILED);
+    return kFailed;
+}
+
 Status read_vx3_flow_control(Node& port) {
     const auto function = Function::serving(port);
+    if (!function) return kFailed;
     IOCTL_COMMON_GET_FLOW_CONTROL flow{};
-    if (!function || ioctl_common_get_flow_control(*function, flow) != kSuccess) return kFailed;
+    if (const Status status = ioctl_common_get_flow_control(*function, flow); status != kSuccess)
+        return refused(status);
     VOKA_update_flow_control_props(port, flow.tx_flow_control, flow.rx_flow_control);
     return kSuccess;
 }
@@ -27,7 +35,7 @@ Status read_flow_control(Node& port) {
     const auto function = Function::nic_beside(port);
     if (!function) return fail(VOKA_STATUS_NOT_SUPPORTED);
     IOCTL_COMMON_MANAGE_FLOW_CONTROL flow{.port_number = static_cast<u8>(function->port)};
-    if (ioctl_mgmt_flow_control(*function, flow) != kSuccess) return kFailed;
+    if (const Status status = ioctl_mgmt_flow_control(*function, flow); status != kSuccess) return refused(status);
     VOKA_update_flow_control_props(port, flow.tx_flow_control(), flow.rx_flow_control());
     return kSuccess;
 }
@@ -46,7 +54,9 @@ Status set_direction(Node& property, const Value& value) {
     if (!other) return kFailed;
     const FlowControl flow =
         is_tx ? FlowControl{.tx = *enable, .rx = *other} : FlowControl{.tx = *other, .rx = *enable};
-    return write_flow_control(port, flow, *mc_type);
+    const Status status = write_flow_control(port, flow, *mc_type);
+    if (status != kSuccess) explain_refusal(status, VOKA_STATUS_FAILED);
+    return status;
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ Status handle_PHYType(Node& property, Value& value, Operation) {
     GET_PHY_DETAILS_PARAMS phy{};
     const Status status = function ? ioctl_get_phy_details(*function, phy) : kFailed;
     answer(property, value, status == kSuccess ? format("0x%x", phy.phy_type.value()) : kNotAvailable);
+    if (status != kSuccess) explain_refusal(status, VOKA_STATUS_FAILED);
     return status;
 }
 

@@ -135,7 +135,8 @@ Status handle_niclogicalhba_txrate(Node& property, Value& value, Operation opera
     // The command names the VLAN too: without knowing it, a new rate would take the function off its VLAN.
     const LogicalFunction function(property);
     const auto listed = function.listed();
-    return listed ? function.change(__func__, {"vlan", vlan_of(*listed), "rate", decimal(*rate)}) : kFailed;
+    if (!listed) return fail(VOKA_STATUS_FAILED);
+    return function.change(__func__, {"vlan", vlan_of(*listed), "rate", decimal(*rate)});
 }
 
 }  // namespace voka

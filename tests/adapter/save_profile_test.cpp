@@ -46,6 +46,7 @@ TEST_F(SaveProfile, SendsTheFirmwaresDescriptorsWithOnlyTheEditedFieldsChanged) 
     tree.set(kConfigured + "Port1/Function0/SRIOVState", "Enabled");
     tree.set(kConfigured + "Port0/Function1/Protocol", "fcoe");
     replace(1, kSetProfile, [](sim::Request&) {});
+    fail(1, 205, sim::kFailed).once();  // the flow control that a save sends again cannot be read: the save goes on
     EXPECT_EQ(tree.run(kSave), succeeded());
 
     sim::Image expected(8 + 4 * 88 + 68);

@@ -57,24 +57,26 @@ TEST_F(PortControls, OneDirectionOfFlowControlIsSentWithTheOther) {
     ASSERT_EQ(tree.set(kPort + "RxFlowControl", "Enabled"), succeeded());
     EXPECT_EQ(last_request(1, 205).payload.hex(), "1108000100000000");
     fail(1, 205, kRefusal).nth(2);
-    EXPECT_EQ(tree.set(kPort + "RxFlowControl", "Disabled"), failed());
+    EXPECT_EQ(tree.set(kPort + "RxFlowControl", "Disabled"), failed(1));
 }
 
 TEST_F(PortControls, FlowControlThatCannotBeReadIsNotSent) {
     start("zephrin");
     fail(1, 205, kRefusal).once();
-    EXPECT_EQ(tree.set(kPort + "TxFlowControl", "Disabled"), failed());
+    EXPECT_EQ(tree.set(kPort + "TxFlowControl", "Disabled"), failed(1));
+    fail(1, 205, 1, 75).once();  // a status that the library knows is passed on
+    EXPECT_EQ(tree.try_get(kPort + "RxFlowControl"), failed(327));
     fail(1, 205, kRefusal).once();
     EXPECT_EQ(VOKA_reset_flow_control_properties(port_group(), "NPAR"), kFailed);
-    EXPECT_THAT(requests(1, 205), SizeIs(2));
+    EXPECT_THAT(requests(1, 205), SizeIs(3));
 
     fail(1, 205, kRefusal).nth(2);  // the receive direction's own read
     EXPECT_EQ(VOKA_reset_flow_control_properties(port_group(), "NPAR"), kFailed);
-    EXPECT_THAT(requests(1, 205), SizeIs(4));
+    EXPECT_THAT(requests(1, 205), SizeIs(5));
     EXPECT_EQ(last_request(1, 205).payload.hex(), "0000000100000000");  // a read: nothing was written
 
     EXPECT_EQ(VOKA_reset_flow_control_properties(port_group(), "npar"), kSuccess);
-    EXPECT_THAT(requests(1, 205), SizeIs(7));  // each direction read, then the write
+    EXPECT_THAT(requests(1, 205), SizeIs(8));  // each direction read, then the write
     EXPECT_EQ(last_request(1, 205).payload.hex(), "110b000100000000");
 }
 

@@ -174,11 +174,11 @@ TEST_F(PortDiscovery, EachFailedReadHasItsStatus) {
     start("zephrin");
     // The library's status for this refusal is 5, which some handlers return as it is.
     for (const Case& one :
-         {Case{"PhysicalLinkStatus", 1, 5, returned(5, 93)}, Case{"PHYType", 1, 102, returned(5)},
+         {Case{"PhysicalLinkStatus", 1, 5, returned(5, 93)}, Case{"PHYType", 1, 102, returned(5, 5)},
           Case{"PortState", 1, 71, failed(72)}, Case{"BeaconState", 1, 70, failed(120)},
           Case{"FCoEWWPN", 1, 121, returned(5, 192)}, Case{"FCoELinkSpeed", 1, 5, returned(5, 93)},
           Case{"FCoELinkSpeed", 1, 164, failed(278)}, Case{"Mode", 1, 134, failed(230)},
-          Case{"RxFlowControl", 1, 205, failed()}, Case{"BaseT10G/Temperature", 18, 8, failed(215)},
+          Case{"RxFlowControl", 1, 205, failed(5)}, Case{"BaseT10G/Temperature", 18, 8, failed(215)},
           Case{"BaseT10G/NVPValue", 18, 12, failed(220)}, Case{"LLDP/PeerConfiguration/TTL", 15, 1, returned(5, 105)},
           Case{"LLDP/LLDPStatistics/TxPacketCount", 15, 3, returned(5, 107)},
           Case{"DCBX/DCBXPortVars/DCBXState", 16, 1, returned(5, 101)},

@@ -100,7 +100,7 @@ TEST_F(VirtualFunctions, FailuresAreReportedAndLoseNoVlan) {
     EXPECT_EQ(tree.set(second + "MACAddress", "02-aa-00-00-00-0x"), failed(17));
     EXPECT_EQ(tree.set(second + "VLANID", "4095").result, 1);
     fail_tool("ip link show ...").once();
-    EXPECT_EQ(tree.set(second + "TxRate", "500"), failed());
+    EXPECT_EQ(tree.set(second + "TxRate", "500"), failed(1));
     EXPECT_THAT(tool_runs("ip link set ..."), IsEmpty());
 
     fail_tool("ip link set ...", 2, "RTNETLINK answers: Operation not supported\n");

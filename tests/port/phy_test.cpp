@@ -57,6 +57,10 @@ TEST_F(BaseT, FallsBackToVersion0AndThenToNothing) {
 TEST_F(BaseT, IsAbsentFromOlderAdapters) {
     start("full");
     EXPECT_EQ(tree.get(kPort + "PHYType"), "0x11");
+    fail(1, 102, kRefusal).once();
+    const Outcome refused = tree.try_get(kPort + "PHYType");
+    EXPECT_EQ(refused, failed(1));
+    EXPECT_EQ(refused.value, "N/A");
     expect_values("Tarvex1/PortDiscoveryAndConfiguration0/BaseT10G/",
                   {{"Temperature", "N/A"}, {"NVPValue", "N/A"}, {"IsClearCountersSupported", "N/A"}});
     clear_history();
