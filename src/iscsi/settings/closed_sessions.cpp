@@ -75,15 +75,11 @@ bool can_change_saved_targets() {
     return kTargetTable.check_removal() == kSuccess;
 }
 
+/// The ETO that the logins made again carry. A read that fails leaves no status behind: the delete or the change of
+/// options that asks goes on.
 u32 eto_of(Node& target) {
-    return static_cast<u32>(leading_int(read_property(target, "ETO").value_or("")));
-}
-
-/// Read while the target's first session still has its login, for the logins that a refusal makes again. A read
-/// that fails leaves no status behind: the delete goes on.
-u32 eto_before_delete(Node& target) {
     const KeptStatus kept;
-    const u32 eto = eto_of(target);
+    const u32 eto = static_cast<u32>(leading_int(read_property(target, "ETO").value_or("")));
     kept.put_back();
     return eto;
 }
@@ -168,7 +164,8 @@ std::optional<ForgottenSessions> forget_closed_sessions(Node& target, const std:
         keys.emplace_back(&sessions[i].get(), std::move(*key));
     }
 
-    const u32 eto = keys.empty() ? 0 : eto_before_delete(target);
+    // Read while the target's first session still has its login, for the logins that a refusal makes again.
+    const u32 eto = keys.empty() ? 0 : eto_of(target);
     if (!can_change_saved_targets()) return std::nullopt;
     ForgottenSessions forgotten{.eto = eto};
     for (const auto& [session, key] : keys) {

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "iscsi/settings/fixture.hpp"
+#include "tree/node.hpp"
 
 namespace voka::test {
 namespace {
@@ -118,6 +119,20 @@ TEST_F(ChapSettings, AnOptionThatTheFirmwareRefusesToPersistLeavesTheOldPersiste
     EXPECT_TRUE(initiator().sessions.back().is_persistent());
     EXPECT_EQ(initiator().sessions.back().options.u8(0) & 0x02, 0x02) << "ImmediateData as it was made with";
     EXPECT_EQ(tree.get(kTarget + "Session1/SessionStatus"), "Closed");
+}
+
+TEST_F(ChapSettings, AClosedSessionWhoseEtoCannotBeReadIsPersistedAnewWithoutAStatus) {
+    start("zephrin");
+    add_target();
+    ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}), succeeded());
+    ASSERT_EQ(tree.get(kTarget + "Session0/SessionStatus"), "Closed");
+    // Without its firmware handle the first session's ETO cannot be read.
+    static_cast<Node*>(get_node(tree.tag(kTarget + "Session0")))->handle() = {};
+    ASSERT_EQ(tree.try_get(kTarget + "ETO"), failed(335));
+    clear_history();
+
+    EXPECT_EQ(tree.set(kTargetOptions + "ImmediateData", "No"), succeeded());
+    EXPECT_EQ(requests(6, 27).size(), 1U);
 }
 
 TEST_F(ChapSettings, ALoginMadeAnewTakesTheSavedValuesThatAnotherClientChanged) {
