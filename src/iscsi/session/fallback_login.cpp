@@ -97,8 +97,7 @@ Status log_in_to_target(const FallbackLogin& login, const Attempts& attempts, st
 
         // With the next attempt's options: the target would refuse these after a reboot as well.
         key.qualifier = generate_isid_qualifier(name_of_target(target), key.initiator_name);
-        const auto eto = static_cast<u32>(leading_number(read_property(target, "ETO").value_or("")));
-        if (const Status status = persist(*options, eto); status != kSuccess) return status;
+        if (const Status status = persist(*options, eto_of(target)); status != kSuccess) return status;
     }
 }
 

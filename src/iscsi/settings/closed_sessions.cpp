@@ -75,15 +75,6 @@ bool can_change_saved_targets() {
     return kTargetTable.check_removal() == kSuccess;
 }
 
-/// The ETO that the logins made again carry. A read that fails leaves no status behind: the delete or the change of
-/// options that asks goes on.
-u32 eto_of(Node& target) {
-    const KeptStatus kept;
-    const u32 eto = static_cast<u32>(leading_int(read_property(target, "ETO").value_or("")));
-    kept.put_back();
-    return eto;
-}
-
 /// The firmware replaces a persistent login with the same key, so the session has one throughout, old or new, and
 /// keeps its boot mark.
 Status persist_anew(Node& session, const PersistentLogin& login) {
@@ -132,6 +123,13 @@ Status restore_boot_entries(Node& target, MutualChap mutual_chap = MutualChap::k
 }
 
 }  // namespace
+
+u32 eto_of(Node& target) {
+    const KeptStatus kept;
+    const u32 eto = static_cast<u32>(leading_int(read_property(target, "ETO").value_or("")));
+    kept.put_back();
+    return eto;
+}
 
 Status delete_persistent(Node& target, const Portal& portal, u16 qualifier, std::string_view initiator_name) {
     if (!can_change_saved_targets()) return kFailed;

@@ -46,6 +46,10 @@ std::optional<ForgottenSessions> forget_closed_sessions(Node& target,
 /// last status stays that of the refusal which called for this.
 void remember_closed_sessions(Node& target, const ForgottenSessions& forgotten);
 
+/// The ETO that a Target's logins made again carry, 0 when it cannot be read. A read that fails leaves no status
+/// behind: the action that asks goes on.
+u32 eto_of(Node& target);
+
 /// The persistent logins of a Target's closed sessions, which a change of its login options makes anew; none when the
 /// chip type is not known or a session's values cannot be read. Logs nothing: the change may yet be refused.
 std::vector<PersistentLogin> closed_logins(Node& target);

@@ -17,12 +17,20 @@ constexpr Descriptor fixed(std::string_view name, std::string_view value = "") {
     return read_only(name, text(0, 255), value, "");
 }
 
+/// The target's ETO, which a test may have refused as the library's handler refuses it for a session without handle.
+bool eto_refused = false;
+Status handle_eto(Node& property, Value& value, Operation operation) {
+    if (eto_refused) return fail(VOKA_STATUS_NO_SESSION_HANDLE);
+    return handle_internal_property(property, value, operation);
+}
+
 constexpr Descriptor kAuthentication[] = {fixed("CHAPParam"), fixed("AuthenticationMethod", "One-Way CHAP"),
                                           fixed("TargetCHAPName", "host"), fixed("TargetSecret", "twelve-chars")};
 constexpr Descriptor kSettings[] = {fixed("HeaderParam"), fixed("DataParam"), fixed("HeaderDigest", "CRC32C"),
                                     fixed("DataDigest", "None"), group("Authentication", "", kAuthentication)};
 constexpr Descriptor kTargetRows[] = {fixed("TargetISCSIName", "iqn.2000-01.test:disk0"), fixed("TargetType", "Static"),
-                                      fixed("ETO", "20"), group("TargetLoginOptions", "", kSettings)};
+                                      read_only("ETO", text(0, 255), "20", "", handle_eto),
+                                      group("TargetLoginOptions", "", kSettings)};
 constexpr Descriptor kTargetType = group_type("Target", 1, "", kTargetRows);
 constexpr Descriptor kNames[] = {fixed("InitiatoriSCSIName", "iqn.host"), fixed("InitiatorAlias")};
 constexpr Descriptor kLhbaRows[] = {group("InitiatoriSCSIName", "", kNames), holds(kTargetType)};
@@ -122,6 +130,15 @@ TEST_F(FallbackLogin, ThePersistentLoginFollowsTheAttempts) {
     EXPECT_EQ(sim::Image(exchange).u32(0), initiator().sessions.front().handle);
     EXPECT_EQ(last_request(kIscsi, kAddPersistent).payload.bytes(528, 600),
               last_request(kIscsi, kLogin).payload.bytes(528, 600));
+}
+
+TEST_F(FallbackLogin, AnEtoThatCannotBeReadLeavesNoStatusBehindALoginThatSucceeds) {
+    disk0().policy = {.incoming = {"host", "twelve-chars"}, .digests = false};
+    eto_refused = true;
+    const Outcome outcome = outcome_of(log_in(kNormalKind, "Discouraged", "Preferred", "Prohibited"));
+    eto_refused = false;
+    EXPECT_EQ(outcome, succeeded());
+    EXPECT_THAT(attempts(), ElementsAre("010", "000", "110", "100")) << "each refused attempt read the ETO";
 }
 
 TEST_F(FallbackLogin, AFoundSessionIsMadePersistentWithTheOptionsThatWereAccepted) {
