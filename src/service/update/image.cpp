@@ -197,16 +197,26 @@ bool TfiContents::holds_anything() const {
            std::ranges::any_of(components, [](const Component& part) { return !part.slot.empty(); });
 }
 
+namespace {
+
+/// Where a VX2's TFI file has its flash directory, counted from the end of its header; nothing without the signature
+/// or a directory.
+std::optional<std::size_t> vx2_directory_offset(ByteView file) {
+    if (!has_tfi_signature(file)) return std::nullopt;
+    return flash_dir_offset<VX2_FLASHDIR_TYPE>(file.from(sizeof(VX2_FILE_HEADER_T)));
+}
+
+}  // namespace
+
 bool ChkForValidTFI(ByteView file) {
-    return has_tfi_signature(file) && get_flash_dir<VX2_FLASHDIR_TYPE>(file.from(sizeof(VX2_FILE_HEADER_T)));
+    return vx2_directory_offset(file).has_value();
 }
 
 bool is_whole_vx2_file(ByteView file) {
     // The directory comes before the firmware images, so finding it proves little, and a file that ends with it holds
     // nothing to flash, whatever length it states. The length in one of several chunks need not be that chunk's own.
-    const ByteView image_area = file.from(sizeof(VX2_FILE_HEADER_T));
-    const auto directory = flash_dir_offset<VX2_FLASHDIR_TYPE>(image_area);
-    if (!has_tfi_signature(file) || !directory || !image_area.holds(*directory + sizeof(VX2_FLASHDIR_TYPE), 1)) {
+    const auto directory = vx2_directory_offset(file);
+    if (!directory || !file.from(sizeof(VX2_FILE_HEADER_T)).holds(*directory + sizeof(VX2_FLASHDIR_TYPE), 1)) {
         return false;
     }
     const auto header = file.read_padded<VX2_FILE_HEADER_T>();
