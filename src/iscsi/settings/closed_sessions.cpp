@@ -70,7 +70,7 @@ std::optional<ForgottenLogin> delete_persistent_login(Node& session, const Sessi
 }
 
 /// Asked before the firmware is changed: a delete takes lines out of savetgt.txt only after the logins that they
-/// save, and must not then find that it cannot. 1, with the last status 319, when the file cannot be written.
+/// save, and must not then find that it cannot. False, with the last status 319, when the file cannot be written.
 bool can_change_saved_targets() {
     return kTargetTable.check_removal() == kSuccess;
 }
