@@ -16,8 +16,8 @@ inline constexpr const char* kScsiListPath = "/proc/scsi/scsi";
 inline constexpr const char* kScsiListStandIn = "/dev/.voka-sim/scsi";
 /// While this file exists, uname() gives its text as the kernel's release.
 inline constexpr const char* kKernelReleaseFile = "/dev/.voka-sim/release";
-/// While this file exists, a record lock on the file whose path it holds is refused with ENOLCK, as a file system
-/// without locks refuses it.
+/// While this file exists, a record lock on a file whose path it holds (one a line) is refused with ENOLCK, as a file
+/// system without locks refuses it.
 inline constexpr const char* kRefusedLocksFile = "/dev/.voka-sim/refused-locks";
 
 enum class Call {

@@ -12,6 +12,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -69,7 +70,14 @@ bool is_refused_lock(int descriptor) {
     char opened[PATH_MAX] = "";
     const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
     const ssize_t length = readlink(link.c_str(), opened, sizeof opened - 1);
-    return length > 0 && std::string_view(opened, static_cast<size_t>(length)) == refused;
+    if (length <= 0) return false;
+    const std::string_view path(opened, static_cast<size_t>(length));
+    for (std::string_view paths = refused; !paths.empty();) {
+        const std::string_view line = paths.substr(0, paths.find('\n'));
+        if (line == path) return true;
+        paths.remove_prefix(std::min(line.size() + 1, paths.size()));
+    }
+    return false;
 }
 
 }  // namespace

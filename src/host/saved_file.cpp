@@ -31,40 +31,49 @@ bool still_named(const FileDescriptor& file, const char* path) {
            opened.st_ino == named.st_ino;
 }
 
-/// The write lock on a saved file. A missing file is created to carry it, and goes again unless it was replaced.
+/// The write lock on a saved file. A missing file is not created to carry it, since a reader would take the empty
+/// file for a saved one: its lock is held on a file of its own beside it, which goes with the lock.
 class Lock {
 public:
-    explicit Lock(const SavedFile& saved) : path_(saved.path) {
-        // Whoever held the lock may have replaced or removed the file: then the lock on the old one guards nothing.
-        do {
+    explicit Lock(const SavedFile& saved) : path_(saved.path), carrier_(saved.lock_path()) {
+        // Whoever held the lock may have replaced, removed or made the file: then the lock taken guards nothing.
+        for (;;) {
             file_ = FileDescriptor::open(path_, O_RDWR);
-            created_ = !file_ && errno == ENOENT;
-            if (created_) file_ = FileDescriptor::open(path_, O_RDWR | O_CREAT, saved.mode);
+            missing_ = !file_ && errno == ENOENT;
+            if (missing_) file_ = FileDescriptor::open(carrier_.c_str(), O_RDWR | O_CREAT, saved.mode);
             refused_ = file_ && !voka_lock_file(file_);
             if (refused_) release();
-        } while (file_ && !still_named(file_, path_));
+            if (!file_ || guards()) return;
+            release();
+        }
     }
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
     ~Lock() { release(); }
 
-    /// Not open when the lock could not be had.
+    /// Not open when the lock could not be had. Empty when the saved file does not exist.
     const FileDescriptor& file() const { return file_; }
     /// Whether the file opened, but the lock was refused.
     bool refused() const { return refused_; }
-    /// Whether the file did not exist before the lock made it.
-    bool created() const { return created_; }
+    /// Whether the saved file did not exist when the lock was had.
+    bool created() const { return missing_; }
 
 private:
-    /// A file made only to carry the lock goes with it, also when the lock was refused.
+    bool guards() const {
+        if (!missing_) return still_named(file_, path_);
+        return still_named(file_, carrier_.c_str()) && access(path_, F_OK) != 0 && errno == ENOENT;
+    }
+
+    /// The carrier of a missing file's lock goes with it, also when the lock was refused.
     void release() {
-        if (created_ && still_named(file_, path_) && lseek(file_.get(), 0, SEEK_END) == 0) unlink(path_);
+        if (missing_ && still_named(file_, carrier_.c_str())) unlink(carrier_.c_str());
         file_.close();
     }
 
     const char* path_;
+    std::string carrier_;
     FileDescriptor file_;
-    bool created_ = false;
+    bool missing_ = false;
     bool refused_ = false;
 };
 
@@ -281,6 +290,10 @@ Status SavedFile::rewrite(const std::function<void(Trouble)>& complain) const {
     const auto bytes = lock.file().read_all();
     if (!bytes && complain) complain(Trouble::unreadable);
     return bytes ? replace(*this, std::string_view(*bytes)) : kFailed;
+}
+
+std::string SavedFile::lock_path() const {
+    return std::string(path) + ".lock";
 }
 
 void SavedFile::remove() const {

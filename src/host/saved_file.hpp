@@ -54,6 +54,8 @@ struct SavedFile {
     /// is given one that the file must then follow. `complain` as edit() takes it.
     [[nodiscard]] Status rewrite(const std::function<void(Trouble)>& complain = {}) const;
     void remove() const;
+    /// Where the lock of the file is held while the file does not exist.
+    std::string lock_path() const;
 };
 
 /// A saved file's content before an edit; empty until an edit fills it.

@@ -30,10 +30,6 @@ void give_both_ports_the_first_link() {
     });
 }
 
-void refuse_locks_on(const char* path) {
-    sim::write_file(sim::kRefusedLocksFile, path);
-}
-
 std::size_t lines_of_file(const char* path) {
     return static_cast<std::size_t>(std::ranges::count(sim::read_file(path), '\n'));
 }
@@ -125,19 +121,19 @@ TEST_F(AdapterLog, FailuresWriteTheirLines) {
          "   VOKA_enum_cfg_profile_port_function:Duplicate enrty found.\n", "Invalid buffer."},
         // The file system refuses the lock on the configured-profile file.
         {[&] {
-             refuse_locks_on(kProfileFile);
+             SimulatedMachine::refuse_locks_of(kProfileFile);
              tree.set("Tarvex0/ProfileManagement/ConfiguredProfile/Port0/Function1/SRIOVState", "Disabled");
          },
          "   Failed to get a file lock for temp_cprof.txt"},
         // The lock is refused once the rebuild has begun, with the old lines in the file.
         {[&] {
-             SimulatedMachine::patch(1, 164, [&](sim::Request&) { refuse_locks_on(kProfileFile); });
+             SimulatedMachine::patch(1, 164, [&](sim::Request&) { SimulatedMachine::refuse_locks_of(kProfileFile); });
              tree.run("Tarvex0/ProfileManagement/SetProfileId", {{"ProfileId", "17"}});
          },
          "   VOKA_delete_cfg_prof_from_file: Failed to get a file lock for temp_conf_prof.txt\n"},
         // The start removes the file before the rebuild, which then has no old lines to remove.
         {[&] {
-             refuse_locks_on(kProfileFile);
+             SimulatedMachine::refuse_locks_of(kProfileFile);
              restart();
          },
          "   ERROR:VOKA_get_port_profile: Failed to get a file lock for temp_conf_prof.txt\n",

@@ -135,7 +135,7 @@ TEST_F(ProfileTrees, APortWhoseCensusCannotBeReadEndsEitherTreeWithoutItsFunctio
 
 TEST_F(ProfileTrees, AFileThatRefusesItsLockLeavesTheStartWithoutLinesOrAStatus) {
     boot("ryn");
-    sim::write_file(sim::kRefusedLocksFile, kProfileFile);
+    refuse_locks_of(kProfileFile);
     const Outcome started = try_start();
     sim::remove_path(sim::kRefusedLocksFile);
     EXPECT_EQ(started, succeeded());
@@ -144,7 +144,7 @@ TEST_F(ProfileTrees, AFileThatRefusesItsLockLeavesTheStartWithoutLinesOrAStatus)
     EXPECT_FALSE(sim::file_exists(kProfileFile));
 
     // An action whose rebuild finds the lock refused says why it failed.
-    patch(1, 168, [](sim::Request&) { sim::write_file(sim::kRefusedLocksFile, kProfileFile); });
+    patch(1, 168, [](sim::Request&) { refuse_locks_of(kProfileFile); });
     EXPECT_EQ(tree.run(kProfiles + "SetProfileId", {{"ProfileId", "17"}}), failed(319));
     sim::remove_path(sim::kRefusedLocksFile);
 }

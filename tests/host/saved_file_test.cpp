@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "base/text.hpp"
 #include "host/file.hpp"
@@ -72,17 +73,49 @@ TEST_F(SavedFiles, AnEditThatChangesNothingCreatesNothing) {
 }
 
 TEST_F(SavedFiles, ARefusedLockLeavesTheFolderAsItWas) {
-    sim::write_file(sim::kRefusedLocksFile, kFile.path);
-    const auto before = list_directory(kFolder);
-    std::vector<SavedFile::Trouble> told;
-    const auto add = [](Lines& content) {
-        content.push_back("new");
-        return kSuccess;
+    for (const bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "the file exists" : "the file is missing");
+        if (exists) sim::write_file(kFile.path, "old\n");
+        refuse_locks_of(kFile.path);
+        const auto before = list_directory(kFolder);
+        std::vector<SavedFile::Trouble> told;
+        const auto add = [](Lines& content) {
+            content.push_back("new");
+            return kSuccess;
+        };
+        EXPECT_EQ(kFile.edit(add, [&](SavedFile::Trouble trouble) { told.push_back(trouble); }), kFailed);
+        EXPECT_EQ(told, std::vector{SavedFile::Trouble::unlocked});
+        EXPECT_EQ(list_directory(kFolder), before);
+        sim::remove_path(sim::kRefusedLocksFile);
+    }
+}
+
+TEST_F(SavedFiles, AMissingFileStaysMissingWhileAnotherProcessHoldsItsLock) {
+    constexpr char kHeld[] = "/tmp/lock-held";
+    constexpr char kDone[] = "/tmp/reader-done";
+    const auto wait_for = [](const char* path) {
+        while (!sim::file_exists(path)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
-    EXPECT_EQ(kFile.edit(add, [&](SavedFile::Trouble trouble) { told.push_back(trouble); }), kFailed);
-    EXPECT_EQ(told, std::vector{SavedFile::Trouble::unlocked});
-    EXPECT_EQ(list_directory(kFolder), before);
-    sim::remove_path(sim::kRefusedLocksFile);
+    // One edit changes nothing, the other fails: either way the file must never have been there.
+    for (const Status outcome : {kSuccess, kFailed}) {
+        sim::remove_path(kHeld);
+        sim::remove_path(kDone);
+        SecondClient holder([&] {
+            const auto hold = [&](Lines&) {
+                sim::write_file(kHeld, "");
+                wait_for(kDone);
+                return outcome;
+            };
+            EXPECT_EQ(kFile.edit(hold), outcome);
+        });
+        wait_for(kHeld);
+        EXPECT_FALSE(sim::file_exists(kFile.path));
+        EXPECT_EQ(kFile.read(), std::nullopt);
+        sim::write_file(kDone, "");
+        EXPECT_EQ(holder.wait(), 0);
+        EXPECT_FALSE(sim::file_exists(kFile.path));
+        EXPECT_FALSE(sim::file_exists(kFile.lock_path()));
+    }
 }
 
 TEST_F(SavedFiles, AFailedEditLeavesTheOldContent) {

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "sim/channel/message.hpp"
+#include "sim/machine/files.hpp"
 #include "sim/machine/machine.hpp"
 #include "sim/machine/namespaces.hpp"
 #include "sim/machine/publish.hpp"
@@ -197,6 +199,11 @@ std::vector<std::string> SimulatedMachine::log_entries() {
 std::string SimulatedMachine::log_text() {
     std::fflush(nullptr);
     return sim::read_file("/var/opt/quenmar/voka/logs/voka2d.log");
+}
+
+void SimulatedMachine::refuse_locks_of(const std::string& path) {
+    // The one beside it has its name and ".lock".
+    sim::write_file(sim::kRefusedLocksFile, path + "\n" + path + ".lock");
 }
 
 }  // namespace voka::test

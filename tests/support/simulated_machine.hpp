@@ -86,6 +86,9 @@ public:
     /// The driver refuses to report.
     static DriverReportRule& fail_driver_report(std::string interface, int error = EOPNOTSUPP);
     static void garble(std::uint64_t seed);
+    /// Refuses the record locks of a saved file, also the one beside it that stands for it while it is missing, until
+    /// sim::kRefusedLocksFile is removed.
+    static void refuse_locks_of(const std::string& path);
     /// Ends all rules, and the garbling.
     static void behave();
 

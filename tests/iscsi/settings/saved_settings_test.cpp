@@ -3,6 +3,7 @@
 #include <csignal>
 #include <thread>
 
+#include "host/saved_file.hpp"
 #include "iscsi/settings/fixture.hpp"
 #include "sim/firmware/initiator_settings.hpp"
 #include "tree/lookup.hpp"
@@ -139,6 +140,31 @@ TEST_F(SavedSettings, TheInitiatorReadsItsLastLineAndNeedsItsFile) {
     sim::remove_path(kOptionsFile);
     EXPECT_EQ(tree.try_get(kInitiatorOptions + "ImmediateData"), failed(1));
     EXPECT_EQ(tree.set(kInitiatorOptions + "ImmediateData", "Yes"), failed(1));
+    EXPECT_FALSE(sim::file_exists(kOptionsFile));
+}
+
+TEST_F(SavedSettings, TheInitiatorLacksItsFileAlsoWhileAnotherProcessHoldsTheFilesLock) {
+    start("vx2");
+    sim::remove_path(kOptionsFile);
+    static constexpr char kHeld[] = "/tmp/lock-held";
+    static constexpr char kDone[] = "/tmp/reader-done";
+    static const auto wait_for = [](const char* path) {
+        while (!sim::file_exists(path)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    // Another process's edit of the missing file, which is then refused.
+    SecondClient holder([&] {
+        const SavedFile file{kOptionsFile.c_str(), "/etc/opt/voka/temp_logopts.txt", SavedFile::kSecret};
+        const auto hold = [](Lines&) {
+            sim::write_file(kHeld, "");
+            wait_for(kDone);
+            return kFailed;
+        };
+        EXPECT_EQ(file.edit(hold), kFailed);
+    });
+    wait_for(kHeld);
+    EXPECT_EQ(tree.try_get(kInitiatorOptions + "ImmediateData"), failed(1));
+    sim::write_file(kDone, "");
+    EXPECT_EQ(holder.wait(), 0);
     EXPECT_FALSE(sim::file_exists(kOptionsFile));
 }
 
