@@ -1,3 +1,6 @@
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -6,6 +9,8 @@
 #include "base/text.hpp"
 #include "iscsi/settings/fixture.hpp"
 #include "sim/machine/namespaces.hpp"
+#include "tree/call.hpp"
+#include "tree/lookup.hpp"
 
 namespace voka::test {
 namespace {
@@ -636,6 +641,109 @@ TEST_F(ReshapedTargetFile, EachRefusedDeleteLeavesItByteForByteOnTheSoftwareRout
         {"iscsiadm", portal, 1, [] { fail_tool("iscsiadm ...", 6); }, 1},
         {"the file", portal, 1, [] { block("temp_tgt.txt"); }, 319},
     });
+}
+
+}  // namespace
+}  // namespace voka::test
+
+namespace voka::test {
+namespace {
+
+/// Kills the client whose process number the file holds, from within the simulated host.
+class KilledAdds : public TargetActions {
+protected:
+    static inline const std::string kClient = "/tmp/adding-client";
+
+    static void kill_client() { ::kill(std::stoi(sim::read_file(kClient)), SIGKILL); }
+    static std::function<void()> at_command(unsigned subsystem, unsigned opcode, bool done) {
+        return [=] {
+            const auto end = [](sim::Request&) { kill_client(); };
+            if (done) {
+                patch(subsystem, opcode, end);
+            } else {
+                replace(subsystem, opcode, end);
+            }
+        };
+    }
+    static std::function<void()> at_tool(std::string pattern) {
+        return [=] { replace_tool(pattern, [](sim::ToolRun&) { kill_client(); }); };
+    }
+
+    /// Runs the action in another client, which is killed where `arm` says.
+    static void kill_while(const std::function<void()>& arm, const std::string& group, const char* action,
+                           const Params& params) {
+        arm();
+        // Past the adapter's lock, which a killed process would keep.
+        Node& context = *internal_get_node_path("ROOT/" + group, Kind::group);
+        SecondClient adding([&] {
+            sim::write_file(kClient, std::to_string(getpid()));
+            run_action(context, action, params);
+        });
+        EXPECT_EQ(adding.wait(), 128 + SIGKILL);
+        behave();
+    }
+};
+
+TEST_F(KilledAdds, LeaveEveryPersistentLoginWithItsLineAndCanBeRunAgain) {
+    const std::string lhba = kLhba.substr(0, kLhba.size() - 1);
+    const std::string target = kTarget.substr(0, kTarget.size() - 1);
+    const Params boot_target{kDisk0, "192.0.2.10", "3260", "True"};
+    const Params second_portal{"192.0.2.11", "3260"};
+    const struct {
+        const char* moment;
+        std::function<void()> arm;
+        bool adds_portal;
+    } kills[] = {
+        {"AddTarget, as the firmware makes the login", at_command(6, 27, false), false},
+        {"AddTarget, once it has the login", at_command(6, 27, true), false},
+        {"AddTarget, as the boot entry is written", at_command(1, kWriteObject, false), false},
+        {"AddTarget, once it is written", at_command(1, kWriteObject, true), false},
+        {"AddTargetPortal, as the firmware makes the login", at_command(6, 27, false), true},
+        {"AddTargetPortal, once it has the login", at_command(6, 27, true), true},
+    };
+    boot("zephrin");
+    for (const auto& [moment, arm, adds_portal] : kills) {
+        SCOPED_TRACE(moment);
+        initiator().sessions.clear();
+        sim::remove_path(kTargetFile);
+        restart();
+        if (adds_portal) {
+            ASSERT_EQ(add_target(), succeeded());
+        }
+        kill_while(arm, adds_portal ? target : lhba, adds_portal ? "AddTargetPortal" : "AddTarget",
+                   adds_portal ? second_portal : boot_target);
+        EXPECT_THAT(unsaved_logins(), IsEmpty());
+
+        // The next start shows the target with what the firmware holds, and the action run again completes it.
+        restart();
+        const Outcome again =
+            adds_portal ? add_portal("192.0.2.11")
+                        : tree.run(kLhba + "AddTarget",
+                                   {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}});
+        const bool was_there = again == failed(adds_portal ? 214 : 21);
+        EXPECT_TRUE(again == succeeded() || was_there) << again;
+        if (!adds_portal && was_there) {
+            EXPECT_EQ(tree.set(kTarget + "Session0/iSCSIBoot", "True"), succeeded());
+        }
+        EXPECT_THAT(unsaved_logins(), IsEmpty());
+        EXPECT_EQ(initiator().sessions.size(), adds_portal ? 2U : 1U);
+        const std::string file = sim::read_file(kTargetFile);
+        EXPECT_EQ(std::ranges::count(file, '\n'), adds_portal ? 4 : 2) << file;
+        if (!adds_portal) {
+            EXPECT_THAT(regions()[3].hex(), HasSubstr(sim::Image(kDisk0).hex()));
+        }
+    }
+}
+
+TEST_F(KilledAdds, ASendTargetPortalWhoseRecordOpenIscsiHadNotMadeDiscoversAfterTheNextStart) {
+    start("open-iscsi");
+    kill_while(at_tool("iscsiadm -m discoverydb -t st -p * -I * -o new"), kDiscovery.substr(0, kDiscovery.size() - 1),
+               "AddSendTargetPortal", {"192.0.2.10", "3260"});
+    ASSERT_TRUE(sim::file_exists(kPortalFile));
+    restart();
+    EXPECT_EQ(tree.instances(kDiscovery + "SendTargetPortal"), std::vector<int>{0});
+    EXPECT_EQ(tree.run(kPortal + "DiscoverTargets"), succeeded());
+    EXPECT_FALSE(tree.instances(kLhba + "Target").empty());
 }
 
 }  // namespace
