@@ -111,6 +111,20 @@ bool write_whole(const SavedFile& saved, std::string_view text) {
     return false;
 }
 
+/// Whether the temporary file can be made, as a change of a missing file would make it; it goes again, so that the
+/// file stays missing.
+bool can_write(const SavedFile& saved) {
+    unlink(saved.temporary_path);
+    auto file = FileDescriptor::open(saved.temporary_path, O_WRONLY | O_CREAT | O_EXCL, saved.mode);
+    const bool made = static_cast<bool>(file);
+    const bool written = made && fsync(file.get()) == 0 && file.close();
+    const int why = errno;
+    if (made) unlink(saved.temporary_path);
+    errno = why;
+    if (!written) log_error("%s: Failed to write %s: %s\n", "replace", saved.path, std::strerror(why));
+    return written;
+}
+
 Status replace(const SavedFile& saved, std::string_view text) {
     if (write_whole(saved, text)) return kSuccess;
     log_error("%s: Failed to write %s: %s\n", __func__, saved.path, std::strerror(errno));
@@ -287,6 +301,7 @@ Status SavedFile::rewrite(const std::function<void(Trouble)>& complain) const {
         if (lock.refused() && complain) complain(Trouble::unlocked);
         return refuse_write();
     }
+    if (lock.created()) return can_write(*this) ? kSuccess : refuse_write();
     const auto bytes = lock.file().read_all();
     if (!bytes && complain) complain(Trouble::unreadable);
     return bytes ? replace(*this, std::string_view(*bytes)) : kFailed;

@@ -51,7 +51,8 @@ struct SavedFile {
     /// no last status and no log entry: the caller says what that means.
     [[nodiscard]] bool write(std::string_view text) const;
     /// Writes the file again as it stands, byte for byte: whether a change could be written now, before the firmware
-    /// is given one that the file must then follow. `complain` as edit() takes it.
+    /// is given one that the file must then follow. A missing file stays missing: only its temporary file is tried.
+    /// `complain` as edit() takes it.
     [[nodiscard]] Status rewrite(const std::function<void(Trouble)>& complain = {}) const;
     void remove() const;
     /// Where the lock of the file is held while the file does not exist.

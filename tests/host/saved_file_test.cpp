@@ -48,6 +48,18 @@ TEST_F(SavedFiles, ARewriteKeepsTheBytesAsTheyStand) {
     EXPECT_EQ(sim::read_file(kFile.path), "first\r\nlast without line feed");
 }
 
+TEST_F(SavedFiles, ARewriteOfAMissingFileLeavesItMissing) {
+    EXPECT_EQ(kFile.rewrite(), kSuccess);
+    EXPECT_FALSE(sim::file_exists(kFile.path));
+    EXPECT_FALSE(sim::file_exists(kFile.temporary_path));
+
+    // It still says whether a change could be written.
+    sim::make_directories(kFile.temporary_path);
+    EXPECT_EQ(kFile.rewrite(), kFailed);
+    EXPECT_FALSE(sim::file_exists(kFile.path));
+    sim::remove_path(kFile.temporary_path);
+}
+
 TEST_F(SavedFiles, TheModeDependsOnNeitherTheUmaskNorTheOldFile) {
     umask(0);
     sim::write_file(kFile.path, "");
