@@ -48,6 +48,13 @@ TEST_F(SavedFiles, ARewriteKeepsTheBytesAsTheyStand) {
     EXPECT_EQ(sim::read_file(kFile.path), "first\r\nlast without line feed");
 }
 
+TEST_F(SavedFiles, ALockFileThatAKilledProcessLeftIsTakenAndGoes) {
+    sim::write_file(kFile.lock_path(), "");
+    ASSERT_EQ(kFile.append("new"), kSuccess);
+    EXPECT_EQ(sim::read_file(kFile.path), "new\n");
+    EXPECT_FALSE(sim::file_exists(kFile.lock_path()));
+}
+
 TEST_F(SavedFiles, ARewriteOfAMissingFileLeavesItMissing) {
     EXPECT_EQ(kFile.rewrite(), kSuccess);
     EXPECT_FALSE(sim::file_exists(kFile.path));
