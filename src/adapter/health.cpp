@@ -18,7 +18,7 @@ Status handle_ControllerStatus(Node& property, Value& value, Operation) {
     if (vm_flag) return fail(VOKA_STATUS_OPERATION_NOT_SUPPORTED_ON_VM);
     if (get_vx_type(property) == Chip::pellion) return answer(property, value, kNotAvailable);
     const auto nic = Function::of_adapter(property, DriverType::nic);
-    if (!nic) return kFailed;
+    if (!nic) return fail(VOKA_STATUS_FAILED);  // nothing to ask
 
     // A command to firmware that no longer answers would only time out.
     if (VOKA_check_adapter_health(*nic) != kSuccess) return answer(property, value, name_of(kChipStates, kChipDead));

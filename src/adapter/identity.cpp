@@ -88,7 +88,7 @@ Status VOKA_update_oem_props(Node& adapter) {
 Status handle_Fleetsight(Node& property, Value& value, Operation) {
     if (vm_flag) value = kNotAvailable;
     const auto nic = Function::of_adapter(property, DriverType::nic);
-    if (!nic) return kFailed;
+    if (!nic) return fail(VOKA_STATUS_FAILED);  // nothing to ask
 
     SET_FEATURES_PARAMS query{.feature = SET_FEATURES_PARAMS::kOemManagement};
     const Status status = ioctl_set_features(*nic, query);

@@ -49,7 +49,7 @@ Status handle_AdvancedMode(Node& property, Value& value, Operation operation) {
         return setting ? fail(VOKA_STATUS_ADVANCE_MODE_NOT_SUPPORTED) : answer(property, value, kNotAvailable);
     }
     const auto nic = Function::of_adapter(property, DriverType::nic);
-    if (!nic) return kFailed;
+    if (!nic) return fail(VOKA_STATUS_FAILED);  // no boot configuration to read or write
     if (vm_flag) return refuse_on_vm(value);
 
     auto config = read_boot_config(*nic);

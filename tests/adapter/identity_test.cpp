@@ -34,7 +34,7 @@ TEST_F(Identity, TheCimViewFollowsTheNicFunctions) {
     }
     EXPECT_EQ(tree.get("Tarvex1/NICCIM/MaxSupportedController"), "0");
     for (const char* name : {"ControllerStatus", "Fleetsight", "AdvancedMode"}) {
-        EXPECT_EQ(tree.try_get("Tarvex1/"s + name), failed()) << name;
+        EXPECT_EQ(tree.try_get("Tarvex1/"s + name), failed(1)) << name;
     }
     EXPECT_EQ(tree.get("Tarvex1/iSCSIPhysicalHBA0/PCI/DomainNumber"), "0x0000");
 }
