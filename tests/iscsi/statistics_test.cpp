@@ -80,7 +80,7 @@ TEST_F(IscsiStatistics, SessionsAreAskedForInBatchesUntilTheRightOneComes) {
     initiator.sessions.reverse();
     EXPECT_EQ(batches(), std::vector<unsigned>({50, 50, 20}));
     initiator.sessions.pop_back();
-    EXPECT_EQ(tree.try_get(kSession + "CmdPdus"), failed());
+    EXPECT_EQ(tree.try_get(kSession + "CmdPdus"), failed(1));
 }
 
 TEST_F(IscsiStatistics, ASessionWithoutHandleKeepsItsCountersOnceTheFirstBatchIsAnswered) {

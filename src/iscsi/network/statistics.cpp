@@ -151,7 +151,8 @@ Status get_ssnAttr_Params(Node& session) {
             return kSuccess;
         }
     }
-    return kFailed;
+    // The firmware no longer lists the session: its counters cannot be read.
+    return fail(VOKA_STATUS_FAILED);
 }
 
 Status answer_session_attribute(Node& session, Node& property, Value& value) {

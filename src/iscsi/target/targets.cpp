@@ -79,8 +79,10 @@ Status handle_TargetAlias(Node& property, Value& value, Operation) {
     if (session == nullptr) return answer(property, value, "");
     const auto alias = read_property(*session, "iSCSISessionStatistics/SessionTargetAlias");
     if (alias) return answer(property, value, *alias);
-    // The firmware no longer lists the session, as when another process has deleted the target.
-    return last_status_code() == VOKA_STATUS_SUCCESS ? fail(VOKA_STATUS_INVALID_SESSION_ID) : kFailed;
+    // The firmware no longer lists the session, as when another process has deleted the target: the counters' read
+    // then says no more than that it failed (1).
+    const Status said = last_status_code();
+    return said == VOKA_STATUS_SUCCESS || said == VOKA_STATUS_FAILED ? fail(VOKA_STATUS_INVALID_SESSION_ID) : kFailed;
 }
 
 }  // namespace voka
