@@ -233,7 +233,10 @@ Status serve_boot_mark(Node& property, Value& value, Operation operation) {
 }  // namespace
 
 bool is_boot_session(Node& session) {
-    return iequals(read_property(session, "iSCSIBoot").value_or(""), "True");
+    const KeptStatus kept;  // a mark that cannot be read is no boot mark, and no failure of the caller's
+    const auto mark = read_property(session, "iSCSIBoot");
+    if (!mark) kept.put_back();
+    return iequals(mark.value_or(""), "True");
 }
 
 Status set_boot_mark(Node& session) {
@@ -272,8 +275,12 @@ Status check_for_boot_session(Node& iscsi_phba) {
     for (Node& lhba : instances(iscsi_phba, "LogicalHBA")) {
         for (Node& target : instances(lhba, "Target")) {
             for (Node& session : instances(target, "Session")) {
+                const KeptStatus kept;  // a mark that cannot be read is passed over
                 const auto mark = read_property(session, "iSCSIBoot");
-                if (!mark) continue;
+                if (!mark) {
+                    kept.put_back();
+                    continue;
+                }
                 log_info("iscsi_boot = %s\n", mark->c_str());
                 if (iequals(*mark, "True")) return fail(VOKA_STATUS_BOOT_SESSION_PRESENT);
             }
@@ -284,8 +291,7 @@ Status check_for_boot_session(Node& iscsi_phba) {
 
 Status handle_boot_session(Node& property, Value& value, Operation operation) {
     const Status status = serve_boot_mark(property, value, operation);
-    // A get says nothing more: other actions read the mark too, and pass over one that cannot be read.
-    if (operation == Operation::set && status != kSuccess) explain_refusal(status, VOKA_STATUS_FAILED);
+    if (status != kSuccess) explain_refusal(status, VOKA_STATUS_FAILED);
     return status;
 }
 

@@ -184,11 +184,21 @@ TEST_F(BootSession, AClosedOneIsUnmarkedAndLoggedOutAndOnlyItsOwnEntryGoes) {
     EXPECT_THAT(entries_of(3), Not(HasSubstr(hex(kDisk0))));
 }
 
-TEST_F(BootSession, ASetOnASessionWithoutAHandleSaysThatItFailed) {
+TEST_F(BootSession, ASetOrGetOnASessionWithoutAHandleSaysThatItFailed) {
     start_logged_in("vx3");
     drop_handle(kTarget + "Session0");
     EXPECT_EQ(tree.set(kMark, "True"), failed(1));
+    EXPECT_EQ(tree.try_get(kMark), failed(1));
     EXPECT_EQ(sent(kSetBootTarget), 0U);
+}
+
+// An address change looks for boot sessions first and passes over a mark that cannot be read.
+TEST_F(BootSession, AMarkThatCannotBeReadLeavesNoStatusBehindAnAddressChange) {
+    start_logged_in("vx3");
+    drop_handle(kTarget + "Session0");
+    EXPECT_EQ(tree.run(kFunction + "Network/TCPIPConfiguration/ConfigureIPAddress",
+                       {{"IPAddress", "192.0.2.77"}, {"SubnetMask", "255.255.255.0"}}),
+              succeeded());
 }
 
 /// A set after another action changed the mark must reach the firmware.
