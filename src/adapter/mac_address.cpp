@@ -10,16 +10,17 @@ Status handle_nic_MTUSize(Node& property, Value& value, Operation) {
     const auto nic = Function::serving(property);
     if (!nic || VOKA_get_nic_mtusize(*nic) != kSuccess) {
         log_error("Failed to get th MTUSize for this nic interface\n");
-        return kFailed;
+        return fail(VOKA_STATUS_FAILED);  // the host tool tells nothing more
     }
     return answer_cached(property, value);
 }
 
 Status handle_NICPhysicalHBA_MACAddress(Node& property, Value& value, Operation operation) {
     const auto nic = Function::serving(property);
-    if (!nic) return kFailed;
+    if (!nic) return fail(VOKA_STATUS_FAILED);
     if (operation == Operation::get) {
-        return VOKA_get_nic_macaddress(*nic) == kSuccess ? answer_cached(property, value) : kFailed;
+        // The host tool tells nothing more.
+        return VOKA_get_nic_macaddress(*nic) == kSuccess ? answer_cached(property, value) : fail(VOKA_STATUS_FAILED);
     }
     const auto mac = validateMACAddress(value);
     if (!mac) return fail(VOKA_STATUS_API_INVALID_VALUE);

@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "base/status.hpp"
 #include "sim/firmware/profiles.hpp"
 #include "support/simulated_host.hpp"
+#include "tree/node.hpp"
 #include "tree/values.hpp"
 #include "voka/backend_api.h"
 
@@ -55,6 +57,18 @@ protected:
     const std::string iscsi = "Tarvex0/iSCSIPhysicalHBA1";
     const std::string iscsi_macs = iscsi + "/Network/NICConfiguration";
 };
+
+// The host's tools answer for a NIC function only: a group of another kind has no address or MTU to show.
+TEST_F(FunctionSettings, AnAddressOrMtuThatCannotBeShownSaysSo) {
+    start("vx3");
+    Node& elsewhere = *static_cast<Node*>(node_at(iscsi + "/PortNumber"));
+    for (const char* name : {"/MTUSize", "/MACAddress"}) {
+        PropertyHandler* handler = static_cast<Node*>(node_at(nic + name))->descriptor().handler;
+        Value value;
+        reset_last_status();
+        EXPECT_EQ(outcome_of(handler(elsewhere, value, Operation::get)), failed(1)) << name;
+    }
+}
 
 TEST_F(FunctionSettings, TheCurrentAddressIsTheHostsAndThePermanentOneTheFactorys) {
     start("vx3");
