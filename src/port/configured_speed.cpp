@@ -184,6 +184,8 @@ Status do_SetPortSpeed(Call& call) {
     Node& port = call.context;
     const auto function = Function::serving(port);
     if (!function) return kFailed;
+    // No command can name such a port, so nothing is read or sent, and the client's parameters stay as given.
+    if (function->port >= kMaxPorts) return fail(VOKA_STATUS_FAILED);
     if (function->chip() == Chip::vx2) return fail(VOKA_STATUS_SETSPEED_NOT_SUPPORTED_ON_VX2);
     // The default mode takes the speed that the adapter keeps, which the client's parameters then show.
     if (iequals(call["Mode"], kDefault)) call.put("Speed", "0");

@@ -6,6 +6,7 @@
 #include "sim/firmware/profiles.hpp"
 #include "sim/firmware/vnic.hpp"
 #include "tree/lookup.hpp"
+#include "tree/node.hpp"
 #include "tree/values.hpp"
 
 namespace voka::test {
@@ -246,6 +247,19 @@ TEST_F(Speed, ASetReadsEachConfiguredSettingWithItsOwnQuery) {
         EXPECT_THAT(requests(1, 134), SizeIs(refused)) << refused;
         EXPECT_THAT(requests(1, 57), IsEmpty()) << refused;
     }
+}
+
+// The firmware's commands name ports 0 to 3 only.
+TEST_F(Speed, APortThatNoCommandCanNameIsRefusedBeforeAnythingIsReadOrWritten) {
+    start("vx3");
+    static_cast<Node*>(get_node(tree.tag(kPort + "PortNumber")))->set_value("4");
+    clear_history();
+    char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE] = {"1Gb", "Default", {VOKA_PARAM_ABSENT}};
+    EXPECT_EQ(outcome_of(VOKA_do_action(tree.tag(kPort.substr(0, kPort.size() - 1)), tree.tag(kPort + "SetPortSpeed"),
+                                        params, nullptr)),
+              failed(1));
+    EXPECT_STREQ(params[0], "1Gb");
+    EXPECT_THAT(requests(), IsEmpty());
 }
 
 TEST_F(Speed, AVx2HasNoConfiguredSpeed) {
