@@ -234,8 +234,8 @@ TEST_F(Selection, RefusesWithoutSending) {
     adapter().state<sim::AriSettings>().changeable = false;
     EXPECT_EQ(tree.run(kConfigured + "SetMaxFunctionNumber"), failed(316));
 
-    EXPECT_EQ(tree.run("Tarvex1/ProfileManagement/SetProfileId", {{"ProfileId", "16"}}), failed());
-    EXPECT_EQ(tree.run("Tarvex1/ProfileManagement/SetFactoryDefaults"), failed());
+    EXPECT_EQ(tree.run("Tarvex1/ProfileManagement/SetProfileId", {{"ProfileId", "16"}}), failed(1));
+    EXPECT_EQ(tree.run("Tarvex1/ProfileManagement/SetFactoryDefaults"), failed(1));
     EXPECT_EQ(tree.run("Tarvex1/ProfileManagement/ConfiguredProfile/SetMaxFunctionNumber"), failed(1));
     EXPECT_EQ(tree.run("Tarvex1/LinkReconfiguration/SetLinkConfigID", {{"LinkConfigID", "1"}}), failed(333));
     for (const unsigned opcode : {95, 168, 202}) EXPECT_TRUE(requests(1, opcode).empty()) << opcode;

@@ -81,7 +81,9 @@ Status handle_RebootRequired(Node& property, Value& value, Operation) {
 
 Status do_SetProfileId(Call& call) {
     const Chip chip = get_vx_type(call.context);
-    if (chip == Chip::undetermined || !has_profiles(chip)) return kFailed;
+    if (chip == Chip::undetermined) return kFailed;
+    // These chips keep no profiles to select; the client is told that nothing was done.
+    if (!has_profiles(chip)) return fail(VOKA_STATUS_FAILED);
     const auto id = call.integer("ProfileId");
     if (!id) return kFailed;
     if (*id > kProfileIds.maxval) return refuse_text(VOKA_STATUS_VALUE_OUT_OF_RANGE, kProfileIds, "ProfileId");
@@ -91,7 +93,8 @@ Status do_SetProfileId(Call& call) {
 
 Status do_SetFactoryDefaults(Call& call) {
     const Chip chip = get_vx_type(call.context);
-    if (!has_profiles(chip)) return kFailed;
+    if (chip == Chip::undetermined) return kFailed;
+    if (!has_profiles(chip)) return fail(VOKA_STATUS_FAILED);  // as for SetProfileId
     if (vm_flag) return fail(VOKA_STATUS_OPERATION_NOT_SUPPORTED_ON_VM);
     if (chip != Chip::zephrin) return fail(VOKA_STATUS_SET_FACT_PRO_CFG_NOT_SUPPORTED);
     return select(call.context, ioctl_set_active_profile, kFactoryDefault, VOKA_STATUS_SET_ACTIVE_PROFILE);
