@@ -228,7 +228,7 @@ TEST_F(Channels, InVch1TheRunningProfileCounts) {
 TEST_F(Channels, InFpmThereIsNoLpvid) {
     start_in("vx3", sim::kFpm);
     EXPECT_EQ(tree.get(kNic + "LPVID"), "N/A");
-    EXPECT_EQ(tree.set(kNic + "LPVID", "5"), failed());
+    EXPECT_EQ(tree.set(kNic + "LPVID", "5"), failed(1));
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ std::string nic_field(const ResourceDescriptor& descriptor, DescriptorField fiel
 }
 
 Status set_lpvid(const Channel& channel, const Node& property, std::string_view text) {
-    if (iequals(channel.modes().configured, "FPM") || channel.require_multichannel() != kSuccess) return kFailed;
+    // The platform sets the VLAN of a channel in this mode; the client is told that nothing was done.
+    if (iequals(channel.modes().configured, "FPM")) return fail(VOKA_STATUS_FAILED);
+    if (channel.require_multichannel() != kSuccess) return kFailed;
     const auto vlan_id = integer_of(property, text);
     if (!vlan_id) return kFailed;
     if (*vlan_id < kLowestLpvid && !iequals(channel.modes().current, "VCH1")) {
