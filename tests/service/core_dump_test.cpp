@@ -361,6 +361,15 @@ TEST_F(CoreDumps, DataThatDoNotCompressSurviveAllTheSame) {
     EXPECT_EQ(segment.compressed() ? segment.inflated() : segment.data, sim::Image(noise));
 }
 
+TEST_F(CoreDumps, AnAdapterWithoutNicFunctionSaysThatItHasNone) {
+    for (sim::Function* nic : boot("zephrin").adapter().functions_of(sim::Protocol::nic)) nic->present = false;
+    publish();
+    start();
+    clear_history();
+    EXPECT_EQ(retrieve(), failed(1));
+    EXPECT_THAT(requests(), IsEmpty());
+}
+
 struct CommandLine : SimulatedHost {
     Outcome ask(const std::string& text, const std::string& path = kPath) {
         return tree.run("Tarvex0/RetrieveFwCliData", {{"CliOutputFileName", path}, {"FWCliString", text}});
@@ -396,7 +405,14 @@ TEST_F(CommandLine, AFailureLeavesNoFile) {
 
 TEST_F(CommandLine, APellionHasNone) {
     start("pellion");
-    EXPECT_EQ(ask("help"), failed());
+    EXPECT_EQ(ask("help"), failed(1));
+    EXPECT_THAT(requests(), IsEmpty());
+}
+
+TEST_F(CommandLine, AVirtualFunctionHasNone) {
+    start("vm");
+    clear_history();
+    EXPECT_EQ(ask("help"), failed(1));
     EXPECT_THAT(requests(), IsEmpty());
 }
 

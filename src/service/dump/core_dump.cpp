@@ -112,7 +112,7 @@ Status do_RetrieveTessaraCoreDump(Call& call) {
 
     const bool is_pellion = get_vx_type(call.context) == Chip::pellion;
     const auto first_nic = Function::of_adapter(call.context, DriverType::nic);
-    if (!is_pellion && !first_nic) return kFailed;
+    if (!is_pellion && !first_nic) return fail(VOKA_STATUS_FAILED);  // no function to ask for the dump
 
     auto file = OutputFile::create(path);
     if (!file) return fail(errno == EPERM ? VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED : VOKA_STATUS_INVALID_FILE_PATH_NAME);

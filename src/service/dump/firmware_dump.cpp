@@ -125,11 +125,11 @@ void write_firmware_components(DumpFile& dump, const Mailbox& describer, const M
 Status do_RetrieveFwCliData(Call& call) {
     if (vm_flag) {
         log_error("%s:Failed to Retrieve FWCli dump on SR-IOV related virtual function.\n", __func__);
-        return kFailed;
+        return fail(VOKA_STATUS_FAILED);
     }
     if (get_vx_type(call.context) == Chip::pellion) {
         log_error("%s:On this adapter Retrieve FWCli dump is not supported.\n", __func__);
-        return kFailed;
+        return fail(VOKA_STATUS_FAILED);
     }
 
     const std::string& path = call["CliOutputFileName"];
@@ -138,7 +138,7 @@ Status do_RetrieveFwCliData(Call& call) {
     log_debug("%s:params[0] = %s params[1] = %s and strlen(params[1]) = %d\n", __func__, printable(path).c_str(),
               printable(text).c_str(), static_cast<int>(text.size()));
     const auto function = Function::about_adapter(call.context);
-    if (!function) return kFailed;
+    if (!function) return fail(VOKA_STATUS_FAILED);
 
     const SegmentCommand::Request request{
         kCliComponent, kCliSegment, 0, 0, kDumpPieceSize, static_cast<u32>(text.size())};
