@@ -256,6 +256,9 @@ TEST_F(Diagnostics, OnlyAZephrinsBaseTPortClearsItsCounters) {
     EXPECT_EQ(clearing.version, 1U);
     EXPECT_EQ(sim::Image(clearing.payload.bytes(0, 16)).hex(), "01000000010000000000000000000000");
     EXPECT_EQ(adapter().port(1).state<sim::Phy>().statistics[19], 0U);
+
+    fail(18, 8, sim::kFailed);
+    EXPECT_EQ(tree.run(kPhy + "/ClearCounters"), returned(116, 116)) << "the firmware's refusal, as mapped";
 }
 
 struct HexDumps : SimulatedHost {

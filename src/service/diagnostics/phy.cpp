@@ -59,7 +59,9 @@ Status do_ClearCounters(Call& call) {
     if (!iequals(*supported, "True")) return fail(VOKA_STATUS_CLR_COUNTERS_NOT_SUPPORTED);
 
     const GET_10GBASET_STATS_PARAMS_V1::Request request{.phy_addr = function->port, .CTR = 1};
-    return ioctl_get_baseT_stats_v1.send(*function, request);
+    const Status status = ioctl_get_baseT_stats_v1.send(*function, request);
+    if (status != kSuccess) explain_refusal(status, VOKA_STATUS_FAILED);
+    return status;
 }
 
 }  // namespace voka
