@@ -162,8 +162,18 @@ TEST_F(IscsiNetwork, ActionsWaitUntilTheInterfaceHasBeenFound) {
     fail(2, 24, 1);
     start();
     behave();
-    EXPECT_EQ(tree.run(kTcpIp + "VLANDisable"), failed());
-    EXPECT_EQ(tree.run(kIpv6 + "AutoAssignDisable"), failed());
+    const std::pair<std::string, TreeClient::Parameters> actions[] = {
+        {kTcpIp + "VLANDisable", {}},
+        {kTcpIp + "ConfigureIPAddress", {{"IPAddress", "10.0.0.1"}, {"SubnetMask", "255.255.255.0"}}},
+        {kTcpIp + "DHCPEnable", {}},
+        {kTcpIp + "DHCPDisable", {}},
+        {kTcpIp + "DeleteDefaultGateway", {}},
+        {kIpv6 + "AutoAssignDisable", {}},
+    };
+    clear_history();
+    for (const auto& [action, parameters] : actions) EXPECT_EQ(tree.run(action, parameters), failed(1)) << action;
+    EXPECT_THAT(requests(), IsEmpty());
+    EXPECT_EQ(tree.run("Tarvex0/iSCSIPhysicalHBA0/EraseConfiguration"), failed(1));
     tree.get(kTcpIp + "InitiatorIPAddress");
     EXPECT_EQ(tree.run(kTcpIp + "VLANDisable"), succeeded());
 }

@@ -16,7 +16,10 @@ std::optional<Interface> Interface::find(const Function& function) {
 
 std::optional<Interface> Interface::remembered(Node& node) {
     Node* tcpip = enclosing(node, "TCPIPConfiguration");
-    if (tcpip == nullptr || !has_interface(*tcpip)) return std::nullopt;
+    if (tcpip == nullptr || !has_interface(*tcpip)) {
+        record_unless_said(VOKA_STATUS_FAILED);  // not found yet: nothing can be changed on it
+        return std::nullopt;
+    }
     return Interface{iscsi_function(node), tcpip->handle().interface_handle};
 }
 

@@ -140,7 +140,9 @@ Status handle_tcpip_properties(Node& property, Value& value, Operation) {
 
 Status do_ConfigureIPAddress(Call& call) {
     Node& tcpip = call.context;
-    if (!has_interface(tcpip) || require_static_addressing(tcpip, VOKA_STATUS_ENABLED_DHCP) != kSuccess) return kFailed;
+    if (!Interface::remembered(tcpip) || require_static_addressing(tcpip, VOKA_STATUS_ENABLED_DHCP) != kSuccess) {
+        return kFailed;
+    }
     const auto interface = Interface::remembered(tcpip);
     if (!interface || check_for_boot_session(*interface->function.group) != kSuccess) return kFailed;
 
@@ -169,7 +171,7 @@ Status do_ConfigureIPAddress(Call& call) {
 
 Status do_DHCPEnable(Call& call) {
     Node& tcpip = call.context;
-    if (!has_interface(tcpip)) return kFailed;
+    if (!Interface::remembered(tcpip)) return kFailed;
     if (read_property(tcpip, "DHCPEnabled") == "True") return notice(VOKA_STATUS_ALREADY_CONFIGURED_DHCP);
 
     // Neither a set nor a deletion updates the cached gateway, so the firmware is asked.

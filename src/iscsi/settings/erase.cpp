@@ -2,6 +2,7 @@
 #include "firmware/wire/flash.hpp"
 #include "frame/handler.hpp"
 #include "iscsi/handlers.hpp"
+#include "iscsi/network/interface.hpp"
 #include "iscsi/network/network.hpp"
 #include "iscsi/open_iscsi/open_iscsi.hpp"
 #include "iscsi/session/sessions.hpp"
@@ -81,7 +82,7 @@ Status do_EraseConfiguration(Call& call) {
         return kFailed;
     }
     Node& tcpip = subgroup(call.context, "Network/TCPIPConfiguration");
-    if (check_logged_out(*lhba) != kSuccess || !has_interface(tcpip)) return kFailed;
+    if (check_logged_out(*lhba) != kSuccess || !Interface::remembered(tcpip)) return kFailed;
 
     Node& isns = subgroup(call.context, "iSNS");
     if (internal_set_property(isns, "iSNSEnabled", "No") != kSuccess) return kFailed;
