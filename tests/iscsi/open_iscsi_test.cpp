@@ -401,7 +401,8 @@ TEST_F(OpenIscsi, EachLunShowsItsOwnDisk) {
     EXPECT_EQ(tree.run(kTarget + "ReScanLUNS"), succeeded());
     refresh(kTarget);
 
-    EXPECT_EQ(tree.try_get(kTarget + "LUN0/LUNSize").result, 1);
+    EXPECT_EQ(tree.try_get(kTarget + "LUN0/LUNSize"), failed(1));
+    EXPECT_EQ(tree.run(kTarget + "LUN1/StdInquiry"), failed(1));
     EXPECT_EQ(tree.get(kTarget + "LUN1/LUNSize"), "512 Bytes");
     EXPECT_EQ(tree.get(kTarget + "LUN1/DeviceVendorName"), "FAR");
     EXPECT_EQ(tree.get(kTarget + "LUN2/LUNNumber"), "0000000000000b00");
@@ -409,7 +410,7 @@ TEST_F(OpenIscsi, EachLunShowsItsOwnDisk) {
     EXPECT_EQ(tree.get(kTarget + "LUN2/DeviceVendorName"), "NEAR");
     EXPECT_EQ(tree.get(kTarget + "LUN2/BlockSize"), "4096");
     sim::remove_path("/sys/block/sdb/queue/physical_block_size");
-    EXPECT_EQ(tree.try_get(kTarget + "LUN2/BlockSize").result, 1);
+    EXPECT_EQ(tree.try_get(kTarget + "LUN2/BlockSize"), failed(1));
 
     // On this kernel the disks come from sysfs.
     sim::write_file(sim::kKernelReleaseFile, "2.6.39-400.206.0.el6");

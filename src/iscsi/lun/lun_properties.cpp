@@ -19,6 +19,12 @@ Status with_retry(Status (&read)(Node&), Node& lun) {
     return read(lun) == kSuccess ? kSuccess : read(lun);
 }
 
+/// A LUN that refuses again, or a disk of the host that cannot be read, says nothing more than that it failed.
+Status said(Status status) {
+    if (status != kSuccess) record_unless_said(VOKA_STATUS_FAILED);
+    return status;
+}
+
 Status get_std_inquiry_props(Node& lun) {
     const auto nexus = Nexus::of(lun);
     STANDARD_INQUIRY_DATA data{};
@@ -42,7 +48,7 @@ Status handle_LUNNumber(Node& property, Value& value, Operation) {
 Status handle_lun_block_size(Node& property, Value& value, Operation) {
     Node& lun = property.parent();
     const auto read_from_host = property.name() == "BlockSize" ? VOKA_get_BlockSize : VOKA_get_LUNSize;
-    const Status status = is_software_lun(lun) ? read_from_host(lun) : with_retry(get_read_capacity, lun);
+    const Status status = said(is_software_lun(lun) ? read_from_host(lun) : with_retry(get_read_capacity, lun));
     return status == kSuccess ? answer_cached(property, value) : status;
 }
 
@@ -52,7 +58,7 @@ Status handle_StdInquiry_properties(Node& property, Value& value, Operation) {
         VOKA_op_get_lun_props(lun);
         return answer_cached(property, value);
     }
-    return with_retry(get_std_inquiry_props, lun) == kSuccess ? answer_cached(property, value) : kFailed;
+    return said(with_retry(get_std_inquiry_props, lun)) == kSuccess ? answer_cached(property, value) : kFailed;
 }
 
 }  // namespace voka

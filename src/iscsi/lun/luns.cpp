@@ -41,12 +41,15 @@ Status add_luns(Node& session, std::span<const Lun> luns) {
 }
 
 /// Runs a command on a LUN through its target's first session. A LUN refuses the first command after a reset or
-/// another change, to draw attention to that, so a refused command gets a second try.
+/// another change, to draw attention to that, so a refused command gets a second try. A LUN that refuses it again
+/// (or a target without a session to reach it through) says nothing more than that it failed: status 1.
 Status command_lun(Node& lun, const auto& command) {
     Node* session = get_first_instance(lun.parent(), "Session");
-    if (session == nullptr || !has_handle(*session)) return kFailed;
+    if (session == nullptr || !has_handle(*session)) return fail(VOKA_STATUS_FAILED);
     const Nexus nexus = nexus_through(*session, lun.handle().lun);
-    return command(nexus) == kSuccess ? kSuccess : command(nexus);
+    const Status status = command(nexus) == kSuccess ? kSuccess : command(nexus);
+    if (status != kSuccess) record_unless_said(VOKA_STATUS_FAILED);
+    return status;
 }
 
 Status rescan_through_open_iscsi(Node& target) {
@@ -115,10 +118,10 @@ Status do_ReScanLUNS(Call& call) {
 }
 
 Status do_StdInquiry(Call& call) {
-    if (OPEN_ISCSI_DRIVER_LOADED) return kFailed;
+    if (OPEN_ISCSI_DRIVER_LOADED) return fail(VOKA_STATUS_FAILED);  // open-iscsi's LUNs are the host's disks
     if (Node* session = get_first_instance(call.context.parent(), "Session"); session && !has_handle(*session)) {
         log_error("%s:pSessionInfo is NULL.\n", __func__);
-        return kFailed;
+        return fail(VOKA_STATUS_FAILED);
     }
     STANDARD_INQUIRY_DATA data{};
     return command_lun(call.context, [&](const Nexus& nexus) { return FetchScsiInquiryData(nexus, data); });

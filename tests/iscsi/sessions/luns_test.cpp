@@ -44,9 +44,11 @@ TEST_F(Luns, AWriteGoesWhereItWasToldOrFails) {
     EXPECT_EQ(write("0", "128"), failed(7));
     EXPECT_EQ(sent(kPassThrough), 0U);
     disk0().luns[1].check_condition = true;
-    EXPECT_EQ(write("0", "1"), failed());
+    EXPECT_EQ(write("0", "1"), failed(1));
     EXPECT_EQ(sent(kPassThrough), 2U);
-    EXPECT_EQ(tree.run(kTarget + "LUN1/StdInquiry"), failed());
+    EXPECT_EQ(tree.run(kTarget + "LUN1/StdInquiry"), failed(1));
+    EXPECT_EQ(tree.try_get(kTarget + "LUN1/BlockSize"), failed(1));
+    EXPECT_EQ(tree.try_get(kTarget + "LUN1/DeviceVendorName"), failed(1));
     EXPECT_EQ(tree.run(kTarget + "LUN0/StdInquiry"), succeeded());
     fail(kIscsi, kPassThrough, 1);
     EXPECT_EQ(write("0", "1"), returned(90, 90));
