@@ -148,7 +148,10 @@ Status check_request(const Call& call, const PortSettings& port) {
     const bool force = iequals(call["Mode"], kForce);
     if (force && port.interface == kSfpPlus && !call.given("DACCableLength")) return fail(VOKA_STATUS_SPEED_DAC_CABLE);
     const auto vnic = vnic_state(call.context);
-    if (!vnic) return kFailed;
+    if (!vnic) {
+        record_unless_said(VOKA_STATUS_FAILED);  // an adapter without a NIC function has no speed to set
+        return kFailed;
+    }
     if (force) return check_forced(port, call["Speed"], *vnic);
     return iequals(call["Mode"], kNegotiate) ? check_negotiated(port, call["Speed"]) : kSuccess;
 }

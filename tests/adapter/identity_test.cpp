@@ -39,6 +39,15 @@ TEST_F(Identity, TheCimViewFollowsTheNicFunctions) {
     EXPECT_EQ(tree.get("Tarvex1/iSCSIPhysicalHBA0/PCI/DomainNumber"), "0x0000");
 }
 
+// A Zephrin's running profile and port speed are reached through a NIC function.
+TEST_F(Identity, AZephrinWithoutNicFunctionSaysWhatItCannotReachWithoutOne) {
+    for (sim::Function* nic : boot("zephrin").adapter().functions_of(sim::Protocol::nic)) nic->present = false;
+    publish();
+    start();
+    EXPECT_EQ(tree.try_get("Tarvex0/ProfileManagement/ActiveProfile/Port0/Function0/SRIOVState"), failed(1));
+    EXPECT_EQ(tree.run("Tarvex0/PortDiscoveryAndConfiguration0/SetPortSpeed", {{"Mode", "Default"}}), failed(1));
+}
+
 TEST_F(Identity, OnlyTheVersionOnFlashIsReadAgain) {
     start("full");
     adapter(1).flash_version = adapter(2).flash_version = "13.0.1.0";

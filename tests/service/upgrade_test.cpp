@@ -102,6 +102,14 @@ TEST_F(Upgrade, ABadFileNeverReachesTheDriver) {
     EXPECT_TRUE(std::filesystem::is_empty("/lib/firmware"));
 }
 
+TEST_F(Upgrade, AnAdapterWithoutNicFunctionHasNoDriverToFlashThrough) {
+    for (sim::Function* nic : boot("zephrin").adapter().functions_of(sim::Protocol::nic)) nic->present = false;
+    publish();
+    start();
+    EXPECT_EQ(upgrade(good), failed(1));
+    EXPECT_TRUE(adapter().state<sim::Flash>().untouched());
+}
+
 TEST_F(Upgrade, ARynHasNoImageFormat) {
     start("ryn");
     EXPECT_EQ(upgrade(good), failed(162));

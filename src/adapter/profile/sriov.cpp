@@ -198,7 +198,7 @@ Status handle_AProf_SRIOVState(Node& property, Value& value, Operation) {
     if (chip == Chip::undetermined) return kFailed;
     if (!has_profiles(chip)) return answer(property, value, kNotAvailable);
     const auto nic = Function::of_adapter(property, DriverType::nic);
-    if (!nic) return kFailed;
+    if (!nic) return fail(VOKA_STATUS_FAILED);  // the running profile is read through a NIC function
     if (is_restricted(*nic)) return answer(property, value, kNotAvailable);
 
     const auto number = sriov_function_number(property.parent());

@@ -90,7 +90,7 @@ Status do_UpgradeFlashROM(Call& call) {
     const auto nic = Function::of_adapter(call.context, DriverType::nic);
     if (!nic) {
         log_error("%s:VOKA failed to get NIC node.\n", __func__);
-        return kFailed;
+        return fail(VOKA_STATUS_FAILED);  // only the NIC driver flashes this adapter
     }
     if (const Status status = VOKA_firmware_download(nic->ifname(), path, image); status != kSuccess) return status;
     return chip == Chip::pellion ? compare_versions(call.context) : notice(VOKA_STATUS_REBOOT_REQUIRED);
