@@ -364,6 +364,8 @@ TEST_F(OpenIscsi, EachSessionShowsItsOwnPortalAndEndsAlone) {
     EXPECT_EQ(tree.get(second + "Connection0/SourceIPAddress"), "fe80::100");
     EXPECT_EQ(tree.get(second + "SessionStatus"), "Close");
     EXPECT_EQ(tree.get(second + "iSCSISessionStatistics/CmdPdus"), "1002");
+    fail_tool("iscsiadm -m node -T * --stats").once();
+    EXPECT_EQ(tree.try_get(second + "iSCSISessionStatistics/CmdPdus"), failed(1));
 
     daemon().log_out(1);
     refresh(kTarget);

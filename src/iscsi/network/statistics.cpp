@@ -151,8 +151,7 @@ Status get_ssnAttr_Params(Node& session) {
             return kSuccess;
         }
     }
-    // The firmware no longer lists the session: its counters cannot be read.
-    return fail(VOKA_STATUS_FAILED);
+    return kFailed;  // the firmware no longer lists the session
 }
 
 Status answer_session_attribute(Node& session, Node& property, Value& value) {
@@ -178,7 +177,10 @@ Status handle_intrLoginStat_properties(Node& property, Value& value, Operation) 
 }
 
 Status handle_SsnAttr_properties(Node& property, Value& value, Operation) {
-    return get_ssnAttr_Params(property.parent().parent()) == kSuccess ? answer_cached(property, value) : kFailed;
+    if (get_ssnAttr_Params(property.parent().parent()) == kSuccess) return answer_cached(property, value);
+    // A session that the firmware or open-iscsi no longer lists, or an iscsiadm that fails, says nothing more.
+    record_unless_said(VOKA_STATUS_FAILED);
+    return kFailed;
 }
 
 Status handle_session_properties(Node& property, Value& value, Operation) {
