@@ -156,7 +156,9 @@ Status get_ssnAttr_Params(Node& session) {
 
 Status answer_session_attribute(Node& session, Node& property, Value& value) {
     const Status status = get_session_attribs(session);
-    return status == kSuccess ? answer_cached(property, value) : status;
+    if (status == kSuccess) return answer_cached(property, value);
+    record_unless_said(VOKA_STATUS_FAILED);  // a session without a firmware handle has no record to read
+    return status;
 }
 
 }  // namespace

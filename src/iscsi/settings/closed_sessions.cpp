@@ -20,7 +20,10 @@ constexpr char kUpdateAuthentication[] = "VOKA_update_session_authentication";
 
 /// A session whose status cannot be read may well be logged in.
 bool reads_closed(Node& session) {
-    return is_closed(read_property(session, "SessionStatus").value_or(""));
+    const KeptStatus kept;
+    const auto status = read_property(session, "SessionStatus");
+    if (!status) kept.put_back();
+    return is_closed(status.value_or(""));
 }
 
 /// Removes one persistent login from the firmware, and records 127 when it refuses.

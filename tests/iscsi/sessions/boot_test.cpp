@@ -189,16 +189,20 @@ TEST_F(BootSession, ASetOrGetOnASessionWithoutAHandleSaysThatItFailed) {
     drop_handle(kTarget + "Session0");
     EXPECT_EQ(tree.set(kMark, "True"), failed(1));
     EXPECT_EQ(tree.try_get(kMark), failed(1));
+    EXPECT_EQ(tree.try_get(kSession + "SessionStatus"), failed(1));
+    EXPECT_EQ(tree.try_get(kConnection + "DestinationIPAddress"), failed(1));
     EXPECT_EQ(sent(kSetBootTarget), 0U);
 }
 
-// An address change looks for boot sessions first and passes over a mark that cannot be read.
-TEST_F(BootSession, AMarkThatCannotBeReadLeavesNoStatusBehindAnAddressChange) {
+// An address change looks for boot sessions first and passes over a mark that cannot be read; a rescan passes over a
+// session whose state cannot be read.
+TEST_F(BootSession, ASessionThatCannotBeReadLeavesNoStatusBehindTheCallsThatPassItOver) {
     start_logged_in("vx3");
     drop_handle(kTarget + "Session0");
     EXPECT_EQ(tree.run(kFunction + "Network/TCPIPConfiguration/ConfigureIPAddress",
                        {{"IPAddress", "192.0.2.77"}, {"SubnetMask", "255.255.255.0"}}),
               succeeded());
+    EXPECT_EQ(tree.run(kTarget + "ReScanLUNS"), succeeded());
 }
 
 /// A set after another action changed the mark must reach the firmware.
