@@ -7,6 +7,7 @@
 #include "iscsi/open_iscsi/open_iscsi.hpp"
 #include "iscsi/session/boot.hpp"
 #include "iscsi/session/persistent.hpp"
+#include "iscsi/session/sessions.hpp"
 #include "iscsi/settings/closed_sessions.hpp"
 #include "iscsi/target/targets.hpp"
 #include "iscsi/target/timeout.hpp"
@@ -102,7 +103,7 @@ Status VOKA_get_isid(const Call& call, Login& login) {
     }
     SessionKey& key = login.key;
     for (Node& session : sessions) {
-        if (!is_closed(read_property(session, "SessionStatus").value_or(""))) continue;
+        if (!reads_closed(session)) continue;
         if (destination_of(session) != key.portal || (given && qualifier_of(session) != *given)) continue;
         login.reused = &session;
         key.qualifier = qualifier_of(session);

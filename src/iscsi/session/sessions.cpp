@@ -86,6 +86,13 @@ bool is_closed(std::string_view session_status) {
     return is_one_of(session_status, {"Closed", "Login Failed"});
 }
 
+bool reads_closed(Node& session) {
+    const KeptStatus kept;
+    const auto status = read_property(session, "SessionStatus");
+    if (!status) kept.put_back();
+    return is_closed(status.value_or(""));
+}
+
 bool is_boot_session_in_state(Node& session, std::string_view session_status) {
     return iequals(cached(session, "iSCSIBoot"), "True") && iequals(cached(session, "SessionStatus"), session_status);
 }

@@ -39,6 +39,9 @@ Node* find_session(Node& target, const Portal& portal);
 
 /// Whether a SessionStatus is "Closed" or "Login Failed".
 bool is_closed(std::string_view session_status);
+/// Whether the session's SessionStatus, read anew, is closed. A session whose status cannot be read may well be logged
+/// in, and the failed read leaves the last status as it was.
+bool reads_closed(Node& session);
 
 /// Whether the session's iSCSIBoot is "True" and its SessionStatus is this one.
 bool is_boot_session_in_state(Node& session, std::string_view session_status);

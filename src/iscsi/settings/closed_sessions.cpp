@@ -18,14 +18,6 @@ namespace {
 
 constexpr char kUpdateAuthentication[] = "VOKA_update_session_authentication";
 
-/// A session whose status cannot be read may well be logged in.
-bool reads_closed(Node& session) {
-    const KeptStatus kept;
-    const auto status = read_property(session, "SessionStatus");
-    if (!status) kept.put_back();
-    return is_closed(status.value_or(""));
-}
-
 /// Removes one persistent login from the firmware, and records 127 when it refuses.
 Status delete_from_firmware(Node& target, const Portal& portal, u16 qualifier, std::string_view initiator_name) {
     const auto address = portal.record();

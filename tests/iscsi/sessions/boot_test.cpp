@@ -205,6 +205,16 @@ TEST_F(BootSession, ASessionThatCannotBeReadLeavesNoStatusBehindTheCallsThatPass
     EXPECT_EQ(tree.run(kTarget + "ReScanLUNS"), succeeded());
 }
 
+// A login looks for a closed session to the portal that it may reuse, and passes over one whose state cannot be read.
+TEST_F(BootSession, ALoginThatPassesOverASessionThatCannotBeReadLeavesNoStatus) {
+    boot("vx3");
+    open_session();
+    open_session().qualifier = 5;
+    start();
+    drop_handle(kTarget + "Session1");
+    EXPECT_EQ(log_in({{"ISIDQualifier", "9"}}), succeeded());
+}
+
 /// A set after another action changed the mark must reach the firmware.
 TEST_F(BootSession, ABootLoginThatReusesAClosedSessionShowsItsMark) {
     sim::Session& session = start_logged_in();
