@@ -16,8 +16,12 @@ namespace {
 Status check_logged_out(Node& lhba) {
     for (Node& target : instances(lhba, "Target")) {
         for (Node& session : instances(target, "Session")) {
+            const KeptStatus kept;
             const auto status = read_property(session, "SessionStatus");
-            if (!status && is_gone_from_firmware(session)) continue;  // a portal delete kept it, closed
+            if (!status && is_gone_from_firmware(session)) {
+                kept.put_back();  // a portal delete kept it, closed
+                continue;
+            }
             if (!status) return kFailed;
             if (iequals(*status, "Open")) return fail(VOKA_STATUS_ERASE_CONFIG_FAILED);
         }

@@ -518,6 +518,17 @@ TEST_F(TargetActions, TheClosedSessionThatAPortalDeleteKeepsIsNotLoggedIn) {
     }
 }
 
+// The erase passes over the closed session that a portal delete kept; its unreadable state says nothing of the erase.
+TEST_F(TargetActions, AnEraseThatPassesOverTheSessionThatAPortalDeleteKeptSaysWhyItFails) {
+    start("zephrin");
+    add_target();
+    add_portal("192.0.2.11");
+    ASSERT_EQ(delete_instance(kTarget + "DeleteTargetPortal", 1), succeeded());
+    fail(1, 7, 1);
+    EXPECT_EQ(tree.run(kFunction + "EraseConfiguration"), returned(116, 116));
+    EXPECT_THAT(tree.instances(kTarget + "Session"), ElementsAre(0, 1));
+}
+
 TEST_F(TargetActions, APortalAddedAgainAfterItsDeleteShowsItsNewSessionAndGoesWithItsTarget) {
     start("zephrin");
     add_target();
