@@ -14,11 +14,6 @@ bool is_software_lun(Node& lun) {
     return OPEN_ISCSI_DRIVER_LOADED && !has_handle(lun);
 }
 
-/// A LUN refuses the first command after a reset or a login, to report that event.
-Status with_retry(Status (&read)(Node&), Node& lun) {
-    return read(lun) == kSuccess ? kSuccess : read(lun);
-}
-
 /// A LUN that refuses again, or a disk of the host that cannot be read, says nothing more than that it failed.
 Status said(Status status) {
     if (status != kSuccess) record_unless_said(VOKA_STATUS_FAILED);
@@ -48,7 +43,8 @@ Status handle_LUNNumber(Node& property, Value& value, Operation) {
 Status handle_lun_block_size(Node& property, Value& value, Operation) {
     Node& lun = property.parent();
     const auto read_from_host = property.name() == "BlockSize" ? VOKA_get_BlockSize : VOKA_get_LUNSize;
-    const Status status = said(is_software_lun(lun) ? read_from_host(lun) : with_retry(get_read_capacity, lun));
+    const Status status =
+        said(is_software_lun(lun) ? read_from_host(lun) : with_retry([&] { return get_read_capacity(lun); }));
     return status == kSuccess ? answer_cached(property, value) : status;
 }
 
@@ -58,7 +54,8 @@ Status handle_StdInquiry_properties(Node& property, Value& value, Operation) {
         VOKA_op_get_lun_props(lun);
         return answer_cached(property, value);
     }
-    return said(with_retry(get_std_inquiry_props, lun)) == kSuccess ? answer_cached(property, value) : kFailed;
+    return said(with_retry([&] { return get_std_inquiry_props(lun); })) == kSuccess ? answer_cached(property, value)
+                                                                                    : kFailed;
 }
 
 }  // namespace voka

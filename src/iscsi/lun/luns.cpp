@@ -42,14 +42,13 @@ Status add_luns(Node& session, std::span<const Lun> luns) {
     return kSuccess;
 }
 
-/// Runs a command on a LUN through its target's first session. A LUN refuses the first command after a reset or
-/// another change, to draw attention to that, so a refused command gets a second try. A LUN that refuses it again
-/// (or a target without a session to reach it through) says nothing more than that it failed: status 1.
+/// Runs a command on a LUN through its target's first session, with a second try. A LUN that refuses it again (or a
+/// target without a session to reach it through) says nothing more than that it failed: status 1.
 Status command_lun(Node& lun, const auto& command) {
     Node* session = get_first_instance(lun.parent(), "Session");
     if (session == nullptr || !has_handle(*session)) return fail(VOKA_STATUS_FAILED);
     const Nexus nexus = nexus_through(*session, lun.handle().lun);
-    const Status status = command(nexus) == kSuccess ? kSuccess : command(nexus);
+    const Status status = with_retry([&] { return command(nexus); });
     if (status != kSuccess) record_unless_said(VOKA_STATUS_FAILED);
     return status;
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "base/status.hpp"
 #include "firmware/wire/scsi.hpp"
 #include "frame/function.hpp"
 
@@ -19,6 +20,17 @@ struct Nexus {
     /// The way to a LUN group through the session that reported it; nothing once its target has no session.
     static std::optional<Nexus> of(Node& lun);
 };
+
+/// Runs a command, and once more when it fails: a LUN refuses the first command after a reset, a login or another
+/// change, to draw attention to that. A second try that succeeds leaves the last status as it was before the first.
+template <typename Command>
+Status with_retry(const Command& command) {
+    const KeptStatus before;
+    if (command() == kSuccess) return kSuccess;
+    const Status status = command();
+    if (status == kSuccess) before.put_back();
+    return status;
+}
 
 /// The most blocks that one command can carry.
 inline constexpr unsigned kMaxBlocksPerWrite = 127;

@@ -1,4 +1,6 @@
 // LUNs and the SCSI commands that reach them.
+#include <functional>
+
 #include "iscsi/sessions/fixture.hpp"
 
 namespace voka::test {
@@ -52,6 +54,23 @@ TEST_F(Luns, AWriteGoesWhereItWasToldOrFails) {
     EXPECT_EQ(tree.run(kTarget + "LUN0/StdInquiry"), succeeded());
     fail(kIscsi, kPassThrough, 1);
     EXPECT_EQ(write("0", "1"), returned(90, 90));
+}
+
+// A LUN refuses the first command after a reset; the second try that succeeds leaves no status of the first behind.
+TEST_F(Luns, ACommandThatSucceedsOnItsSecondTryLeavesNoStatus) {
+    start_logged_in();
+    const std::pair<std::string, std::function<Outcome()>> calls[] = {
+        {"write", [&] { return write("0", "1"); }},
+        {"inquiry", [&] { return tree.run(kTarget + "LUN1/StdInquiry"); }},
+        {"block size", [&] { return tree.try_get(kTarget + "LUN1/BlockSize"); }},
+        {"vendor", [&] { return tree.try_get(kTarget + "LUN1/DeviceVendorName"); }},
+    };
+    for (const auto& [name, call] : calls) {
+        clear_history();
+        fail(kIscsi, kPassThrough, 1).once();
+        EXPECT_EQ(call(), succeeded()) << name;
+        EXPECT_GE(sent(kPassThrough), 2U) << name;
+    }
 }
 
 TEST_F(Luns, ARescanAsksOnlySessionsInServiceAndSaysWhatItMissed) {
