@@ -165,7 +165,9 @@ Status SavedTable::put_back_moved(const std::vector<Fields>& moved, std::size_t 
     for (; next < written.size(); ++next) {
         if (!goes_back(written[next]).value_or(false)) put(written[next]);
     }
-    return file.put_back({.taken = true, .content = std::move(content), .written = before.written});
+    // A file that the edit made goes again when none of its lines stay.
+    auto former_content = before.content || !content.empty() ? std::optional(std::move(content)) : std::nullopt;
+    return file.put_back({.taken = true, .content = std::move(former_content), .written = before.written});
 }
 
 Status SavedTable::remove(const Fields& key, SavedFile::Before* before) const {

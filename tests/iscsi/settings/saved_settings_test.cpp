@@ -3,8 +3,10 @@
 #include <csignal>
 #include <thread>
 
+#include "frame/saved_files.hpp"
 #include "host/saved_file.hpp"
 #include "iscsi/settings/fixture.hpp"
+#include "iscsi/settings/saved_table.hpp"
 #include "sim/firmware/initiator_settings.hpp"
 #include "tree/lookup.hpp"
 #include "tree/values.hpp"
@@ -166,6 +168,20 @@ TEST_F(SavedSettings, TheInitiatorLacksItsFileAlsoWhileAnotherProcessHoldsTheFil
     sim::write_file(kDone, "");
     EXPECT_EQ(holder.wait(), 0);
     EXPECT_FALSE(sim::file_exists(kOptionsFile));
+}
+
+TEST_F(SavedSettings, PuttingBackMovedLinesLeavesAFileThatTheEditMadeMissing) {
+    start("zephrin");
+    ASSERT_FALSE(sim::file_exists(kTargetFile));
+    const Fields key = {"Tarvex0", "iSCSIPhysicalHBA0", "LogicalHBA0", kDisk0, "192.0.2.10", "3260", "1"};
+    Fields line = key;
+    line.resize(kSavedTargetFields);
+    SavedFile::Before before;
+    ASSERT_EQ(kTargetTable.add(key, line, &before), kSuccess);
+    ASSERT_TRUE(sim::file_exists(kTargetFile));
+    // The login whose line the edit made keeps its old one in the firmware: none.
+    EXPECT_EQ(kTargetTable.put_back_moved({key}, 0, before), kSuccess);
+    EXPECT_FALSE(sim::file_exists(kTargetFile));
 }
 
 TEST_F(SavedSettings, AFailedWriteFailsTheChange) {
