@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <sstream>
+#include <thread>
 
+#include "host/saved_file.hpp"
 #include "host/tool.hpp"
 #include "iscsi/open_iscsi/open_iscsi.hpp"
 #include "sim/channel/message.hpp"
@@ -778,6 +780,29 @@ TEST_F(OpenIscsi, TheInitiatorsNameChangesOnlyItsOwnLine) {
     sim::remove_path(kNameFile);
     EXPECT_EQ(tree.set(name, "iqn.other").result, 1);
     EXPECT_FALSE(sim::file_exists(kNameFile));
+}
+
+TEST_F(OpenIscsi, TheInitiatorsNameFileThatGoesWhileItsLockIsAwaitedIsNotMade) {
+    start("open-iscsi");
+    static constexpr char kHeld[] = "/tmp/lock-held";
+    const std::string name = kInitiator + "InitiatoriSCSIName/InitiatoriSCSIName";
+    sim::write_file(kNameFile, "InitiatorName=iqn.a\n");
+    // Another process holds the file's lock, and the file goes (open-iscsi removed) before it lets the lock go.
+    SecondClient holder([&] {
+        const SavedFile file{kNameFile.c_str(), "/etc/iscsi/temp_initiatorname.iscsi", SavedFile::kSecret};
+        EXPECT_EQ(file.edit([](Lines&) {
+            sim::write_file(kHeld, "");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            sim::remove_path(kNameFile);
+            return kFailed;
+        }),
+                  kFailed);
+    });
+    while (!sim::file_exists(kHeld)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(tree.set(name, "iqn.other").result, 1);
+    EXPECT_EQ(holder.wait(), 0);
+    EXPECT_FALSE(sim::file_exists(kNameFile));
+    EXPECT_FALSE(sim::file_exists(kNameFile + ".lock"));
 }
 
 }  // namespace

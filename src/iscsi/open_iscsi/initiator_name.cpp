@@ -1,5 +1,6 @@
 // The initiator's name, in the file from which open-iscsi takes it.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -39,6 +40,8 @@ Status VOKA_op_set_intr_name(std::string_view name) {
 
     const std::string name_line = std::string(kNameKey).append(name);
     return SavedFile{kInitiatorNameFile, kTemporaryFile, file.st_mode & ACCESSPERMS}.edit([&](Lines& content) {
+        // It may have gone while the lock was awaited; under the lock, nobody makes it.
+        if (access(kInitiatorNameFile, F_OK) != 0) return kFailed;
         for (const std::string& line : content)
             log_debug("%s: str = %s.\n", "VOKA_op_set_intr_name", printable_line(line).c_str());
         const auto holds_name = [](const std::string& line) { return name_in(line).has_value(); };
