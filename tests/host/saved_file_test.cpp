@@ -1,9 +1,13 @@
 #include "host/saved_file.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <list>
 #include <map>
@@ -135,6 +139,64 @@ TEST_F(SavedFiles, AMissingFileStaysMissingWhileAnotherProcessHoldsItsLock) {
         EXPECT_FALSE(sim::file_exists(kFile.path));
         EXPECT_FALSE(sim::file_exists(kFile.lock_path()));
     }
+}
+
+TEST_F(SavedFiles, ProcessesThatChangeOneFileNeverHoldItsLockTogether) {
+    constexpr char kInside[] = "/tmp/inside-the-lock";
+    const auto state = [] {
+        const auto text = read_file(kFile.path);
+        return text ? "+" + *text : std::string("-");
+    };
+    std::list<SecondClient> clients;
+    for (int id = 0; id < 4; ++id) {
+        clients.emplace_back([&, id] {
+            std::mt19937 random(id);
+            int overlaps = 0;
+            int empty = 0;
+            for (int i = 0; i < 1500; ++i) {
+                const unsigned what = random() % 10;
+                // Nobody else is inside, and nobody else changes, makes or removes the file, while this one is.
+                const auto inside = [&](Lines& content) {
+                    const int marker = open(kInside, O_CREAT | O_EXCL | O_WRONLY, 0600);
+                    const std::string seen = state();
+                    if (random() % 4 == 0) std::this_thread::sleep_for(std::chrono::microseconds(random() % 200));
+                    if (marker < 0 || state() != seen) ++overlaps;
+                    if (marker >= 0) {
+                        close(marker);
+                        unlink(kInside);
+                    }
+                    if (what < 4) content.push_back(std::to_string(id) + "-" + std::to_string(i));
+                    return what == 4 ? kFailed : kSuccess;
+                };
+                // No step here leaves the file without lines: an empty one would be a missing one that a lock made.
+                if (state() == "+") ++empty;
+                if (what < 7) {
+                    static_cast<void>(kFile.edit(inside));
+                } else if (what == 7) {
+                    kFile.remove();
+                } else {
+                    static_cast<void>(kFile.rewrite());
+                }
+                if (i % 500 == 250) {
+                    // One killed at any step, with or without the lock, leaves at most an empty lock file.
+                    const pid_t child = fork();
+                    if (child == 0) {
+                        for (;;) static_cast<void>(kFile.append("killed"));
+                    }
+                    std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
+                    ::kill(child, SIGKILL);
+                    waitpid(child, nullptr, 0);
+                }
+            }
+            EXPECT_EQ(overlaps, 0) << "client " << id;
+            EXPECT_EQ(empty, 0) << "client " << id;
+        });
+    }
+    for (SecondClient& client : clients) EXPECT_EQ(client.wait(), 0);
+    kFile.remove();
+    ASSERT_EQ(kFile.edit([](Lines&) { return kFailed; }), kFailed);
+    EXPECT_FALSE(sim::file_exists(kFile.lock_path()));
+    EXPECT_FALSE(sim::file_exists(kFile.temporary_path));
 }
 
 TEST_F(SavedFiles, AFailedEditLeavesTheOldContent) {
