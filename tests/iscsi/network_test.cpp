@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
+#include <functional>
+#include <tuple>
+
 #include "iscsi/handlers.hpp"
 #include "iscsi/network/network.hpp"
 #include "sim/firmware/initiator.hpp"
@@ -627,6 +631,23 @@ TEST_F(IscsiNetwork, TheEthernetPortIsTheFunctionsOwn) {
     EXPECT_EQ(tree.run(kNic + "RefreshNICConfig"), succeeded());
     fail(1, 1, 1);
     EXPECT_EQ(tree.run(kNic + "RefreshNICConfig").result, 1);
+}
+
+TEST_F(IscsiNetwork, AnUnreadableAddressSaysWhy) {
+    start("zephrin");
+    const auto read_mac = [&] { return tree.try_get(kNic + "MACAddress"); };
+    const auto refresh = [&] { return tree.run(kNic + "RefreshNICConfig"); };
+    const std::tuple<const char*, std::function<void()>, std::function<Outcome()>, Outcome> cases[] = {
+        {"driver refuses the call", [] { fail_driver_call(1, 1, EINVAL); }, read_mac, failed(1)},
+        {"refused without a reason", [] { fail(1, 1, sim::kFailed); }, read_mac, failed(116)},
+        {"answer too long for the buffer", [] { fail(1, 1, sim::kInsufficientBuffer); }, read_mac, failed(31)},
+        {"refresh, driver refuses the call", [] { fail_driver_call(1, 1, EINVAL); }, refresh, failed(1)},
+    };
+    for (const auto& [name, breaks, call, expected] : cases) {
+        breaks();
+        EXPECT_EQ(call(), expected) << name;
+        behave();
+    }
 }
 
 TEST_F(IscsiNetwork, AnUnknownCodeLeavesTheLastValue) {

@@ -28,10 +28,15 @@ Status VOKA_get_iscsi_ntwk_params(Node& group) {
     return set_prop_val(group, "PortMaxSpeed", name_or(kMaxSpeeds, port.max_speed, cached(group, "PortMaxSpeed")));
 }
 
-/// Caches the function's address in the named property.
+/// Caches the function's address in the named property. A refusal says why as the firmware's status maps, or with 1
+/// where that says nothing (a command that could not be sent or went unanswered).
 Status VOKA_get_iscsi_ntwk_mac(Node& group, std::string_view name) {
     NTWK_MAC_QUERY_PARAMS addresses{};
-    if (ioctl_get_mac_query(iscsi_function(group), MacRequest{.permanent = 1}, addresses) != kSuccess) return kFailed;
+    const Status status = ioctl_get_mac_query(iscsi_function(group), MacRequest{.permanent = 1}, addresses);
+    if (status != kSuccess) {
+        explain_refusal(status, VOKA_STATUS_FAILED);
+        return kFailed;
+    }
     return set_prop_val(group, name, mac_text(addresses.mac.MACAddress));
 }
 
