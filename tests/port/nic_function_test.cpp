@@ -50,6 +50,19 @@ TEST_F(Vnic, OnlyAnEnabledOneHasValues) {
     EXPECT_EQ(tree.get(iscsi + "MinBandwidth"), "");
 }
 
+TEST_F(Vnic, AnIscsiFunctionWhoseStateCannotBeReadShowsNoneAndSucceeds) {
+    start("vx3");
+    adapter().iscsi(1).state<sim::Vnic>().enabled = true;
+    for (const char* name : {"OuterVLANID", "MinBandwidth", "MaxBandwidth"}) {
+        fail(1, 120, sim::kFailed);
+        const Outcome read = tree.try_get(iscsi + name);
+        EXPECT_EQ(read, succeeded()) << name;
+        EXPECT_EQ(read.value, "") << name;
+        behave();
+        EXPECT_NE(tree.get(iscsi + name), "") << name;
+    }
+}
+
 TEST_F(Vnic, APellionsNicFunctionsHaveNone) {
     start("pellion");
     EXPECT_EQ(tree.try_get(nic + "vNICEnabled"), failed(259));
