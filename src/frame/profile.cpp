@@ -39,7 +39,9 @@ ProfileQuery ChannelModes::bandwidth_profile() const {
     return is_platform_mode(current) ? kRunningProfile : kSavedProfile;
 }
 
-std::optional<ChannelModes> VOKA_get_zpr_mc_type(Node& port) {
+namespace {
+
+std::optional<ChannelModes> read_zpr_mc_type(Node& port) {
     Node& profiles = subgroup(port.parent(), "ProfileManagement");
     const auto number = read_property(port, "PortNumber");
     const auto interface = read_property(port, "InterfaceType");
@@ -59,6 +61,16 @@ std::optional<ChannelModes> VOKA_get_zpr_mc_type(Node& port) {
     const Status configured_read = internal_get_property(*configured, "MCType", modes.configured);
     if (!reboot || configured_read != kSuccess) return std::nullopt;
     modes.reboot_required = iequals(*reboot, "Yes");
+    return modes;
+}
+
+}  // namespace
+
+std::optional<ChannelModes> VOKA_get_zpr_mc_type(Node& port) {
+    auto modes = read_zpr_mc_type(port);
+    // A port that the running or the configured profile lacks (an answer that could not be taken) has no mode; the
+    // failed read of one of the mode properties says why when it can.
+    if (!modes) record_unless_said(VOKA_STATUS_FAILED);
     return modes;
 }
 

@@ -192,6 +192,20 @@ TEST_F(Channels, AVx3ReadsItsConfiguredTypeAlsoWhenTheCurrentOneCannotBe) {
     EXPECT_EQ(mode_of(reads.back()), 0U);
 }
 
+// A port that the running profile's answer left out of the tree has no mode, and the port's values that need one say
+// that they cannot be read.
+TEST_F(Channels, APortMissingFromTheRunningProfileFailsWithAStatus) {
+    boot("zephrin");
+    const auto running = [](const sim::Request& request) { return request.payload.u32(0) >> 8 == 2; };
+    patch(1, kGetProfile, [](sim::Request& read) { read.answer.put_u32(0, 0); }).where(running).once();
+    start();
+    ASSERT_EQ(tree.instances("Tarvex0/ProfileManagement/ActiveProfile/Port"), std::vector<int>{});
+    for (const char* name : {"MinBandWidth", "MaxBandWidth", "LogicalLinkState", "LPVID", "OuterVLANID", "vNICName"}) {
+        EXPECT_EQ(tree.try_get(kNic + name), failed(1)) << name;
+    }
+    EXPECT_EQ(tree.try_get("Tarvex0/PortDiscoveryAndConfiguration1/FCoELinkSpeed"), failed(1));
+}
+
 TEST_F(Channels, RefusedChangesLeaveTheValues) {
     start("zephrin");
     EXPECT_EQ(qos(kNic, "60", "40"), failed(287));
