@@ -128,6 +128,7 @@ TEST_F(ProfileTrees, APortWhoseCensusCannotBeReadEndsEitherTreeWithoutItsFunctio
     EXPECT_EQ(tree.run(kProfiles + "SetProfileId", {{"ProfileId", "16"}}), failed(278));
     EXPECT_EQ(tree.instances(kConfigured + "Port0/Function").size(), 4U);
     EXPECT_EQ(tree.instances(kConfigured + "Port1/Function"), std::vector<int>{});
+    EXPECT_EQ(tree.try_get(kConfigured + "Port1/MCType"), failed(1));
     // The adapter's lines are gone as with any rebuild that fails, so the ports show what the firmware gave.
     EXPECT_EQ(sim::read_file(kProfileFile), "");
     EXPECT_EQ(tree.run(kProfiles + "SaveProfile"), failed(305));

@@ -30,7 +30,8 @@ Status handle_ConfiguredProfile_Port_MCType(Node& property, Value& value, Operat
     if (!has_profiles(get_vx_type(property))) return answer(property, value, "None");
     Node& port = property.parent();
     if (operation == Operation::get) {
-        if (get_first_instance(port, "Function") == nullptr) return kFailed;
+        // The type is kept on the lines of the port's functions: a port shown without them has none to read.
+        if (get_first_instance(port, "Function") == nullptr) return fail(VOKA_STATUS_FAILED);
         return answer_from_file(property, value, CPROF_FIELD_MCTYPE);
     }
     if (is_one_of(value, {"BraskFlex", "BraskFlexQBG"})) return fail(VOKA_STATUS_MCTYPES_NOT_SUPPORTED);
