@@ -66,7 +66,8 @@ Status refresh_ncsi(Node& group, Groups groups) {
         initialize_NCSIStaticConfiguration(ncsi);
         initialize_NCSIDynamicConfiguration(ncsi);
     }
-    if (ncsi.run_of(kStatic).empty() || ncsi.run_of(kDynamic).empty()) return kFailed;
+    // Only a start makes the groups: one whose answer said "not supported" left none to show the settings in.
+    if (ncsi.run_of(kStatic).empty() || ncsi.run_of(kDynamic).empty()) return fail(VOKA_STATUS_FAILED);
     show_code(ncsi, "NCSIVXHandShake", kHandshakes, configuration.ncsi_handshake_status);
     if (group.name() == kStatic) show_settings(group, configuration.tide_static_cfg);
     if (group.name() == kDynamic) show_settings(group, configuration.tide_dynamic_cfg);

@@ -99,7 +99,8 @@ TEST_F(Ncsi, RefusalsAndFailures) {
     // Only a start creates the groups.
     restart();
     firmware().state = 1;
-    EXPECT_EQ(tree.try_get("Tarvex0/NCSI/NCSISupport"), failed());
+    EXPECT_EQ(tree.try_get("Tarvex0/NCSI/NCSISupport"), failed(1));
+    EXPECT_EQ(tree.try_get("Tarvex0/NCSI/NCSIVXHandShake"), failed(1));
     EXPECT_THAT(tree.children("Tarvex0/NCSI", NODE_TYPE_GROUP), IsEmpty());
 }
 
