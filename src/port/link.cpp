@@ -23,14 +23,21 @@ Status read_link_status(Node& node, VX_LINK_STATUS_V1& link) {
     return status;
 }
 
+/// A link that cannot be read counts as up, and its failure is no failure of the caller's.
 bool reads_down(Node& group, std::string_view name) {
-    return iequals(read_property(group, name).value_or(""), "Down");
+    const KeptStatus before;
+    const auto state = read_property(group, name);
+    if (!state) before.put_back();
+    return iequals(state.value_or(""), "Down");
 }
 
-/// Whether the port of a function is down, read from the first port group of its number.
+/// Whether the port of a function is down, read from the first port group of its number; a port that cannot be
+/// found counts as up.
 bool port_reads_down(const Function& function) {
+    const KeptStatus before;
     Node* port = get_matchnode_by_propvalue(*function.adapter, "PortDiscoveryAndConfiguration", "PortNumber",
                                             decimal(function.port));
+    if (port == nullptr) before.put_back();
     return port != nullptr && reads_down(*port, "PhysicalLinkStatus");
 }
 
@@ -38,11 +45,17 @@ bool port_reads_down(const Function& function) {
 std::optional<std::string> get_portspeed(Node& group) {
     const auto function = Function::serving(group);
     const Chip chip = get_vx_type(group);
-    if (!function || chip == Chip::undetermined) return std::nullopt;
+    if (!function || chip == Chip::undetermined) {
+        record_unless_said(VOKA_STATUS_FAILED);
+        return std::nullopt;
+    }
     // The function's own link is read first, and a failure of that read does not end the get.
     const bool logical_down = reads_down(group, "LogicalLinkStatus");
     Node* caps = function->is_nic() ? function->group : find_group(*function->group, "LogicalHBA0/iSCSIQoS");
-    if (caps == nullptr) return std::nullopt;
+    if (caps == nullptr) {
+        record_unless_said(VOKA_STATUS_FAILED);
+        return std::nullopt;
+    }
     if (port_reads_down(*function) && logical_down) return kLinkDown;
 
     VX_LINK_STATUS_V1 link{};
@@ -53,8 +66,12 @@ std::optional<std::string> get_portspeed(Node& group) {
     }
 
     // A Zephrin keeps the function's limit in its profile; while that cannot be read, the last speed shown stays.
+    const KeptStatus before;
     const auto cap = read_property(*caps, "MaxBitsPerSecond");
-    if (!cap) return cached(group, "PortSpeed");
+    if (!cap) {
+        before.put_back();
+        return cached(group, "PortSpeed");
+    }
     return speed_text(port_mbps < kSlowestCappedLink ? port_mbps : scaled_decimal(*cap, kSoftCapUnit).value_or(0));
 }
 

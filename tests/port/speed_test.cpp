@@ -49,9 +49,11 @@ TEST_F(Speed, AFunctionRunsAtItsLimitOrElseThePortsSpeed) {
     EXPECT_EQ(tree.get(kPort + "PhysicalLinkStatus"), "Down");
     EXPECT_EQ(tree.get(kNicSpeed), "0 (Link Down)");
     port().link_up = true;
-    // The function's own link is read before the port's, and its failure is no reason to stop.
+    // The function's own link is read before the port's, and its failure is no reason to stop, nor one to report.
     fail(1, 5, kRefusal).once();
-    EXPECT_EQ(tree.try_get(kIscsiSpeed), succeeded(227));
+    EXPECT_EQ(tree.try_get(kIscsiSpeed), succeeded());
+    fail(1, 5, kRefusal).once();
+    EXPECT_EQ(tree.try_get(kNicSpeed), succeeded()) << "a link read that the get passes over";
     fail(1, 5, kRefusal);
     EXPECT_EQ(tree.try_get(kIscsiSpeed), failed(93));
 }
@@ -69,7 +71,7 @@ TEST_F(Speed, AZephrinsFunctionRunsAtTheShareInItsProfile) {
     EXPECT_EQ(tree.get(kNicSpeed), "250Mb");
     fail(1, 164, kRefusal).once();
     const Outcome unknown_cap = tree.try_get(kNicSpeed);
-    EXPECT_EQ(unknown_cap, succeeded(278));
+    EXPECT_EQ(unknown_cap, succeeded());
     EXPECT_EQ(unknown_cap.value, "250Mb") << "the speed last shown stays";
     port().speed_mbps = 100;
     EXPECT_EQ(tree.get(kNicSpeed), "100Mb");
