@@ -239,6 +239,16 @@ TEST_F(Channels, InVch1TheRunningProfileCounts) {
     EXPECT_EQ(change().u16(sent(0) + 46), 0xf00c);
 }
 
+// The name of a channel's vNIC comes from its function: a refused query says why the name cannot be read.
+TEST_F(Channels, AVnicNameThatCannotBeReadSaysWhy) {
+    start_in("zephrin", sim::kVch1);
+    const std::pair<unsigned, Outcome> cases[] = {{sim::kFailed, failed(5)}, {sim::kInvalidOpcode, failed(213)}};
+    for (const auto& [additional, outcome] : cases) {
+        fail(1, 120, sim::kFailed, additional).once();
+        EXPECT_EQ(tree.try_get(kStorage + "vNICName"), outcome) << additional;
+    }
+}
+
 TEST_F(Channels, InFpmThereIsNoLpvid) {
     start_in("vx3", sim::kFpm);
     EXPECT_EQ(tree.get(kNic + "LPVID"), "N/A");

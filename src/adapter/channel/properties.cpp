@@ -46,8 +46,12 @@ Status set_lpvid(const Channel& channel, const Node& property, std::string_view 
 
 Status answer_function_name(Node& property, Value& value, Node& function_group) {
     const auto function = Function::serving(function_group);
+    if (!function) return fail(VOKA_STATUS_FAILED);
     IOCTL_COMMON_GET_FUNCTION_NAME_INFO_PARAMS vnic{};
-    if (!function || ioctl_get_vnic_function_name(*function, vnic) != kSuccess) return kFailed;
+    if (const Status status = ioctl_get_vnic_function_name(*function, vnic); status != kSuccess) {
+        explain_refusal(status, VOKA_STATUS_FAILED);
+        return kFailed;
+    }
     return answer(property, value, vnic.function_status == kVnicEnabled ? text_of(vnic.function_name) : "");
 }
 
@@ -103,7 +107,7 @@ Status handle_channel_vnic_name(Node& property, Value& value, Operation) {
 
     Node& adapter = *enclosing(group, "Tarvex");
     const char* kind = channel->is_nic() ? "NICPhysicalHBA" : "iSCSIPhysicalHBA";
-    if (get_first_instance(adapter, kind) == nullptr) return kFailed;
+    if (get_first_instance(adapter, kind) == nullptr) return fail(VOKA_STATUS_FAILED);  // no function to ask
     Node* function = get_matchnode_by_propvalue(adapter, kind, "PCI/FunctionNumber", cached(group, "FunctionNumber"));
     return function != nullptr ? answer_function_name(property, value, *function) : answer_cached(property, value);
 }
