@@ -6,7 +6,7 @@
 
 namespace voka {
 
-/// 0; or 1, with the last status 109 recorded and `attributes` all zeros.
+/// 0; or 1, with the last status 109 recorded and `attributes` all zeros, also for an answer that no adapter gives.
 Status VOKA_get_cntr_attribs(const Mailbox& mailbox, MGMT_CONTROLLER_ATTRIBUTES& attributes);
 
 }  // namespace voka

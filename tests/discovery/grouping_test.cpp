@@ -11,6 +11,7 @@
 namespace voka::test {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
@@ -115,6 +116,33 @@ TEST_F(Grouping, WithoutAttributesANicFunctionIsPlacedByTheHostAndAnIscsiFunctio
     EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/PCI/BusNumber"), "0x4");
     EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/PCI/FunctionNumber"), "0x1");
     EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/PortNumber"), "1");
+}
+
+TEST_F(Grouping, AnAnswerThatNoAdapterGivesCountsAsNone) {
+    const std::pair<const char*, std::function<void(sim::Image&)>> damages[] = {
+        {"all ones, as from a vanished function", [](sim::Image& answer) { answer.fill(0, answer.size(), 0xff); }},
+        {"a port past the last", [](sim::Image& answer) { answer.put_u8(447, 4); }},
+        {"no PCI vendor", [](sim::Image& answer) { answer.put_u16(500, 0xffff); }},
+    };
+    boot("vx3");
+    for (const auto& [damage, apply] : damages) {
+        for (const sim::Function* function : {&adapter().nic(1), &adapter().iscsi(0)}) {
+            patch(1, 32, [&apply](sim::Request& request) {
+                apply(request.answer);
+            }).where([function](const sim::Request& sent) {
+                  return &sent.function() == function;
+              }).once();
+        }
+        restart();
+        EXPECT_THAT(layout(), ElementsAre("I eth0 eth1")) << damage;
+        EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/PCI/VendorID"), "0") << damage;
+        EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/PCI/FunctionNumber"), "0x1") << damage;
+        EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/PortNumber"), "1") << damage;
+        EXPECT_THAT(log_entries(),
+                    Contains("ERROR:VOKA_enumerate_iscsi_functions:VOKA_get_cntr_attribs failed for i = 0."))
+            << damage;
+        behave();
+    }
 }
 
 TEST_F(Grouping, AMissingDeviceNodeLeavesNoGap) {
