@@ -4,7 +4,7 @@
 #include "api/boundary.hpp"
 #include "api/guard.hpp"
 #include "firmware/catalogue.hpp"
-#include "firmware/wire/controller.hpp"
+#include "firmware/controller.hpp"
 #include "frame/function.hpp"
 #include "tree/tree.hpp"
 #include "tree/values.hpp"
@@ -55,7 +55,8 @@ int get_lhba_count(node* iscsi_phba, char* bus, char* device, char* function, ch
 
         MGMT_CONTROLLER_ATTRIBUTES attributes{};
         const Mailbox mailbox = mailbox_of(DriverType::iscsi, iscsi->vx_port_number);
-        if (ioctl_fetch_controller_attribs(mailbox, attributes) != kSuccess) return kOwnDomainOnly;
+        const Status status = ioctl_fetch_controller_attribs(mailbox, attributes);
+        if (status != kSuccess || describes_no_adapter(attributes)) return kOwnDomainOnly;
 
         const auto show = [](u8 number, char* buffer) {
             if (buffer != nullptr) copy_out(decimal(number), buffer);

@@ -2,7 +2,7 @@
 
 #include "discovery/detection.hpp"
 #include "discovery/identity.hpp"
-#include "firmware/wire/controller.hpp"
+#include "firmware/controller.hpp"
 #include "frame/handler.hpp"
 #include "frame/host_facts.hpp"
 #include "iscsi/startup.hpp"
@@ -28,11 +28,12 @@ bool virtual_functions_changed(const NicRecord& nic, int index) {
 }
 
 /// Whether a function has moved to another bus, or its adapter has been exchanged. Without serial numbers there is no
-/// telling, and a command that fails ends the comparison.
+/// telling, and a command that fails, or answers what no adapter says, ends the comparison.
 bool VOKA_backend_client_bdf(std::string_view type) {
     for (const Function& function : all_functions(type)) {
         MGMT_CONTROLLER_ATTRIBUTES attributes{};
-        if (ioctl_fetch_controller_attribs(function, attributes) != kSuccess) return false;
+        const Status status = ioctl_fetch_controller_attribs(function, attributes);
+        if (status != kSuccess || describes_no_adapter(attributes)) return false;
 
         const std::string reported = text_of(attributes.hba_attribs.controller_serial_number);
         const std::string& shown = cached(*function.adapter, "SerialNumber");

@@ -104,6 +104,15 @@ TEST_F(BackendOperations, DomainsAreCountedByTheFirmwareExceptOnAZephrin) {
     EXPECT_EQ((std::vector<std::string>(texts, texts + 4)), (std::vector<std::string>{"5", "0", "3", "1"}));
 }
 
+TEST_F(BackendOperations, AnAnswerThatNoAdapterGivesCountsOnlyTheFunctionsOwnDomain) {
+    start("full");
+    patch(1, 32, [](sim::Request& request) { request.answer.fill(0, request.answer.size(), 0xff); });
+    char texts[4][VOKA_VALUE_SIZE] = {"bus", "device", "function", "port"};
+    EXPECT_EQ(get_lhba_count(node_at("Tarvex1/iSCSIPhysicalHBA1"), texts[0], texts[1], texts[2], texts[3]), 1);
+    EXPECT_EQ((std::vector<std::string>(texts, texts + 4)),
+              (std::vector<std::string>{"bus", "device", "function", "port"}));
+}
+
 TEST_F(BackendOperations, AGroupIsFoundByAValueAndMadePersistent) {
     start("vx3");
     ::node* function = ::get_matchnode_by_propvalue(node_at("Tarvex0"), "NICPhysicalHBA", "IfName", "ETH1");

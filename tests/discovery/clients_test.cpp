@@ -110,6 +110,14 @@ TEST_F(Clients, AFailedCommandIsNoChange) {
     EXPECT_EQ(rebuilds_for_a_client(), 0U);
 }
 
+TEST_F(Clients, AnAnswerThatNoAdapterGivesIsNoChange) {
+    start("vx3");
+    // What every read of a function that has left the bus gives.
+    patch(1, 32, [](sim::Request& request) { request.answer.fill(0, request.answer.size(), 0xff); });
+    EXPECT_EQ(rebuilds_for_a_client(), 0U);
+    EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/PortNumber"), "1");
+}
+
 TEST_F(Clients, ALastingDifferenceEndsInFailureWithAUsableTree) {
     start("vx3");
     // Discovery asks every function about port 0, and the comparison about its own.
