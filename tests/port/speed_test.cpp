@@ -7,6 +7,7 @@
 #include "sim/firmware/vnic.hpp"
 #include "tree/lookup.hpp"
 #include "tree/node.hpp"
+#include "tree/tree.hpp"
 #include "tree/values.hpp"
 
 namespace voka::test {
@@ -75,6 +76,14 @@ TEST_F(Speed, AZephrinsFunctionRunsAtTheShareInItsProfile) {
     EXPECT_EQ(unknown_cap.value, "250Mb") << "the speed last shown stays";
     port().speed_mbps = 100;
     EXPECT_EQ(tree.get(kNicSpeed), "100Mb");
+}
+
+// An iSCSI function's limit is kept in its initiator's QoS group: without that group the speed cannot be read.
+TEST_F(Speed, AnIscsiFunctionWithoutItsQosGroupFailsWithAStatus) {
+    start("zephrin");
+    const std::string qos = "ROOT/Tarvex0/iSCSIPhysicalHBA1/LogicalHBA0/iSCSIQoS";
+    ASSERT_EQ(delete_node(*internal_get_node_path(qos, Kind::group)), kSuccess);
+    EXPECT_EQ(tree.try_get(kIscsiSpeed), failed(1));
 }
 
 TEST(FcoeSpeedText, FollowsTheUnitsOfItsLinkSpeed) {
