@@ -2,6 +2,8 @@
 #include "profile_fixture.hpp"
 #include "sim/firmware/firmware_config.hpp"
 #include "sim/firmware/vnic.hpp"
+#include "tree/lookup.hpp"
+#include "tree/tree.hpp"
 
 namespace voka::test {
 namespace {
@@ -247,6 +249,12 @@ TEST_F(Channels, AVnicNameThatCannotBeReadSaysWhy) {
         fail(1, 120, sim::kFailed, additional).once();
         EXPECT_EQ(tree.try_get(kStorage + "vNICName"), outcome) << additional;
     }
+    // An adapter shown without functions of the channel's kind has none to ask.
+    for (const int instance : tree.instances("Tarvex0/iSCSIPhysicalHBA")) {
+        const std::string path = "ROOT/Tarvex0/iSCSIPhysicalHBA" + std::to_string(instance);
+        ASSERT_EQ(delete_node(*internal_get_node_path(path, Kind::group)), kSuccess);
+    }
+    EXPECT_EQ(tree.try_get(kStorage + "vNICName"), failed(1));
 }
 
 TEST_F(Channels, InFpmThereIsNoLpvid) {
