@@ -31,13 +31,11 @@ bool reads_down(Node& group, std::string_view name) {
     return iequals(state.value_or(""), "Down");
 }
 
-/// Whether the port of a function is down, read from the first port group of its number; a port that cannot be
-/// found counts as up.
+/// Whether the port of a function is down, read from the first port group of its number (cached numbers, so the
+/// search sets no status); a port that cannot be found counts as up.
 bool port_reads_down(const Function& function) {
-    const KeptStatus before;
     Node* port = get_matchnode_by_propvalue(*function.adapter, "PortDiscoveryAndConfiguration", "PortNumber",
                                             decimal(function.port));
-    if (port == nullptr) before.put_back();
     return port != nullptr && reads_down(*port, "PhysicalLinkStatus");
 }
 
