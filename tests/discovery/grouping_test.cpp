@@ -11,9 +11,9 @@
 namespace voka::test {
 namespace {
 
-using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::IsSupersetOf;
 using testing::SizeIs;
 
 struct Grouping : SimulatedHost {
@@ -133,13 +133,19 @@ TEST_F(Grouping, AnAnswerThatNoAdapterGivesCountsAsNone) {
                   return &sent.function() == function;
               }).once();
         }
-        restart();
+        stop();
+        const auto earlier = log_entries().size();
+        EXPECT_EQ(try_start(), returned(0, 109)) << damage;
         EXPECT_THAT(layout(), ElementsAre("I eth0 eth1")) << damage;
         EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/PCI/VendorID"), "0") << damage;
         EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/PCI/FunctionNumber"), "0x1") << damage;
         EXPECT_EQ(tree.get("Tarvex0/NICPhysicalHBA1/PortNumber"), "1") << damage;
-        EXPECT_THAT(log_entries(),
-                    Contains("ERROR:VOKA_enumerate_iscsi_functions:VOKA_get_cntr_attribs failed for i = 0."))
+        // This start's entries alone: both functions' answers refused, the iSCSI function left out.
+        const auto entries = log_entries();
+        EXPECT_THAT(std::vector(entries.begin() + static_cast<std::ptrdiff_t>(earlier), entries.end()),
+                    IsSupersetOf({"ERROR:VOKA_get_cntr_attribs: ioctl_fetch_controller_attribs failed with status = 1",
+                                  "ERROR:VOKA_get_cntr_attribs: ioctl_fetch_controller_attribs failed with status = 1",
+                                  "ERROR:VOKA_enumerate_iscsi_functions:VOKA_get_cntr_attribs failed for i = 0."}))
             << damage;
         behave();
     }
