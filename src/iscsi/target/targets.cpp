@@ -1,6 +1,6 @@
 #include "iscsi/target/targets.hpp"
 
-#include "firmware/wire/controller.hpp"
+#include "firmware/controller.hpp"
 #include "frame/handler.hpp"
 #include "iscsi/handlers.hpp"
 #include "iscsi/login_options.hpp"
@@ -20,7 +20,8 @@ Node* find_target(Node& lhba, std::string_view name) {
 
 Status show_default_eto(Node& target) {
     MGMT_CONTROLLER_ATTRIBUTES attributes{};
-    if (ioctl_fetch_controller_attribs(iscsi_function(target), attributes) != kSuccess) {
+    const Status status = ioctl_fetch_controller_attribs(iscsi_function(target), attributes);
+    if (status != kSuccess || describes_no_adapter(attributes)) {
         log_error("ioctl_fetch_controller_attribs for ETO failed\n");
         return kFailed;
     }

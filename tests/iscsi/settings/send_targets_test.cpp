@@ -211,5 +211,17 @@ TEST_F(SendTargets, ANewClientGivesTargetsWithoutASessionTheDefaultTimeout) {
     EXPECT_EQ(tree.get(kLhba + "Target1/ETO"), "77");
 }
 
+TEST_F(SendTargets, ANewClientKeepsTheTimeoutsWhenTheAdapterAnswersWhatNoAdapterSays) {
+    start_with_portal("zephrin");
+    add_target();
+    discover();
+    const std::string shown = tree.get(kLhba + "Target1/ETO");
+    // What every read of a function that has left the bus gives.
+    patch(1, 32, [](sim::Request& request) { request.answer.fill(0, request.answer.size(), 0xff); });
+    ASSERT_EQ(backend_client_init(1), 0);
+    EXPECT_EQ(tree.get(kLhba + "Target1/ETO"), shown);
+    EXPECT_THAT(log_entries(), testing::Contains("ERROR:ioctl_fetch_controller_attribs for ETO failed"));
+}
+
 }  // namespace
 }  // namespace voka::test

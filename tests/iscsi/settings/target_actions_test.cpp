@@ -155,13 +155,21 @@ TEST_F(TargetActions, TheFullTablesRefuseTheNextTargetAndPortalAndSaveNothingOfT
 }
 
 TEST_F(TargetActions, ATargetWhoseDefaultTimeoutCannotBeReadIsNotAddedAndSaysSo) {
+    const std::pair<const char*, std::function<void()>> refusals[] = {
+        {"a failed command", [] { fail(1, 32, 1); }},
+        // What every read of a function that has left the bus gives.
+        {"an answer that no adapter gives",
+         [] { patch(1, 32, [](sim::Request& request) { request.answer.fill(0, request.answer.size(), 0xff); }); }},
+    };
     start("zephrin");
-    fail(1, 32, 1);
-    EXPECT_EQ(add_target(), failed(1));
-    behave();
-    EXPECT_FALSE(tree.exists(kLhba + "Target0"));
-    EXPECT_FALSE(sim::file_exists(kTargetFile));
-    EXPECT_THAT(initiator().sessions, IsEmpty());
+    for (const auto& [refusal, refuse] : refusals) {
+        refuse();
+        EXPECT_EQ(add_target(), failed(1)) << refusal;
+        behave();
+        EXPECT_FALSE(tree.exists(kLhba + "Target0")) << refusal;
+        EXPECT_FALSE(sim::file_exists(kTargetFile)) << refusal;
+        EXPECT_THAT(initiator().sessions, IsEmpty()) << refusal;
+    }
 }
 
 TEST_F(TargetActions, AnAddThatCannotBeSavedIsUndone) {
