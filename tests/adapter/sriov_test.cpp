@@ -284,27 +284,16 @@ namespace voka::test {
 namespace {
 
 TEST_F(Sriov, AClientKilledDuringAChangeLeavesTheNextStartShowingWhatTheFirmwareHolds) {
-    static const std::string kClient = "/tmp/setting-client";
-    static const auto kill_client = [] { ::kill(std::stoi(sim::read_file(kClient)), SIGKILL); };
     start("zephrin");
     const std::string before = sim::read_file(kProfileFile);
     for (const bool taken : {false, true}) {
         SCOPED_TRACE(taken ? "once the firmware has the profile" : "as the firmware is sent the profile");
         restart();
         ASSERT_EQ(tree.get(kConfigured + "Port1/Function0/SRIOVState"), "Enabled");
-        if (taken) {
-            patch(1, kSetProfile, [](sim::Request&) { kill_client(); });
-        } else {
-            replace(1, kSetProfile, [](sim::Request&) { kill_client(); });
-        }
         // Past the adapter's lock, which a killed process would keep.
         Node& function = internal_get_node_path("ROOT/" + kState, Kind::property)->parent();
-        SecondClient setting([&] {
-            sim::write_file(kClient, std::to_string(getpid()));
-            internal_set_property(function, "SRIOVState", "Disabled");
-        });
-        EXPECT_EQ(setting.wait(), 128 + SIGKILL);
-        behave();
+        kill_while(kill_at_command(1, kSetProfile, taken),
+                   [&] { internal_set_property(function, "SRIOVState", "Disabled"); });
 
         restart();
         const char* held = taken ? "Disabled" : "Enabled";

@@ -181,6 +181,42 @@ void SimulatedMachine::behave() {
     model().behave();
 }
 
+namespace {
+
+/// Where the client that kill_while() runs leaves its process number for the simulated host, which kills it.
+const std::string kKilledClient = "/tmp/killed-client";
+
+void kill_client() {
+    ::kill(std::stoi(sim::read_file(kKilledClient)), SIGKILL);
+}
+
+}  // namespace
+
+std::function<void()> SimulatedMachine::kill_at_command(unsigned subsystem, unsigned opcode, bool done) {
+    return [=] {
+        const auto end = [](sim::Request&) { kill_client(); };
+        if (done) {
+            patch(subsystem, opcode, end);
+        } else {
+            replace(subsystem, opcode, end);
+        }
+    };
+}
+
+std::function<void()> SimulatedMachine::kill_at_tool(std::string pattern) {
+    return [pattern = std::move(pattern)] { replace_tool(pattern, [](sim::ToolRun&) { kill_client(); }); };
+}
+
+void SimulatedMachine::kill_while(const std::function<void()>& arm, const std::function<void()>& body) {
+    arm();
+    SecondClient client([&] {
+        sim::write_file(kKilledClient, std::to_string(getpid()));
+        body();
+    });
+    EXPECT_EQ(client.wait(), 128 + SIGKILL);
+    behave();
+}
+
 std::vector<std::string> SimulatedMachine::log_entries() {
     constexpr std::string_view kAfterProcess = ",   ";
     std::vector<std::string> entries;

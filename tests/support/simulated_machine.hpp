@@ -92,6 +92,15 @@ public:
     /// Ends all rules, and the garbling.
     static void behave();
 
+    // A client killed between two steps: `kill_while(kill_at_command(6, 27, true), [&] { ... })`.
+
+    /// The client run by kill_while() dies as the command comes (the firmware never sees it), or once it is done.
+    static std::function<void()> kill_at_command(unsigned subsystem, unsigned opcode, bool done);
+    /// It dies as a tool whose command line matches the pattern runs, in its place.
+    static std::function<void()> kill_at_tool(std::string pattern);
+    /// Runs `body` in a second client, which `arm` has set to be killed; checks that it was, then ends all rules.
+    static void kill_while(const std::function<void()>& arm, const std::function<void()>& body);
+
     /// The text of the library's log file.
     static std::string log_text();
     /// Its entries without their time and process: the level's tag ("ERROR:", "INFO:", none at level 6), then the text.

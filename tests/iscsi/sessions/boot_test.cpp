@@ -419,32 +419,17 @@ TEST_F(SoftwareBootSession, AFailedFlashUpdateKeepsTheSessionWithTheFirmware) {
 
 TEST_F(SoftwareBootSession, AKilledUnmarkLeavesItsTargetWithTheFirmwareOrWithOpenIscsi) {
     // Where the client that unmarks a boot session is killed, and the next start then shows.
-    static const std::string kClient = "/tmp/unmarking-client";
-    static const auto kill_client = [] { ::kill(std::stoi(sim::read_file(kClient)), SIGKILL); };
-    const auto at_command = [](unsigned subsystem, unsigned opcode, bool done) {
-        return [=] {
-            const auto end = [](sim::Request&) { kill_client(); };
-            if (done) {
-                patch(subsystem, opcode, end);
-            } else {
-                replace(subsystem, opcode, end);
-            }
-        };
-    };
-    const auto at_tool = [](std::string pattern) {
-        return [=] { replace_tool(pattern, [](sim::ToolRun&) { kill_client(); }); };
-    };
     const struct {
         const char* moment;
         std::function<void()> arm;
     } kills[] = {
-        {"as the record is made", at_tool("iscsiadm -m node -T * -p * -I * -o new")},
-        {"as the mark goes", at_command(kIscsi, kSetBootTarget, false)},
-        {"once the mark is gone", at_command(kIscsi, kSetBootTarget, true)},
-        {"once the boot entry is gone", at_command(1, kWriteObject, true)},
-        {"once the firmware has logged out", at_command(kIscsi, kLogout, true)},
-        {"once the persistent login is gone", at_command(kIscsi, kDeletePersistent, true)},
-        {"as open-iscsi logs in", at_tool("iscsiadm -m node -I * -T * -p * -l")},
+        {"as the record is made", kill_at_tool("iscsiadm -m node -T * -p * -I * -o new")},
+        {"as the mark goes", kill_at_command(kIscsi, kSetBootTarget, false)},
+        {"once the mark is gone", kill_at_command(kIscsi, kSetBootTarget, true)},
+        {"once the boot entry is gone", kill_at_command(1, kWriteObject, true)},
+        {"once the firmware has logged out", kill_at_command(kIscsi, kLogout, true)},
+        {"once the persistent login is gone", kill_at_command(kIscsi, kDeletePersistent, true)},
+        {"as open-iscsi logs in", kill_at_tool("iscsiadm -m node -I * -T * -p * -l")},
     };
     // Open-iscsi takes over the firmware's boot session at every start, with no record of its target.
     boot("open-iscsi");
@@ -458,15 +443,9 @@ TEST_F(SoftwareBootSession, AKilledUnmarkLeavesItsTargetWithTheFirmwareOrWithOpe
         restart();
         ASSERT_EQ(tree.get(kMark), "True");
 
-        arm();
         // Past the adapter's lock, which a killed process would keep.
         Node& session = *internal_get_node_path("ROOT/" + kTarget + "Session0", Kind::group);
-        SecondClient unmarking([&] {
-            sim::write_file(kClient, std::to_string(getpid()));
-            internal_set_property(session, "iSCSIBoot", "False");
-        });
-        EXPECT_EQ(unmarking.wait(), 128 + SIGKILL);
-        behave();
+        kill_while(arm, [&] { internal_set_property(session, "iSCSIBoot", "False"); });
         restart();
         EXPECT_THAT(tree.instances(kLhba + "Target"), SizeIs(1));
     }

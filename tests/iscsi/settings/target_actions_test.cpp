@@ -668,38 +668,14 @@ TEST_F(ReshapedTargetFile, EachRefusedDeleteLeavesItByteForByteOnTheSoftwareRout
 namespace voka::test {
 namespace {
 
-/// Kills the client whose process number the file holds, from within the simulated host.
 class KilledAdds : public TargetActions {
 protected:
-    static inline const std::string kClient = "/tmp/adding-client";
-
-    static void kill_client() { ::kill(std::stoi(sim::read_file(kClient)), SIGKILL); }
-    static std::function<void()> at_command(unsigned subsystem, unsigned opcode, bool done) {
-        return [=] {
-            const auto end = [](sim::Request&) { kill_client(); };
-            if (done) {
-                patch(subsystem, opcode, end);
-            } else {
-                replace(subsystem, opcode, end);
-            }
-        };
-    }
-    static std::function<void()> at_tool(std::string pattern) {
-        return [=] { replace_tool(pattern, [](sim::ToolRun&) { kill_client(); }); };
-    }
-
     /// Runs the action in another client, which is killed where `arm` says.
     static void kill_while(const std::function<void()>& arm, const std::string& group, const char* action,
                            const Params& params) {
-        arm();
         // Past the adapter's lock, which a killed process would keep.
         Node& context = *internal_get_node_path("ROOT/" + group, Kind::group);
-        SecondClient adding([&] {
-            sim::write_file(kClient, std::to_string(getpid()));
-            run_action(context, action, params);
-        });
-        EXPECT_EQ(adding.wait(), 128 + SIGKILL);
-        behave();
+        TargetActions::kill_while(arm, [&] { run_action(context, action, params); });
     }
 };
 
@@ -713,12 +689,12 @@ TEST_F(KilledAdds, LeaveEveryPersistentLoginWithItsLineAndCanBeRunAgain) {
         std::function<void()> arm;
         bool adds_portal;
     } kills[] = {
-        {"AddTarget, as the firmware makes the login", at_command(6, 27, false), false},
-        {"AddTarget, once it has the login", at_command(6, 27, true), false},
-        {"AddTarget, as the boot entry is written", at_command(1, kWriteObject, false), false},
-        {"AddTarget, once it is written", at_command(1, kWriteObject, true), false},
-        {"AddTargetPortal, as the firmware makes the login", at_command(6, 27, false), true},
-        {"AddTargetPortal, once it has the login", at_command(6, 27, true), true},
+        {"AddTarget, as the firmware makes the login", kill_at_command(6, 27, false), false},
+        {"AddTarget, once it has the login", kill_at_command(6, 27, true), false},
+        {"AddTarget, as the boot entry is written", kill_at_command(1, kWriteObject, false), false},
+        {"AddTarget, once it is written", kill_at_command(1, kWriteObject, true), false},
+        {"AddTargetPortal, as the firmware makes the login", kill_at_command(6, 27, false), true},
+        {"AddTargetPortal, once it has the login", kill_at_command(6, 27, true), true},
     };
     boot("zephrin");
     for (const auto& [moment, arm, adds_portal] : kills) {
@@ -756,8 +732,8 @@ TEST_F(KilledAdds, LeaveEveryPersistentLoginWithItsLineAndCanBeRunAgain) {
 
 TEST_F(KilledAdds, ASendTargetPortalWhoseRecordOpenIscsiHadNotMadeDiscoversAfterTheNextStart) {
     start("open-iscsi");
-    kill_while(at_tool("iscsiadm -m discoverydb -t st -p * -I * -o new"), kDiscovery.substr(0, kDiscovery.size() - 1),
-               "AddSendTargetPortal", {"192.0.2.10", "3260"});
+    kill_while(kill_at_tool("iscsiadm -m discoverydb -t st -p * -I * -o new"),
+               kDiscovery.substr(0, kDiscovery.size() - 1), "AddSendTargetPortal", {"192.0.2.10", "3260"});
     ASSERT_TRUE(sim::file_exists(kPortalFile));
     restart();
     EXPECT_EQ(tree.instances(kDiscovery + "SendTargetPortal"), std::vector<int>{0});
