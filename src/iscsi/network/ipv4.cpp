@@ -140,11 +140,9 @@ Status handle_tcpip_properties(Node& property, Value& value, Operation) {
 
 Status do_ConfigureIPAddress(Call& call) {
     Node& tcpip = call.context;
-    if (!Interface::remembered(tcpip) || require_static_addressing(tcpip, VOKA_STATUS_ENABLED_DHCP) != kSuccess) {
-        return kFailed;
-    }
     const auto interface = Interface::remembered(tcpip);
-    if (!interface || check_for_boot_session(*interface->function.group) != kSuccess) return kFailed;
+    if (!interface || require_static_addressing(tcpip, VOKA_STATUS_ENABLED_DHCP) != kSuccess) return kFailed;
+    if (check_for_boot_session(*interface->function.group) != kSuccess) return kFailed;
 
     const auto address = address_or_none(call["IPAddress"], AddressType::host);
     const auto mask = address_or_none(call["SubnetMask"], AddressType::subnet_mask);
