@@ -25,10 +25,7 @@ Status read_link_status(Node& node, VX_LINK_STATUS_V1& link) {
 
 /// A link that cannot be read counts as up, and its failure is no failure of the caller's.
 bool reads_down(Node& group, std::string_view name) {
-    const KeptStatus before;
-    const auto state = read_property(group, name);
-    if (!state) before.put_back();
-    return iequals(state.value_or(""), "Down");
+    return iequals(read_passing_over(group, name).value_or(""), "Down");
 }
 
 /// Whether the port of a function is down, read from the first port group of its number (cached numbers, so the
@@ -64,12 +61,8 @@ std::optional<std::string> get_portspeed(Node& group) {
     }
 
     // A Zephrin keeps the function's limit in its profile; while that cannot be read, the last speed shown stays.
-    const KeptStatus before;
-    const auto cap = read_property(*caps, "MaxBitsPerSecond");
-    if (!cap) {
-        before.put_back();
-        return cached(group, "PortSpeed");
-    }
+    const auto cap = read_passing_over(*caps, "MaxBitsPerSecond");
+    if (!cap) return cached(group, "PortSpeed");
     return speed_text(port_mbps < kSlowestCappedLink ? port_mbps : scaled_decimal(*cap, kSoftCapUnit).value_or(0));
 }
 

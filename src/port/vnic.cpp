@@ -51,10 +51,7 @@ Status handle_iscsi_vnic_name_props(Node& property, Value& value, Operation) {
 
 Status handle_iscsi_vnic_stats(Node& property, Value& value, Operation) {
     // A function whose vNIC state cannot be read shows as no vNIC, and the get succeeds without that read's status.
-    const KeptStatus before;
-    const auto enabled = read_property(property.parent(), "vNICEnabled");
-    if (!enabled) before.put_back();
-    return answer_stats(property, value, enabled.value_or("False"));
+    return answer_stats(property, value, read_passing_over(property.parent(), "vNICEnabled").value_or("False"));
 }
 
 Status handle_nic_vnic_name_props(Node& property, Value& value, Operation) {

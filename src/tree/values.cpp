@@ -1,6 +1,7 @@
 #include "tree/values.hpp"
 
 #include "base/log.hpp"
+#include "base/status.hpp"
 #include "base/text.hpp"
 #include "tree/lookup.hpp"
 
@@ -60,6 +61,13 @@ Status internal_set_property(Node& group, std::string_view name, std::string_vie
 std::optional<Value> read_property(Node& group, std::string_view name) {
     Value value;
     if (internal_get_property(group, name, value) != kSuccess) return std::nullopt;
+    return value;
+}
+
+std::optional<Value> read_passing_over(Node& group, std::string_view name) {
+    const KeptStatus before;
+    auto value = read_property(group, name);
+    if (!value) before.put_back();
     return value;
 }
 

@@ -57,6 +57,9 @@ Status internal_set_property(Node& group, std::string_view name, std::string_vie
 
 /// internal_get_property() for callers that need only know whether it worked.
 std::optional<Value> read_property(Node& group, std::string_view name);
+/// read_property() for a step that passes over a property that cannot be read: that failure is no failure of the
+/// caller's, and leaves the last status as it was.
+std::optional<Value> read_passing_over(Node& group, std::string_view name);
 
 /// The first instance of `type` whose property reads as `text`, in any case. Null as soon as a read fails.
 Node* get_matchnode_by_propvalue(Node& parent, std::string_view type, std::string_view name, std::string_view text);

@@ -22,9 +22,7 @@ Nexus nexus_through(Node& session, const Lun& lun = {}) {
 }
 
 bool is_in_service(Node& session) {
-    const KeptStatus kept;  // a session whose state cannot be read is passed over
-    const auto status = read_property(session, "SessionStatus");
-    if (!status) kept.put_back();
+    const auto status = read_passing_over(session, "SessionStatus");
     return status && !is_closed(*status) && has_handle(session);
 }
 

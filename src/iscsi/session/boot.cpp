@@ -233,10 +233,8 @@ Status serve_boot_mark(Node& property, Value& value, Operation operation) {
 }  // namespace
 
 bool is_boot_session(Node& session) {
-    const KeptStatus kept;  // a mark that cannot be read is no boot mark, and no failure of the caller's
-    const auto mark = read_property(session, "iSCSIBoot");
-    if (!mark) kept.put_back();
-    return iequals(mark.value_or(""), "True");
+    // A mark that cannot be read is no boot mark.
+    return iequals(read_passing_over(session, "iSCSIBoot").value_or(""), "True");
 }
 
 Status set_boot_mark(Node& session) {
@@ -275,12 +273,8 @@ Status check_for_boot_session(Node& iscsi_phba) {
     for (Node& lhba : instances(iscsi_phba, "LogicalHBA")) {
         for (Node& target : instances(lhba, "Target")) {
             for (Node& session : instances(target, "Session")) {
-                const KeptStatus kept;  // a mark that cannot be read is passed over
-                const auto mark = read_property(session, "iSCSIBoot");
-                if (!mark) {
-                    kept.put_back();
-                    continue;
-                }
+                const auto mark = read_passing_over(session, "iSCSIBoot");
+                if (!mark) continue;
                 log_info("iscsi_boot = %s\n", mark->c_str());
                 if (iequals(*mark, "True")) return fail(VOKA_STATUS_BOOT_SESSION_PRESENT);
             }

@@ -87,10 +87,7 @@ bool is_closed(std::string_view session_status) {
 }
 
 bool reads_closed(Node& session) {
-    const KeptStatus kept;
-    const auto status = read_property(session, "SessionStatus");
-    if (!status) kept.put_back();
-    return is_closed(status.value_or(""));
+    return is_closed(read_passing_over(session, "SessionStatus").value_or(""));
 }
 
 bool is_boot_session_in_state(Node& session, std::string_view session_status) {
