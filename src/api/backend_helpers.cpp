@@ -55,8 +55,7 @@ int get_lhba_count(node* iscsi_phba, char* bus, char* device, char* function, ch
 
         MGMT_CONTROLLER_ATTRIBUTES attributes{};
         const Mailbox mailbox = mailbox_of(DriverType::iscsi, iscsi->vx_port_number);
-        const Status status = ioctl_fetch_controller_attribs(mailbox, attributes);
-        if (status != kSuccess || describes_no_adapter(attributes)) return kOwnDomainOnly;
+        if (fetch_adapter_attribs(mailbox, attributes) != kSuccess) return kOwnDomainOnly;
 
         const auto show = [](u8 number, char* buffer) {
             if (buffer != nullptr) copy_out(decimal(number), buffer);

@@ -32,8 +32,7 @@ bool virtual_functions_changed(const NicRecord& nic, int index) {
 bool VOKA_backend_client_bdf(std::string_view type) {
     for (const Function& function : all_functions(type)) {
         MGMT_CONTROLLER_ATTRIBUTES attributes{};
-        const Status status = ioctl_fetch_controller_attribs(function, attributes);
-        if (status != kSuccess || describes_no_adapter(attributes)) return false;
+        if (fetch_adapter_attribs(function, attributes) != kSuccess) return false;
 
         const std::string reported = text_of(attributes.hba_attribs.controller_serial_number);
         const std::string& shown = cached(*function.adapter, "SerialNumber");

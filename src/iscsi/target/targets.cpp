@@ -20,8 +20,7 @@ Node* find_target(Node& lhba, std::string_view name) {
 
 Status show_default_eto(Node& target) {
     MGMT_CONTROLLER_ATTRIBUTES attributes{};
-    const Status status = ioctl_fetch_controller_attribs(iscsi_function(target), attributes);
-    if (status != kSuccess || describes_no_adapter(attributes)) {
+    if (fetch_adapter_attribs(iscsi_function(target), attributes) != kSuccess) {
         log_error("ioctl_fetch_controller_attribs for ETO failed\n");
         return kFailed;
     }
