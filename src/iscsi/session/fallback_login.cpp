@@ -78,7 +78,7 @@ Status log_in_to_target(const FallbackLogin& login, const Attempts& attempts, st
     LOGIN_TARGET_PARAMS_IN request = exchange;
     SessionKey key{login.portal, request.isid_qualifier, login.initiator_name};
     const auto persist = [&](const MGMT_LOGIN_OPTIONS& options, u32 eto) {
-        return make_session_persistent(target, {.key = key, .boot = login.boot, .eto = eto, .options = &options});
+        return make_session_persistent(target, {.key = key, .boot = login.boot, .eto = eto, .options = options});
     };
 
     // Each attempt is made persistent once: a session that was found has its persistent login already.

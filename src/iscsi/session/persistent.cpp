@@ -64,10 +64,11 @@ std::optional<LOGIN_TARGET_PARAMS_IN> login_request(Node& target, const SessionK
 namespace {
 
 std::optional<LOGIN_TARGET_PARAMS_IN> persistent_login_request(Node& target, const PersistentLogin& login) {
-    auto request = login_request(target, login.key, kSessionNormal | (login.boot ? kSessionBootTarget : 0));
+    const u32 flags = login.flags != 0 ? login.flags : kSessionNormal;
+    auto request = login_request(target, login.key, flags | (login.boot ? kSessionBootTarget : 0));
     if (!request) return std::nullopt;
     if (login.eto != 0) request->extended_timeout = login.eto;
-    if (login.options != nullptr) request->tgt_login_options = *login.options;
+    if (login.options) request->tgt_login_options = *login.options;
     return request;
 }
 

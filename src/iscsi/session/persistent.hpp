@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "firmware/wire/login_options.hpp"
+
 #include "iscsi/session/sessions.hpp"
 
 namespace voka {
@@ -25,8 +27,9 @@ constexpr bool is_negotiation_failure(Status status) {
 struct PersistentLogin {
     SessionKey key;
     bool boot = false;
-    u32 eto = 0;                                  ///< seconds; 0 leaves it to the firmware
-    const MGMT_LOGIN_OPTIONS* options = nullptr;  ///< null for the target's own
+    u32 eto = 0;                                ///< seconds; 0 leaves it to the firmware
+    std::optional<MGMT_LOGIN_OPTIONS> options;  ///< nothing for the target's own
+    u32 flags = 0;                              ///< a login made again keeps its own; 0 for a normal login
 };
 
 /// Adds the login to the firmware only. The firmware replaces one with the same target, portal, initiator and

@@ -12,6 +12,7 @@
 #include "iscsi/session/sessions.hpp"
 #include "iscsi/settings/saved_table.hpp"
 #include "iscsi/target/targets.hpp"
+#include "iscsi/target/timeout.hpp"
 
 namespace voka {
 namespace {
@@ -49,16 +50,39 @@ void restore_boot_mark(Node& session) {
     refusal.put_back();
 }
 
+/// The persistent login of a closed session as the firmware holds it, read before anything changes so that a refusal
+/// can make it again as it was. A session without the firmware's handle has the target's options and timeout. Nothing,
+/// with the last status of the read, when the firmware cannot tell.
+std::optional<PersistentLogin> own_login(Node& session, SessionKey key) {
+    PersistentLogin login{.key = std::move(key), .boot = reads_boot(session)};
+    if (!has_handle(session)) {
+        login.eto = eto_of(session.parent());
+        return login;
+    }
+    const auto info = record_of(session);
+    const auto eto = info ? session_eto(session) : std::nullopt;
+    if (!eto) return std::nullopt;
+    login.options = MGMT_LOGIN_OPTIONS{.session = info->negotiated_login_options,
+                                       .connection = info->conn_list.negotiated_login_options};
+    // The record tells the segment size that the firmware chose; every login that the library asks for leaves it open.
+    login.options->connection.tcp_mss = 0;
+    login.eto = *eto;
+    // The boot mark goes with `boot`.
+    login.flags = info->session_flags & ~(kSessionNotPersistent | kSessionBootTarget);
+    return login;
+}
+
 /// Takes a closed session's boot mark and persistent login out of the firmware; its saved line is the caller's.
 /// Nothing, with the firmware as it was, when a step is refused.
-std::optional<ForgottenLogin> delete_persistent_login(Node& session, const SessionKey& key) {
-    const ForgottenLogin login{.session = &session, .key = key, .boot = reads_boot(session)};
-    if (login.boot && clear_boot_mark(session, "VOKA_check_session_status") != kSuccess) {
+std::optional<ForgottenLogin> delete_persistent_login(const ForgottenLogin& login) {
+    Node& session = *login.session;
+    const SessionKey& key = login.login.key;
+    if (login.login.boot && clear_boot_mark(session, "VOKA_check_session_status") != kSuccess) {
         restore_boot_mark(session);
         return std::nullopt;
     }
     if (delete_from_firmware(session.parent(), key.portal, key.qualifier, key.initiator_name) != kSuccess) {
-        if (login.boot) restore_boot_mark(session);
+        if (login.login.boot) restore_boot_mark(session);
         return std::nullopt;
     }
     return login;
@@ -149,20 +173,20 @@ std::optional<ForgottenSessions> forget_closed_sessions(Node& target, const std:
         record(VOKA_STATUS_ACTIVE_SESSIONS_PRESENT);
         return std::nullopt;
     }
-    std::vector<std::pair<Node*, SessionKey>> keys;
+    // Read while the firmware still holds them, for the logins that a refusal makes again.
+    std::vector<ForgottenLogin> logins;
     for (std::size_t i = 0; i < sessions.size(); ++i) {
         if (standings[i] == Standing::gone) continue;  // its login went with its portal
         auto key = key_of(sessions[i]);
-        if (!key) return std::nullopt;
-        keys.emplace_back(&sessions[i].get(), std::move(*key));
+        auto login = key ? own_login(sessions[i], std::move(*key)) : std::nullopt;
+        if (!login) return std::nullopt;
+        logins.push_back({.session = &sessions[i].get(), .login = std::move(*login)});
     }
 
-    // Read while the target's first session still has its login, for the logins that a refusal makes again.
-    const u32 eto = keys.empty() ? 0 : eto_of(target);
     if (!can_change_saved_targets()) return std::nullopt;
-    ForgottenSessions forgotten{.eto = eto};
-    for (const auto& [session, key] : keys) {
-        auto login = delete_persistent_login(*session, key);
+    ForgottenSessions forgotten;
+    for (const ForgottenLogin& each : logins) {
+        auto login = delete_persistent_login(each);
         if (!login) {
             remember_closed_sessions(target, forgotten);
             return std::nullopt;
@@ -182,13 +206,18 @@ std::optional<ForgottenSessions> forget_closed_sessions(Node& target, const std:
 void remember_closed_sessions(Node& target, const ForgottenSessions& forgotten) {
     const KeptStatus refusal;
     // The lines come back before their logins, so that no login stands in the firmware without its line.
-    put_back_saved_lines(forgotten.lines);
+    if (kTargetTable.file.put_back(forgotten.lines) != kSuccess) {
+        log_error("%s:Failed to restore %s\n", "put_back_saved_lines", kTargetTable.file.path);
+        // The logins stay out with their lines; the client must learn that the file is why.
+        record(VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
+        return;
+    }
     std::vector<Node*> replaced;
-    for (const ForgottenLogin& login : forgotten.logins) {
-        // The login goes back with the target's options, as a delete finds them, and with its mark.
-        if (send_persistent_login_again(target, {.key = login.key, .boot = login.boot, .eto = forgotten.eto}) ==
-            kSuccess) {
-            replaced.push_back(login.session);
+    for (const ForgottenLogin& forgotten_login : forgotten.logins) {
+        const PersistentLogin& login = forgotten_login.login;
+        // The login goes back as the firmware held it, with its mark.
+        if (send_persistent_login_again(target, login) == kSuccess) {
+            replaced.push_back(forgotten_login.session);
             continue;
         }
         log_error("%s: Failed to restore the persistent login\n", "VOKA_check_session_status");
@@ -215,13 +244,16 @@ std::vector<PersistentLogin> closed_logins(Node& target) {
         return !reads_closed(session) || (OPEN_ISCSI_DRIVER_LOADED && !reads_boot(session));
     });
 
-    const u32 eto = eto_of(target);
+    const KeptStatus kept;
     std::vector<PersistentLogin> logins;
     for (Node& session : sessions) {
-        const bool boot = reads_boot(session);
-        const auto key = key_of(session);
-        if (!key) return {};
-        logins.push_back({.key = *key, .boot = boot, .eto = eto});
+        auto key = key_of(session);
+        auto login = key ? own_login(session, std::move(*key)) : std::nullopt;
+        if (!login) {
+            kept.put_back();
+            return {};
+        }
+        logins.push_back(std::move(*login));
     }
     return logins;
 }
@@ -246,7 +278,7 @@ Status VOKA_update_session_authentication(Node& target, std::vector<PersistentLo
         if (login == logins.end()) break;
         if (key_of(session) != login->key) continue;
         const bool was_mutual = login->boot && uses_mutual_chap(session);
-        login->options = &options;
+        login->options = options;
         status = persist_anew(session, *login);
         if (status != kSuccess) break;
         mutual_chap_ended = mutual_chap_ended || (was_mutual && !now.is_mutual_chap());

@@ -18,18 +18,17 @@ namespace voka {
 /// cannot be written (319); 1 with the login gone and its line left when the file could not be written after all.
 Status delete_persistent(Node& target, const Portal& portal, u16 qualifier, std::string_view initiator_name);
 
-/// A persistent login that a delete took out of the firmware.
+/// A persistent login that a delete took out of the firmware, as the firmware held it: its own options with their CHAP
+/// values, its timeout and its flags, which need not be the target's present ones.
 struct ForgottenLogin {
     Node* session;
-    SessionKey key;
-    bool boot = false;
+    PersistentLogin login;
 };
 
 /// What a delete of a Target, or of one of its portals, took out before a later step that may still be refused.
 struct ForgottenSessions {
     SavedFile::Before lines;
     std::vector<ForgottenLogin> logins;
-    u32 eto = 0;  ///< the target's extended timeout, which the firmware no longer tells once the logins are gone
 };
 
 /// Before a Target, or one of its portals, is deleted: takes the persistent logins of its sessions (or of those to the
@@ -41,17 +40,19 @@ struct ForgottenSessions {
 std::optional<ForgottenSessions> forget_closed_sessions(Node& target,
                                                         const std::optional<Portal>& only_portal = std::nullopt);
 
-/// Undoes forget_closed_sessions(): puts the file back as it was, then makes the logins again, with their boot marks.
-/// A login that the firmware does not make again keeps its line out, so that the file and the firmware agree. The
-/// last status stays that of the refusal which called for this.
+/// Undoes forget_closed_sessions(): puts the file back as it was, then makes the logins again as they were, with their
+/// boot marks. A login that the firmware does not make again keeps its line out, so that the file and the firmware
+/// agree. The last status stays that of the refusal which called for this, unless the file cannot be put back: then no
+/// login is made again, for none may stand without its line, and the last status is 319.
 void remember_closed_sessions(Node& target, const ForgottenSessions& forgotten);
 
 /// The ETO that a Target's logins made again carry, 0 when it cannot be read. A read that fails leaves no status
 /// behind: the action that asks goes on.
 u32 eto_of(Node& target);
 
-/// The persistent logins of a Target's closed sessions, which a change of its login options makes anew; none when the
-/// chip type is not known or a session's values cannot be read. Logs nothing: the change may yet be refused.
+/// The persistent logins of a Target's closed sessions, which a change of its login options makes anew, each with its
+/// own timeout and flags; none when the chip type is not known or a session's values cannot be read. Leaves no status
+/// behind: the change may yet be refused.
 std::vector<PersistentLogin> closed_logins(Node& target);
 
 /// Makes `logins` (of closed_logins()) again in the firmware with `now`, the Target's new login options, which their

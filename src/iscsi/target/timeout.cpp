@@ -65,6 +65,15 @@ Status get_eto_prop(Node& target) {
     return status != kSuccess ? status : set_prop_val(target, "ETO", configuration.extended_timeout);
 }
 
+std::optional<u32> session_eto(Node& session) {
+    Configuration configuration{};
+    if (read_configuration(iscsi_function(session), session.handle().session_handle, configuration,
+                           Reader::get_eto_prop) != kSuccess) {
+        return std::nullopt;
+    }
+    return configuration.extended_timeout;
+}
+
 Status set_eto_prop(Node& target, u32 session_handle, u32 seconds) {
     const Function function = iscsi_function(target);
     Configuration current{};

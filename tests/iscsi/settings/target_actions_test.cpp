@@ -329,6 +329,31 @@ TEST_F(TargetActions, EachRefusedStepOfADeleteLeavesTheFileAndTheFirmwareAsTheyW
     EXPECT_THAT(initiator().sessions, IsEmpty());
 }
 
+// A login made again after a refusal is the one that the firmware held, not one with the target's present options:
+// the third login's refused delete makes the first two again.
+TEST_F(TargetActions, ARefusedDeleteMakesEachLoginAgainWithTheOptionsThatItHad) {
+    start("zephrin");
+    ASSERT_EQ(add_target(), succeeded());
+    ASSERT_EQ(add_portal("192.0.2.11"), succeeded());
+    ASSERT_EQ(add_portal("192.0.2.12"), succeeded());
+    // The second login cannot take the change: it and the third keep no CHAP.
+    fail(6, 27, 1).nth(2);
+    ASSERT_EQ(one_way_chap(kTargetOptions, "new", "new-secret-1"), succeeded(128));
+    behave();
+    refuse_each_delete({{"the third login", kLhba + "DeleteTarget", 0, [&] { fail(6, 28, 1).nth(3); }, 127}});
+}
+
+TEST_F(TargetActions, ARefusedDeleteMakesEachLoginAgainWithTheTimeoutThatItHad) {
+    start("zephrin");
+    ASSERT_EQ(add_target(), succeeded());
+    ASSERT_EQ(tree.set(kTarget + "ETO", "45"), succeeded());
+    // The later portals' logins have the firmware's default.
+    ASSERT_EQ(add_portal("192.0.2.11"), succeeded());
+    ASSERT_EQ(add_portal("192.0.2.12"), succeeded());
+    ASSERT_THAT(saved_and_firmware(), HasSubstr(" eto 30 "));
+    refuse_each_delete({{"the third login", kLhba + "DeleteTarget", 0, [&] { fail(6, 28, 1).nth(3); }, 127}});
+}
+
 TEST_F(TargetActions, APersistentLoginKeepsItsLineUntilTheFirmwareHasDeletedIt) {
     start("zephrin");
     const struct {
