@@ -63,6 +63,9 @@ Status log_out_of_firmware(Node& session, bool forgets) {
     Node& target = session.parent();
     const auto key = key_of(session);
     if (!key) return kFailed;
+    // Read while the session stands: should its line not go after all, its login comes back as it was.
+    const auto held = forgets ? login_as_held(session) : std::nullopt;
+    if (forgets && !held) return kFailed;
     prepare_devices_for_removal(target);
     if (const Status status = send_logout(session); status != kSuccess) {
         explain_refusal(status, VOKA_STATUS_FAILED);
@@ -74,7 +77,7 @@ Status log_out_of_firmware(Node& session, bool forgets) {
         voka_set_last_status(VOKA_STATUS_PASS_THRU_FAILED,
                              "Logout succeeded but could not get LUN info for some sessions.");
     }
-    return forgets ? forget_login(target, *key, "do_Logout") : kSuccess;
+    return forgets ? forget_login(target, *key, "do_Logout", &*held) : kSuccess;
 }
 
 }  // namespace
@@ -88,8 +91,8 @@ Status send_logout(Node& session) {
     return status;
 }
 
-Status forget_login(Node& target, const SessionKey& key, const char* routine) {
-    if (delete_persistent(target, key.portal, key.qualifier, key.initiator_name) == kSuccess) return kSuccess;
+Status forget_login(Node& target, const SessionKey& key, const char* routine, const PersistentLogin* again) {
+    if (delete_persistent(target, key.portal, key.qualifier, key.initiator_name, again) == kSuccess) return kSuccess;
     log_error("%s:delete_persistent failed\n", routine);
     return kFailed;
 }

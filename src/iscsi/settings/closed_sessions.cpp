@@ -150,13 +150,31 @@ u32 eto_of(Node& target) {
     return eto;
 }
 
-Status delete_persistent(Node& target, const Portal& portal, u16 qualifier, std::string_view initiator_name) {
+Status delete_persistent(Node& target, const Portal& portal, u16 qualifier, std::string_view initiator_name,
+                         const PersistentLogin* again) {
     if (!can_change_saved_targets()) return kFailed;
     if (const Status status = delete_from_firmware(target, portal, qualifier, initiator_name); status != kSuccess) {
         return status;
     }
     // The firmware no longer logs in with it: a line left behind brings back no session.
-    return remove_saved_login(target, portal, qualifier);
+    if (remove_saved_login(target, portal, qualifier) == kSuccess) return kSuccess;
+    if (again != nullptr) {
+        // The line stays, so the login comes back with it; the client learns why the delete failed.
+        const KeptStatus refusal;
+        if (send_persistent_login_again(target, *again) == kSuccess) {
+            // It shows as the closed session that it is.
+            get_all_sessions(target.parent(), &target);
+        } else {
+            log_error("%s: Failed to restore the persistent login\n", "delete_persistent");
+        }
+        refusal.put_back();
+    }
+    return kFailed;
+}
+
+std::optional<PersistentLogin> login_as_held(Node& session) {
+    auto key = key_of(session);
+    return key ? own_login(session, std::move(*key)) : std::nullopt;
 }
 
 std::optional<ForgottenSessions> forget_closed_sessions(Node& target, const std::optional<Portal>& only_portal) {
@@ -177,8 +195,7 @@ std::optional<ForgottenSessions> forget_closed_sessions(Node& target, const std:
     std::vector<ForgottenLogin> logins;
     for (std::size_t i = 0; i < sessions.size(); ++i) {
         if (standings[i] == Standing::gone) continue;  // its login went with its portal
-        auto key = key_of(sessions[i]);
-        auto login = key ? own_login(sessions[i], std::move(*key)) : std::nullopt;
+        auto login = login_as_held(sessions[i]);
         if (!login) return std::nullopt;
         logins.push_back({.session = &sessions[i].get(), .login = std::move(*login)});
     }
@@ -247,8 +264,7 @@ std::vector<PersistentLogin> closed_logins(Node& target) {
     const KeptStatus kept;
     std::vector<PersistentLogin> logins;
     for (Node& session : sessions) {
-        auto key = key_of(session);
-        auto login = key ? own_login(session, std::move(*key)) : std::nullopt;
+        auto login = login_as_held(session);
         if (!login) {
             kept.put_back();
             return {};

@@ -15,8 +15,15 @@ namespace voka {
 
 /// Removes a persistent login of a Target from the firmware, and then its saved line. When the firmware refuses, the
 /// line stays and the refusal is returned, with the last status 127. Returns 1, with nothing changed, when the file
-/// cannot be written (319); 1 with the login gone and its line left when the file could not be written after all.
-Status delete_persistent(Node& target, const Portal& portal, u16 qualifier, std::string_view initiator_name);
+/// cannot be written (319). When the file could not be written after all, `again` (of login_as_held(), read before
+/// the firmware changed) is made again, so that the line does not outlast its login; without it the line stays alone.
+Status delete_persistent(Node& target, const Portal& portal, u16 qualifier, std::string_view initiator_name,
+                         const PersistentLogin* again = nullptr);
+
+/// The persistent login of a session as the firmware holds it: its own options with their CHAP values, its timeout and
+/// its flags, so that a refusal can make it again as it was. A session without the firmware's handle has the target's
+/// options and timeout. Nothing, with the last status of the read, when the firmware cannot tell.
+std::optional<PersistentLogin> login_as_held(Node& session);
 
 /// A persistent login that a delete took out of the firmware, as the firmware held it: its own options with their CHAP
 /// values, its timeout and its flags, which need not be the target's present ones.

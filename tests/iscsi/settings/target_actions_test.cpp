@@ -488,6 +488,23 @@ TEST_F(TargetActions, ADeleteThatOpenIscsiRefusesLeavesTheBootLoginItsMarkAndIts
     }
 }
 
+// iscsiadm refuses once the logins are out, and the file can no longer be written: they stay out with their lines.
+TEST_F(TargetActions, ADeleteThatOpenIscsiRefusesWhenTheFileCannotBePutBackLeavesNoLoginWithoutItsLine) {
+    start("open-iscsi");
+    ASSERT_EQ(
+        tree.run(kLhba + "AddTarget", {{"TargetName", kDisk0}, {"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}}),
+        succeeded());
+    ASSERT_EQ(initiator().sessions.size(), 1U);
+    replace_tool("iscsiadm ...", [](sim::ToolRun& run) {
+        block("temp_tgt.txt");
+        run.fail(6, "");
+    });
+    EXPECT_EQ(delete_instance(kLhba + "DeleteTarget"), failed(319));
+    behave();
+    EXPECT_THAT(unsaved_logins(), IsEmpty());
+    EXPECT_THAT(initiator().sessions, IsEmpty());
+}
+
 TEST_F(TargetActions, EachRefusedStepOfALoginLeavesTheFileAndTheFirmwareAsTheyWere) {
     start("zephrin");
     add_target();
@@ -525,6 +542,27 @@ TEST_F(TargetActions, ALogoutWhoseLineCannotGoLeavesTheSessionLoggedIn) {
     EXPECT_EQ(tree.run(kTarget + "Logout"), failed(319));
     EXPECT_EQ(saved_and_firmware(), before);
     EXPECT_TRUE(initiator().sessions.front().is_open());
+}
+
+// The disk fills between the check and the edit: the login comes back, closed, with its line.
+TEST_F(TargetActions, ALogoutWhoseLineCannotGoOnceTheLoginIsDeletedMakesTheLoginAgain) {
+    start("zephrin");
+    add_target();
+    ASSERT_EQ(tree.run(kTarget + "Login", {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}}), succeeded());
+    std::string before = saved_and_firmware();
+    const std::size_t open = before.find(" status 1 ");
+    ASSERT_NE(open, std::string::npos);
+    before.replace(open, 10, " status 32 ");
+    patch(6, 28, [](sim::Request&) { block("temp_tgt.txt"); });
+    EXPECT_EQ(tree.run(kTarget + "Logout"), failed(319));
+    behave();
+    sim::remove_path("/etc/opt/voka/temp_tgt.txt");
+    EXPECT_EQ(saved_and_firmware(), before);
+    EXPECT_EQ(tree.get(kTarget + "Session0/SessionStatus"), "Closed");
+    restart();
+    EXPECT_EQ(tree.run(kTarget + "Logout"), succeeded());
+    EXPECT_THAT(initiator().sessions, IsEmpty());
+    EXPECT_THAT(sim::read_file(kTargetFile), Not(HasSubstr(",3260,0,")));
 }
 
 TEST_F(TargetActions, ALogoutWhoseLineCannotGoKeepsTheClosedBootSessionsMarkAndEntry) {
