@@ -129,11 +129,13 @@ void Tree::add_fixed_children(Node& group) {
     }
 }
 
+bool Tree::is_link_destination(const Node& node) const noexcept {
+    return std::ranges::any_of(links_, [&](const Node* link) { return link->link_->destination == &node; });
+}
+
 Status Tree::delete_node(Node& node) {
     if (!holds(node)) return kSuccess;
-    if (std::ranges::any_of(links_, [&](const Node* link) { return link->link_->destination == &node; })) {
-        return VOKA_STATUS_RESOURCE_BUSY;
-    }
+    if (is_link_destination(node)) return VOKA_STATUS_RESOURCE_BUSY;
     remove(node);
 
     const auto dangles = [&](const Node* link) { return !holds(*link->link_->destination); };

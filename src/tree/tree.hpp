@@ -31,6 +31,8 @@ public:
     /// Deletes a node, its subtree and the links into that subtree; refuses with 4 while a link points to the node.
     /// Deleted nodes stay readable until release_deleted(), so a handler may delete the group that it runs in.
     Status delete_node(Node& node);
+    /// Whether a link points to the node, so that delete_node() would refuse it.
+    bool is_link_destination(const Node& node) const noexcept;
     void release_deleted() noexcept { deleted_.clear(); }
 
     /// Records how `node` was created. It keeps its creation number if it has one.

@@ -50,6 +50,14 @@ Status refused_by_open_iscsi(Node& target, const ForgottenSessions& forgotten) {
     return kFailed;
 }
 
+/// A group that a link stands for cannot be deleted: asked before anything else changes, and told with the status
+/// that the tree's refusal returns.
+bool is_held_by_link(Node& group) {
+    if (!tree().is_link_destination(group)) return false;
+    record(VOKA_STATUS_RESOURCE_BUSY);
+    return true;
+}
+
 /// The client sees the port that the action took.
 void apply_port_default(Call& call) {
     if (!call.given("PortNumber")) call.put("PortNumber", decimal(kDefaultIscsiPort));
@@ -131,6 +139,7 @@ Status do_DeleteTargetPortal(Call& call) {
     Node& target = call.context;
     Node* instance = selected_instance(call, "TargetPortal");
     if (instance == nullptr) return kFailed;
+    if (is_held_by_link(*instance)) return VOKA_STATUS_RESOURCE_BUSY;
 
     const Portal portal = Portal::of(*instance);
     const auto forgotten = forget_closed_sessions(target, portal);
@@ -144,6 +153,7 @@ Status do_DeleteTargetPortal(Call& call) {
 Status do_DeleteTarget(Call& call) {
     Node* target = selected_instance(call, "Target");
     if (target == nullptr) return kFailed;
+    if (is_held_by_link(*target)) return VOKA_STATUS_RESOURCE_BUSY;
     const auto forgotten = forget_closed_sessions(*target);
     if (!forgotten) return kFailed;
 

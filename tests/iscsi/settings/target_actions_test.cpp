@@ -457,6 +457,33 @@ TEST_F(TargetActions, EachRefusedStepOfAnAddALoginOrALogoutSaysWhy) {
     }
 }
 
+// A replayed link to the target, or to its portal, makes the tree refuse their delete: nothing else may go first.
+TEST_F(TargetActions, ADeleteOfAGroupThatALinkStandsForChangesNothingAndSaysWhy) {
+    start("zephrin");
+    add_target();
+    const std::string before = saved_and_firmware();
+    const struct {
+        std::string linked;
+        std::string action;
+    } cases[] = {
+        {kTarget, kLhba + "DeleteTarget"},
+        {kTarget + "TargetPortal0/", kTarget + "DeleteTargetPortal"},
+    };
+    for (const auto& [linked, action] : cases) {
+        SCOPED_TRACE(action);
+        std::string line = "SYMLINK|Kept|ROOT|ROOT/" + linked.substr(0, linked.size() - 1) + "\n";
+        FILE* stream = fmemopen(line.data(), line.size(), "r");
+        ASSERT_EQ(restore_hm(stream), 0);
+        std::fclose(stream);
+        ASSERT_TRUE(tree.exists("Kept"));
+        clear_history();
+        EXPECT_EQ(delete_instance(action), returned(4, 4));
+        EXPECT_THAT(requests(6, 28), IsEmpty());
+        EXPECT_EQ(saved_and_firmware(), before);
+        restart();
+    }
+}
+
 TEST_F(TargetActions, ARefusedDeleteKeepsTheLineThatAnotherProcessSavedMeanwhile) {
     start("zephrin");
     add_target();
