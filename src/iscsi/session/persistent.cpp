@@ -1,11 +1,13 @@
 #include "iscsi/session/persistent.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <set>
 
 #include "frame/handler.hpp"
 #include "iscsi/login_options.hpp"
 #include "iscsi/saved_settings.hpp"
+#include "iscsi/settings/saved_table.hpp"
 #include "iscsi/target/targets.hpp"
 
 namespace voka {
@@ -94,6 +96,20 @@ Status send_persistent_login_again(Node& target, const PersistentLogin& login) {
     return request ? send(target, *request) : kFailed;
 }
 
+/// A saved line's key holds no initiator name: a login whose line would have another's key would share that line, and
+/// a delete of either would take it from both.
+bool shares_saved_line(Node& target, const SessionKey& key) {
+    const auto other_login = [&](Node& session) {
+        return destination_of(session) == key.portal && qualifier_of(session) == key.qualifier &&
+               !iequals(cached(session, "SessionInitiatorName"), key.initiator_name);
+    };
+    if (std::ranges::any_of(instances(target, "Session"), other_login)) return true;
+    const auto lines = kTargetTable.find(login_key(target, key.portal, key.qualifier));
+    return lines && std::ranges::any_of(*lines, [&](const Fields& line) {
+               return !iequals(line[target_column::initiator_name], key.initiator_name);
+           });
+}
+
 bool has_saved_line(const PersistentLogin& login) {
     return !OPEN_ISCSI_DRIVER_LOADED || login.boot;
 }
@@ -102,6 +118,7 @@ Status make_session_persistent(Node& target, const PersistentLogin& login) {
     const SessionKey& key = login.key;
     // The line first: one whose login the firmware has not made brings back no session, while a login without its
     // line could never be taken back by a delete.
+    if (has_saved_line(login) && shares_saved_line(target, key)) return fail(VOKA_STATUS_ISID_ALREADY_IN_USE);
     SavedFile::Before saved;
     if (has_saved_line(login) && VOKA_update_tgt_entry(target, key.portal, key.qualifier, &saved) != kSuccess) {
         log_error("%s:Failed to save the persistent login.\n", __func__);

@@ -554,6 +554,29 @@ TEST_F(TargetActions, EachRefusedStepOfALoginLeavesTheFileAndTheFirmwareAsTheyWe
     }
 }
 
+// A saved line's key has no initiator name: a second login under the same key would have no line of its own.
+TEST_F(TargetActions, APersistentLoginWhoseLineWouldShareAnothersKeyIsRefusedBeforeAnythingIsSent) {
+    start("zephrin");
+    add_target();
+    const TreeClient::Parameters portal = {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}};
+    ASSERT_EQ(tree.run(kTarget + "Login", portal), succeeded());
+    const std::string before = saved_and_firmware();
+    clear_history();
+    TreeClient::Parameters other = portal;
+    other.insert(other.end(), {{"ISIDQualifier", "0"}, {"SessionInitiatorName", "iqn.2000-01.test:other"}});
+    EXPECT_EQ(tree.run(kTarget + "Login", other), failed(71));
+    EXPECT_THAT(requests(6, 27), IsEmpty());
+    EXPECT_THAT(requests(6, 23), IsEmpty());
+    EXPECT_EQ(saved_and_firmware(), before);
+    // Another qualifier has a line of its own.
+    other[2].second = "1";
+    EXPECT_EQ(tree.run(kTarget + "Login", other), succeeded());
+    EXPECT_THAT(unsaved_logins(), IsEmpty());
+    EXPECT_THAT(sim::read_file(kTargetFile), HasSubstr(",192.0.2.10,3260,1,"));
+    // The line of that login names the target's initiator; its session tells whose it is.
+    EXPECT_EQ(tree.run(kTarget + "Login", {portal[0], portal[1], {"ISIDQualifier", "1"}}), failed(71));
+}
+
 TEST_F(TargetActions, ALogoutWhoseLineCannotGoLeavesTheSessionLoggedIn) {
     start("zephrin");
     add_target();
