@@ -1,6 +1,7 @@
 #include "discovery/backend.hpp"
 
 #include "adapter/startup.hpp"
+#include "base/status.hpp"
 #include "discovery/config_directory.hpp"
 #include "discovery/detection.hpp"
 #include "discovery/enumeration.hpp"
@@ -56,7 +57,10 @@ void backend_init() {
 
     Node& root = *tree().root();
     enumerate_functions(root);
-    kConfiguredProfiles.remove();
+    // The readers below write each adapter's lines anew, over its old ones: a file that cannot go now keeps only the
+    // lines of adapters that have left, which no group reads. The start goes on, with the status that it had.
+    const KeptStatus kept;
+    if (kConfiguredProfiles.remove() != kSuccess) kept.put_back();
     for (Node& adapter : instances(root, "Tarvex")) {
         for (GroupHandler* read : kStartupReaders) read(adapter);
     }

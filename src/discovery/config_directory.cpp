@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "base/log.hpp"
+#include "base/status.hpp"
 #include "base/text.hpp"
 #include "frame/saved_files.hpp"
 #include "host/file.hpp"
@@ -52,7 +53,11 @@ void VOKA_check_for_corrupted_database() {
     for (const IscsiFile& saved : kIscsiFiles) {
         log_opening(saved.file.path, "r");
         const auto content = saved.file.read();
-        if (content && is_corrupted(saved, *content)) saved.file.remove();
+        if (!content || !is_corrupted(saved, *content)) continue;
+        // One that cannot go (its lock refused, the folder read-only) stays, as the log says; the start goes on, with
+        // the status that it had.
+        const KeptStatus kept;
+        if (saved.file.remove() != kSuccess) kept.put_back();
     }
 }
 

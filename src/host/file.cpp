@@ -65,8 +65,10 @@ std::vector<std::string> list_directory(const std::string& path) {
     return names;
 }
 
-void VOKA_delete_file(const std::string& path) {
-    if (unlink(path.c_str()) == 0) log_debug("%s: %s deleted\n", __func__, path.c_str());
+bool VOKA_delete_file(const std::string& path) {
+    if (unlink(path.c_str()) != 0) return errno == ENOENT;
+    log_debug("%s: %s deleted\n", __func__, path.c_str());
+    return true;
 }
 
 }  // namespace voka

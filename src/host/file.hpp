@@ -52,7 +52,7 @@ Status write_attribute(const std::string& path, std::string_view text);
 /// The sorted names in a directory; none when it cannot be read.
 std::vector<std::string> list_directory(const std::string& path);
 
-/// A missing file is no error.
-void VOKA_delete_file(const std::string& path);
+/// A missing file is no error. False, with errno, when something is still there.
+bool VOKA_delete_file(const std::string& path);
 
 }  // namespace voka

@@ -24,25 +24,50 @@ bool voka_lock_file(const FileDescriptor& file) {
     return false;
 }
 
+/// Whether `path` itself, not what a link there points at, names the file open in `file`.
 bool still_named(const FileDescriptor& file, const char* path) {
     struct stat opened {};
     struct stat named {};
-    return fstat(file.get(), &opened) == 0 && stat(path, &named) == 0 && opened.st_dev == named.st_dev &&
+    return fstat(file.get(), &opened) == 0 && lstat(path, &named) == 0 && opened.st_dev == named.st_dev &&
            opened.st_ino == named.st_ino;
 }
 
+bool is_missing(const char* path) {
+    struct stat named {};
+    return lstat(path, &named) != 0 && errno == ENOENT;
+}
+
+/// Opens the regular file at `path`, and nothing else: a link there is not followed (ELOOP), a fifo is not waited on
+/// and a device not taken as the terminal, and what is no regular file is closed again unread (EINVAL).
+FileDescriptor open_own(const char* path, int flags, mode_t mode = 0) {
+    auto file = FileDescriptor::open(path, flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, mode);
+    struct stat facts {};
+    if (!file) return file;
+    const bool regular = fstat(file.get(), &facts) == 0 && S_ISREG(facts.st_mode);
+    if (regular) return file;
+    const int why = errno;
+    file.close();
+    errno = facts.st_mode != 0 ? EINVAL : why;
+    return file;
+}
+
 /// The write lock on a saved file. A missing file is not created to carry it, since a reader would take the empty
-/// file for a saved one: its lock is held on a file of its own beside it, which goes with the lock.
+/// file for a saved one: its lock is held on a file of its own beside it, the carrier. Only a process that holds the
+/// carrier's lock removes it: another may hold it, or wait for it, whenever this one does not.
 class Lock {
 public:
     explicit Lock(const SavedFile& saved) : path_(saved.path), carrier_(saved.lock_path()) {
         // Whoever held the lock may have replaced, removed or made the file: then the lock taken guards nothing.
         for (;;) {
-            file_ = FileDescriptor::open(path_, O_RDWR);
+            file_ = open_own(path_, O_RDWR);
             missing_ = !file_ && errno == ENOENT;
-            if (missing_) file_ = FileDescriptor::open(carrier_.c_str(), O_RDWR | O_CREAT, saved.mode);
-            refused_ = file_ && !voka_lock_file(file_);
-            if (refused_) release();
+            if (missing_) file_ = open_own(carrier_.c_str(), O_RDWR | O_CREAT, saved.mode);
+            if (!file_) return;
+            held_ = voka_lock_file(file_);
+            // A carrier that this process made stays then: another may have locked it meanwhile. The next lock of
+            // the missing file takes it, and it goes with that lock.
+            refused_ = !held_;
+            if (refused_) file_.close();
             if (!file_ || guards()) return;
             release();
         }
@@ -51,7 +76,8 @@ public:
     Lock& operator=(const Lock&) = delete;
     ~Lock() { release(); }
 
-    /// Not open when the lock could not be had. Empty when the saved file does not exist.
+    /// Not open when the lock could not be had (errno says why, unless the lock was refused). Empty when the saved
+    /// file does not exist.
     const FileDescriptor& file() const { return file_; }
     /// Whether the file opened, but the lock was refused.
     bool refused() const { return refused_; }
@@ -61,12 +87,13 @@ public:
 private:
     bool guards() const {
         if (!missing_) return still_named(file_, path_);
-        return still_named(file_, carrier_.c_str()) && access(path_, F_OK) != 0 && errno == ENOENT;
+        return still_named(file_, carrier_.c_str()) && is_missing(path_);
     }
 
-    /// The carrier of a missing file's lock goes with it, also when the lock was refused.
+    /// The carrier goes with the lock that it carried, while its name is still its own.
     void release() {
-        if (missing_ && still_named(file_, carrier_.c_str())) unlink(carrier_.c_str());
+        if (held_ && missing_ && still_named(file_, carrier_.c_str())) unlink(carrier_.c_str());
+        held_ = false;
         file_.close();
     }
 
@@ -74,6 +101,7 @@ private:
     std::string carrier_;
     FileDescriptor file_;
     bool missing_ = false;
+    bool held_ = false;
     bool refused_ = false;
 };
 
@@ -85,8 +113,10 @@ std::optional<Lines> lines_of(const std::optional<std::string>& content) {
 
 /// Makes a rename last. The new content is in place whether or not this works.
 void sync_directory_of(const std::string& path) {
-    const auto directory = FileDescriptor::open(path.substr(0, path.rfind('/') + 1), O_RDONLY | O_DIRECTORY);
-    if (directory) fsync(directory.get());
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    const auto directory = FileDescriptor::open(folder, O_RDONLY | O_DIRECTORY);
+    if (!directory || fsync(directory.get()) != 0)
+        log_error("%s: Failed to sync %s: %s\n", "replace", folder.c_str(), std::strerror(errno));
 }
 
 /// A file that cannot be written (a full disk, a read-only directory) is the client's to know of, not only the log's.
@@ -231,7 +261,8 @@ std::string undo_edit(const Content& old, const Lines& written, const Content& c
 }  // namespace
 
 std::optional<Lines> SavedFile::read() const {
-    return lines_of(read_file(path));
+    const auto file = open_own(path, O_RDONLY);
+    return file ? lines_of(file.read_all()) : std::nullopt;
 }
 
 Status SavedFile::edit(const std::function<Status(Lines&)>& change, const std::function<void(Trouble)>& complain,
@@ -242,13 +273,16 @@ Status SavedFile::edit(const std::function<Status(Lines&)>& change, const std::f
         if (!lock.refused()) log_error("%s: Failed to open %s: %s\n", __func__, path, std::strerror(errno));
         return refuse_write();
     }
-    const auto bytes = lock.file().read_all();
+    // A missing file has no lines: what its carrier holds is no saved content.
+    const auto bytes = lock.created() ? std::optional<std::string>("") : lock.file().read_all();
     const auto old_lines = lines_of(bytes);
     if (!old_lines) {
         if (complain) complain(Trouble::unreadable);
         return kFailed;
     }
-    fchmod(lock.file().get(), mode);  // also when no line changes
+    // Also when no line changes.
+    if (!lock.created() && fchmod(lock.file().get(), mode) != 0)
+        log_error("Failed change the permissions for %s file\n", path);
 
     Lines after = *old_lines;
     const Status status = change(after);
@@ -276,10 +310,7 @@ Status SavedFile::put_back(const Before& before) const {
         // A file that the edit made goes again only when nobody else has put lines in it.
         content = merged.empty() && !before.content ? std::nullopt : std::optional(merged);
     }
-    if (!content) {
-        VOKA_delete_file(path);
-        return access(path, F_OK) != 0 ? kSuccess : refuse_write();
-    }
+    if (!content) return VOKA_delete_file(path) ? kSuccess : refuse_write();
     return replace(*this, std::string_view(*content));
 }
 
@@ -311,10 +342,17 @@ std::string SavedFile::lock_path() const {
     return std::string(path) + ".lock";
 }
 
-void SavedFile::remove() const {
-    if (access(path, F_OK) != 0) return;
+Status SavedFile::remove() const {
+    if (is_missing(path)) return kSuccess;
     const Lock lock(*this);
-    VOKA_delete_file(path);
+    if (!lock.file()) {
+        if (!lock.refused()) log_error("%s: Failed to open %s: %s\n", __func__, path, std::strerror(errno));
+        return refuse_write();
+    }
+    if (lock.created()) return kSuccess;  // another process removed it meanwhile
+    if (VOKA_delete_file(path)) return kSuccess;
+    log_error("%s: Failed to delete %s: %s\n", __func__, path, std::strerror(errno));
+    return refuse_write();
 }
 
 }  // namespace voka

@@ -54,7 +54,9 @@ struct SavedFile {
     /// is given one that the file must then follow. A missing file stays missing: only its temporary file is tried.
     /// `complain` as edit() takes it.
     [[nodiscard]] Status rewrite(const std::function<void(Trouble)>& complain = {}) const;
-    void remove() const;
+    /// Deletes the file under its lock. 1 with the last status 319, and the file as it was, when the lock could not
+    /// be had or the file could not be deleted.
+    [[nodiscard]] Status remove() const;
     /// Where the lock of the file is held while the file does not exist.
     std::string lock_path() const;
 };

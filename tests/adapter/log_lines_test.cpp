@@ -131,13 +131,12 @@ TEST_F(AdapterLog, FailuresWriteTheirLines) {
              tree.run("Tarvex0/ProfileManagement/SetProfileId", {{"ProfileId", "17"}});
          },
          "   VOKA_delete_cfg_prof_from_file: Failed to get a file lock for temp_conf_prof.txt\n"},
-        // The start removes the file before the rebuild, which then has no old lines to remove.
+        // The start cannot remove the file without its lock, so the rebuild finds the old lines to remove.
         {[&] {
              SimulatedMachine::refuse_locks_of(kProfileFile);
              restart();
          },
-         "   ERROR:VOKA_get_port_profile: Failed to get a file lock for temp_conf_prof.txt\n",
-         "VOKA_delete_cfg_prof_from_file"},
+         "   VOKA_delete_cfg_prof_from_file: Failed to get a file lock for temp_conf_prof.txt\n"},
     };
     for (const auto& one : cases) {
         behave();

@@ -42,7 +42,7 @@ TEST_F(SavedFiles, LinesOfAnyLengthSurviveAndTheLastNeedsNoLineFeed) {
     sim::write_file(kFile.path, long_line + "\n\nlast");
     ASSERT_EQ(kFile.append("new"), kSuccess);
     EXPECT_EQ(kFile.read(), (Lines{long_line, "", "last", "new"}));
-    kFile.remove();
+    ASSERT_EQ(kFile.remove(), kSuccess);
     EXPECT_EQ(kFile.read(), std::nullopt);
 }
 
@@ -89,18 +89,117 @@ TEST_F(SavedFiles, ALinkInPlaceOfTheTemporaryFileIsNotFollowed) {
     EXPECT_EQ(sim::read_file("/tmp/victim"), "intact");
 }
 
+TEST_F(SavedFiles, WhatIsNoRegularFileAtAPathOfTheStoreIsLeftAsItIs) {
+    constexpr char kVictim[] = "/tmp/victim";
+    constexpr char kNowhere[] = "/tmp/nowhere";
+    const std::string lock_path = kFile.lock_path();
+    enum class Thing { link, dangling_link, fifo, directory };
+    enum class Where { carrier, temporary_file, file };
+    const auto path_of = [&](Where where) -> std::string {
+        return where == Where::carrier ? lock_path : where == Where::file ? kFile.path : kFile.temporary_path;
+    };
+    const auto lstat_of = [](const std::string& path) {
+        struct stat facts {};
+        EXPECT_EQ(lstat(path.c_str(), &facts), 0) << path;
+        return facts;
+    };
+    struct Case {
+        Thing thing;
+        Where where;
+        Status status;  ///< of an append; the temporary file is the store's own, and a new one takes its place
+    };
+    const Case cases[] = {
+        {Thing::link, Where::carrier, kFailed},
+        {Thing::dangling_link, Where::carrier, kFailed},
+        {Thing::fifo, Where::carrier, kFailed},
+        {Thing::directory, Where::carrier, kFailed},
+        {Thing::link, Where::temporary_file, kSuccess},
+        {Thing::dangling_link, Where::temporary_file, kSuccess},
+        {Thing::fifo, Where::temporary_file, kSuccess},
+        {Thing::directory, Where::temporary_file, kFailed},
+        {Thing::link, Where::file, kFailed},
+        {Thing::dangling_link, Where::file, kFailed},
+        {Thing::fifo, Where::file, kFailed},
+        {Thing::directory, Where::file, kFailed},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "thing " << static_cast<int>(test.thing) << " at " << static_cast<int>(test.where));
+        for (const char* path : {kFile.path, kFile.temporary_path, lock_path.c_str(), kVictim, kNowhere})
+            sim::remove_path(path);
+        if (test.where != Where::carrier) sim::write_file(kFile.path, "old\n");
+        sim::write_file(kVictim, "victim line\n");
+        chmod(kVictim, 0644);
+        const std::string at = path_of(test.where);
+        sim::remove_path(at);
+        if (test.thing == Thing::link) sim::make_link(at, kVictim);
+        if (test.thing == Thing::dangling_link) sim::make_link(at, kNowhere);
+        if (test.thing == Thing::fifo) {
+            ASSERT_EQ(mkfifo(at.c_str(), 0600), 0);
+        }
+        if (test.thing == Thing::directory) sim::make_directories(at);
+        const struct stat before = lstat_of(at);
+
+        SecondClient client([&] {
+            alarm(10);  // a store that waits on a fifo dies here
+            reset_last_status();
+            EXPECT_EQ(kFile.append("new"), test.status);
+            EXPECT_EQ(last_status_code(), test.status == kSuccess ? kSuccess : VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
+            if (test.where != Where::file) return;
+            EXPECT_EQ(kFile.read(), std::nullopt);
+            reset_last_status();
+            EXPECT_EQ(kFile.remove(), kFailed);
+            EXPECT_EQ(last_status_code(), VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
+            EXPECT_EQ(kFile.rewrite(), kFailed);
+        });
+        EXPECT_EQ(client.wait(), 0);
+
+        EXPECT_EQ(sim::read_file(kVictim), "victim line\n");
+        EXPECT_EQ(lstat_of(kVictim).st_mode & ALLPERMS, 0644U);
+        EXPECT_FALSE(sim::file_exists(kNowhere));
+        if (test.where == Where::carrier) {
+            EXPECT_FALSE(sim::file_exists(kFile.path));
+        }
+        if (test.where == Where::temporary_file) {
+            EXPECT_EQ(sim::read_file(kFile.path), test.status == kSuccess ? "old\nnew\n" : "old\n");
+        }
+        if (test.status == kFailed) {
+            // The thing itself is as it was.
+            const struct stat after = lstat_of(at);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+        }
+    }
+    for (const char* path : {kFile.temporary_path, lock_path.c_str()}) sim::remove_path(path);
+}
+
+TEST_F(SavedFiles, ARemoveWithoutTheLockDeletesNothingAndSaysSo) {
+    sim::write_file(kFile.path, "old\n");
+    refuse_locks_of(kFile.path);
+    reset_last_status();
+    EXPECT_EQ(kFile.remove(), kFailed);
+    EXPECT_EQ(last_status_code(), VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
+    EXPECT_EQ(sim::read_file(kFile.path), "old\n");
+    sim::remove_path(sim::kRefusedLocksFile);
+    EXPECT_EQ(kFile.remove(), kSuccess);
+    EXPECT_FALSE(sim::file_exists(kFile.path));
+}
+
 TEST_F(SavedFiles, AnEditThatChangesNothingCreatesNothing) {
     const auto before = list_directory(kFolder);
     EXPECT_EQ(kFile.edit([](Lines&) { return kSuccess; }), kSuccess);
     EXPECT_EQ(list_directory(kFolder), before);
 }
 
-TEST_F(SavedFiles, ARefusedLockLeavesTheFolderAsItWas) {
+// A missing file's carrier that the refused process made may already be locked by another, so it stays; the next
+// lock takes it, and it goes with that one.
+TEST_F(SavedFiles, ARefusedLockLeavesTheFolderAsItWasButForAnEmptyCarrier) {
     for (const bool exists : {false, true}) {
         SCOPED_TRACE(exists ? "the file exists" : "the file is missing");
         if (exists) sim::write_file(kFile.path, "old\n");
         refuse_locks_of(kFile.path);
-        const auto before = list_directory(kFolder);
+        auto expected = list_directory(kFolder);
+        if (!exists) expected.push_back("lines.txt.lock");
         std::vector<SavedFile::Trouble> told;
         const auto add = [](Lines& content) {
             content.push_back("new");
@@ -108,9 +207,49 @@ TEST_F(SavedFiles, ARefusedLockLeavesTheFolderAsItWas) {
         };
         EXPECT_EQ(kFile.edit(add, [&](SavedFile::Trouble trouble) { told.push_back(trouble); }), kFailed);
         EXPECT_EQ(told, std::vector{SavedFile::Trouble::unlocked});
-        EXPECT_EQ(list_directory(kFolder), before);
+        EXPECT_EQ(list_directory(kFolder), expected);
+        EXPECT_EQ(sim::read_file(kFile.lock_path()), "");
         sim::remove_path(sim::kRefusedLocksFile);
+        EXPECT_EQ(kFile.edit([](Lines&) { return kSuccess; }), kSuccess);
+        EXPECT_FALSE(sim::file_exists(kFile.lock_path()));
     }
+}
+
+// A holds the missing file's lock, M is refused it, B waits for A: M must not take A's carrier away, or B would lock
+// a new one and hold the file at the same time as A, and one of the two lines would be lost.
+TEST_F(SavedFiles, ARefusedLockLeavesTheCarrierThatAnotherProcessHolds) {
+    constexpr char kHeld[] = "/tmp/a-holds";
+    constexpr char kGo[] = "/tmp/a-goes-on";
+    constexpr char kDone[] = "/tmp/b-done";
+    const auto wait_for = [](const char* path) {
+        while (!sim::file_exists(path)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    SecondClient a([&] {
+        EXPECT_EQ(kFile.edit([&](Lines& content) {
+            sim::write_file(kHeld, "");
+            wait_for(kGo);
+            content.push_back("line of A");
+            return kSuccess;
+        }),
+                  kSuccess);
+    });
+    wait_for(kHeld);
+    refuse_locks_of(kFile.path);
+    SecondClient m([] { EXPECT_EQ(kFile.append("line of M"), kFailed); });
+    EXPECT_EQ(m.wait(), 0);
+    sim::remove_path(sim::kRefusedLocksFile);
+
+    SecondClient b([&] {
+        EXPECT_EQ(kFile.append("line of B"), kSuccess);
+        sim::write_file(kDone, "");
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(sim::file_exists(kDone)) << "B edited while A held the lock";
+    sim::write_file(kGo, "");
+    EXPECT_EQ(a.wait(), 0);
+    EXPECT_EQ(b.wait(), 0);
+    EXPECT_EQ(kFile.read(), (Lines{"line of A", "line of B"}));
+    EXPECT_FALSE(sim::file_exists(kFile.lock_path()));
 }
 
 TEST_F(SavedFiles, AMissingFileStaysMissingWhileAnotherProcessHoldsItsLock) {
@@ -173,7 +312,7 @@ TEST_F(SavedFiles, ProcessesThatChangeOneFileNeverHoldItsLockTogether) {
                 if (what < 7) {
                     static_cast<void>(kFile.edit(inside));
                 } else if (what == 7) {
-                    kFile.remove();
+                    static_cast<void>(kFile.remove());
                 } else {
                     static_cast<void>(kFile.rewrite());
                 }
@@ -193,7 +332,7 @@ TEST_F(SavedFiles, ProcessesThatChangeOneFileNeverHoldItsLockTogether) {
         });
     }
     for (SecondClient& client : clients) EXPECT_EQ(client.wait(), 0);
-    kFile.remove();
+    ASSERT_EQ(kFile.remove(), kSuccess);
     ASSERT_EQ(kFile.edit([](Lines&) { return kFailed; }), kFailed);
     EXPECT_FALSE(sim::file_exists(kFile.lock_path()));
     EXPECT_FALSE(sim::file_exists(kFile.temporary_path));
@@ -232,7 +371,7 @@ TEST_F(SavedFiles, APutBackRestoresTheBytesThatAnEditReplaced) {
     EXPECT_EQ(mode(), 0600U);
 
     // An edit that made the file is undone by removing it; one that changed nothing fills nothing to put back.
-    kFile.remove();
+    ASSERT_EQ(kFile.remove(), kSuccess);
     SavedFile::Before made;
     ASSERT_EQ(kFile.edit(
                   [](Lines& content) {
@@ -281,7 +420,7 @@ TEST_F(SavedFiles, APutBackKeepsWhatAnotherWriterChangedSince) {
     // A file that another process removed meanwhile stays removed.
     SavedFile::Before gone;
     ASSERT_EQ(kFile.edit(change("b", "B"), {}, &gone), kSuccess);
-    kFile.remove();
+    ASSERT_EQ(kFile.remove(), kSuccess);
     EXPECT_EQ(kFile.put_back(gone), kSuccess);
     EXPECT_FALSE(sim::file_exists(kFile.path));
 }
@@ -311,7 +450,7 @@ TEST_F(SavedFiles, APutBackUndoesOnlyItsEditWhenAnotherProcessChangedTheFileSinc
     EXPECT_EQ(sim::read_file(kFile.path), "first\na\nb\nc\nlast\n");
 
     // A file that the edit made stays while another process's line is in it.
-    kFile.remove();
+    ASSERT_EQ(kFile.remove(), kSuccess);
     const SavedFile::Before made = edit([](Lines& content) { content.push_back("new"); });
     edit([](Lines& content) { content.push_back("other"); });
     EXPECT_EQ(kFile.put_back(made), kSuccess);
@@ -417,7 +556,7 @@ TEST_F(SavedFiles, APutBackUndoesEachKindOfEditBesideEachKindOfOtherChange) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        kFile.remove();
+        ASSERT_EQ(kFile.remove(), kSuccess);
         if (test.old_content) sim::write_file(kFile.path, *test.old_content);
         SavedFile::Before before;
         ASSERT_EQ(kFile.edit(
