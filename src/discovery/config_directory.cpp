@@ -1,5 +1,6 @@
 #include "discovery/config_directory.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,7 +73,8 @@ void VOKA_config_dir_permssions() {
         if (saved.announced) log_opening(saved.file.path, "r");
         if (access(saved.file.path, R_OK) != 0) continue;
         if (saved.announced) log_debug("%s:File %s found.\n", __func__, saved.file.path);
-        if (chmod(saved.file.path, saved.file.mode) != 0) {
+        // Not through a link: the file that it points at is not the library's.
+        if (fchmodat(AT_FDCWD, saved.file.path, saved.file.mode, AT_SYMLINK_NOFOLLOW) != 0) {
             log_error("Failed change the permissions for %s file\n", saved.file.path);
         }
     }
