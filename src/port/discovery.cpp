@@ -25,20 +25,6 @@ constexpr Named kSpeedBits[] = {
     {0x01, "10Mb"}, {0x02, "100Mb"}, {0x04, "1Gb"}, {0x08, "10Gb"}, {0x10, "20Gb"}, {0x20, "40Gb"},
 };
 
-/// One read serves both the interface type and the speed lists.
-struct PhyDetails {
-    Status status;
-    GET_PHY_DETAILS_PARAMS phy;
-    explicit operator bool() const { return status == kSuccess; }
-    const GET_PHY_DETAILS_PARAMS* operator->() const { return &phy; }
-};
-
-PhyDetails read_phy_details(const Function& function) {
-    PhyDetails details{};
-    details.status = ioctl_get_phy_details(function, details.phy);
-    return details;
-}
-
 void VOKA_update_portname(const Function& function, Chip chip, Node& port) {
     if (chip == Chip::unrecognised) return;
     if (vm_flag) set_prop_val(port, "PortName", kNotAvailable);
@@ -51,34 +37,45 @@ void VOKA_update_portname(const Function& function, Chip chip, Node& port) {
     }
 }
 
-void VOKA_update_interfacetype(const PhyDetails& phy, Node& port) {
-    if (phy) log_info("%s:interface type = %d\n", __func__, phy->interface_type.value());
-    set_prop_val(port, "InterfaceType", phy ? name_of(kInterfaceTypes, phy->interface_type) : kNotAvailable);
+void VOKA_update_interfacetype(const Function& function, Node& port) {
+    GET_PHY_DETAILS_PARAMS phy{};
+    if (ioctl_get_phy_details(function, phy) != kSuccess) {
+        set_prop_val(port, "InterfaceType", kNotAvailable);
+        return;
+    }
+    log_info("%s:interface type = %d\n", __func__, phy.interface_type.value());
+    set_prop_val(port, "InterfaceType", name_of(kInterfaceTypes, phy.interface_type));
 }
 
 std::string speed_list(unsigned speeds) {
     return speeds == 0 ? "0" : names_of_bits(kSpeedBits, speeds);
 }
 
-void VOKA_update_speed_props(const PhyDetails& phy, Chip chip, Node& port) {
-    if (chip != Chip::vx2) log_info("%s:Status of ioctl_get_phy_details = %d\n", __func__, phy.status);
-    if (chip != Chip::vx2 && !phy) {
-        record(VOKA_STATUS_PHY_DETAILS_FAILED);
-    } else if (chip == Chip::vx2 || phy->extended_phy_details != kExtendedPhyDetails) {
+void VOKA_update_speed_props(const Function& function, Chip chip, Node& port) {
+    GET_PHY_DETAILS_PARAMS phy{};
+    if (chip != Chip::vx2) {
+        const Status status = ioctl_get_phy_details(function, phy);
+        log_info("%s:Status of ioctl_get_phy_details = %d\n", __func__, status);
+        if (status != kSuccess) {
+            record(VOKA_STATUS_PHY_DETAILS_FAILED);
+            return;
+        }
+    }
+    if (chip == Chip::vx2 || phy.extended_phy_details != kExtendedPhyDetails) {
         set_prop_val(port, "ANSpeedsSupported", kNotAvailable);
         set_prop_val(port, "ForceSpeedsSupported", kNotAvailable);
-    } else {
-        const unsigned automatic = phy->auto_speeds_supported;
-        const std::string automatic_list = speed_list(automatic);
-        log_info("%s:auto_speeds_supported = %d\n", __func__, automatic);
-        log_info("%s:temp_speed_supported for Auto = %s\n", __func__, automatic_list.c_str());
-        set_prop_val(port, "ANSpeedsSupported", automatic_list);
-        const unsigned fixed = phy->fixed_speeds_supported;
-        const std::string fixed_list = speed_list(fixed);
-        log_info("%s:fixed_speeds_supported = %d\n", __func__, fixed);
-        log_info("%s:temp_speed_supported for Force = %s\n", __func__, fixed_list.c_str());
-        set_prop_val(port, "ForceSpeedsSupported", fixed_list);
+        return;
     }
+    const unsigned automatic = phy.auto_speeds_supported;
+    const std::string automatic_list = speed_list(automatic);
+    log_info("%s:auto_speeds_supported = %d\n", __func__, automatic);
+    log_info("%s:temp_speed_supported for Auto = %s\n", __func__, automatic_list.c_str());
+    set_prop_val(port, "ANSpeedsSupported", automatic_list);
+    const unsigned fixed = phy.fixed_speeds_supported;
+    const std::string fixed_list = speed_list(fixed);
+    log_info("%s:fixed_speeds_supported = %d\n", __func__, fixed);
+    log_info("%s:temp_speed_supported for Force = %s\n", __func__, fixed_list.c_str());
+    set_prop_val(port, "ForceSpeedsSupported", fixed_list);
 }
 
 void create_priority_groups(Node& port) {
@@ -102,9 +99,8 @@ void build_port(const Function& function, Chip chip) {
 
     if (chip != Chip::undetermined) {
         VOKA_update_portname(function, chip, *port);
-        const PhyDetails phy = read_phy_details(function);
-        VOKA_update_interfacetype(phy, *port);
-        VOKA_update_speed_props(phy, chip, *port);
+        VOKA_update_interfacetype(function, *port);
+        VOKA_update_speed_props(function, chip, *port);
     }
     VOKA_update_is_clear_counter(function, *port);
 

@@ -59,6 +59,21 @@ TEST_F(PortDiscovery, ThePhyNamesTheInterfaceAndItsSpeeds) {
     }
 }
 
+// The interface type and the speed lists each read the PHY details, so a failure of the second read costs only the
+// speed lists, with a status of its own.
+TEST_F(PortDiscovery, TheInterfaceTypeAndTheSpeedListsReadThePhyEach) {
+    boot("vx3");
+    auto& phy = port().state<sim::Phy>();
+    phy.interface_type = 10;
+    phy.extended_details = 0xFEEC;
+    phy.auto_speeds = 0x0A;
+    fail(1, 102, kRefusal).nth(4);
+    const Outcome started = try_start();
+    EXPECT_EQ(requests(1, 102).size(), 4U) << "two reads for each of the two ports";
+    expect_values(kPort, {{"InterfaceType", "QSFP_TYPE"}, {"ANSpeedsSupported", "0"}, {"ForceSpeedsSupported", "0"}});
+    EXPECT_EQ(started, succeeded(228));
+}
+
 TEST_F(PortDiscovery, AFailedReadCostsOnlyWhatFollowsOnItsPort) {
     boot("zephrin");
     fail(1, 102, kRefusal);
