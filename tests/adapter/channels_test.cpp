@@ -79,6 +79,24 @@ TEST_F(Channels, AVx3ChangesItsTypeAtTheNextReboot) {
     EXPECT_EQ(tree.get(kManagement + "ConfiguredManagementType"), "N/A");
 }
 
+TEST_F(Channels, AManagementTypeIsHiddenByTheConfigurationItReadsItself) {
+    start_in("vx3", sim::kVch1);
+    for (const char* name : {"CurrentManagementType", "ConfiguredManagementType"}) {
+        clear_history();
+        EXPECT_EQ(tree.get(kManagement + name), "VCH1");
+        std::vector<unsigned> opcodes;
+        for (const sim::Request& request : requests()) opcodes.push_back(request.opcode);
+        EXPECT_EQ(opcodes, (std::vector<unsigned>{58, 123, 58, 164})) << name;
+
+        // Restricted only by the time the type itself asks.
+        patch(1, 58, [](sim::Request& read) { read.answer.put_u32(120, 0x40); }).nth(2);
+        const Outcome restricted = tree.try_get(kManagement + name);
+        EXPECT_EQ(restricted, succeeded());
+        EXPECT_EQ(restricted.value, "N/A") << name;
+        behave();
+    }
+}
+
 TEST_F(Channels, ARynsNewTypeSurvivesTheNextSave) {
     start("ryn");
     EXPECT_EQ(configure("Enabled", "NPAR"), succeeded(284));

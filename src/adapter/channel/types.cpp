@@ -82,6 +82,9 @@ Status handle_ChannelManagement_details(Node& property, Value& value, Operation)
     const auto supported = read_property(property.parent(), "SupportedMCTypes");
     if (!supported) return kFailed;
     if (*supported == kNotAvailable) return answer_no_management_type(property, value);
+    const auto function = Function::of_adapter(property);
+    if (!function) return kFailed;
+    if (is_restricted(*function)) return answer_no_management_type(property, value);
 
     const bool current = property.name() == "CurrentManagementType";
     const auto profile = VOKA_get_profile(property, current ? kRunningProfile : kSavedProfile);
