@@ -41,7 +41,7 @@ VOKA_status_t refresh_voka_hierarchy(void);
 
 /**
  * Writes a NIC function's PCI bus and function numbers ("0x4"), into VOKA_VALUE_SIZE bytes each, and its PCI domain.
- * Returns 1 when there is no such function.
+ * Returns 0, and writes nothing, when no NIC function has that number; 1 when an output is null.
  */
 VOKA_status_t VOKA_backend_client_nic_bdf(int vx_port_number, char* bus_number, char* fun_number,
                                           unsigned int* domain_number);

@@ -60,8 +60,10 @@ VOKA_status_t refresh_voka_hierarchy(void) {
 VOKA_status_t VOKA_backend_client_nic_bdf(int vx_port_number, char* bus_number, char* fun_number,
                                           unsigned int* domain_number) {
     return guarded([&] {
+        if (bus_number == nullptr || fun_number == nullptr || domain_number == nullptr) return kFailed;
+        // A number that names no NIC function has no address to tell, which is no failure of the call.
         const auto address = mailbox_of(DriverType::nic, vx_port_number).address;
-        if (!address || bus_number == nullptr || fun_number == nullptr || domain_number == nullptr) return kFailed;
+        if (!address) return kSuccess;
         copy_out(format("0x%x", address->bus), bus_number);
         copy_out(format("0x%x", address->function), fun_number);
         *domain_number = address->domain;

@@ -187,7 +187,12 @@ TEST_F(Clients, ANicFunctionsPciAddressIsToldByItsNumber) {
     EXPECT_STREQ(bus, "0x4");
     EXPECT_STREQ(function, "0x1");
     EXPECT_EQ(domain, 0x10U);
-    for (const int missing : {-1, 0, 3}) EXPECT_EQ(VOKA_backend_client_nic_bdf(missing, bus, function, &domain), 1);
+    for (const int missing : {-1, 0, 3}) {
+        EXPECT_EQ(VOKA_backend_client_nic_bdf(missing, bus, function, &domain), 0) << missing;
+        EXPECT_STREQ(bus, "0x4");
+        EXPECT_STREQ(function, "0x1");
+        EXPECT_EQ(domain, 0x10U);
+    }
 }
 
 }  // namespace
