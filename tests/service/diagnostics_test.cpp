@@ -141,7 +141,7 @@ TEST_F(Diagnostics, ThePacketTestKeepsItsCountsWithinTheLoopCount) {
 
     const std::tuple<unsigned, unsigned, std::uint32_t, const char*> cases[] = {
         {10, 8, 0, "1 0 0, 0 2 2 8"},
-        {3, 3, 50, "50 0 50, 7 7 7 0"},
+        {3, 3, 50, "50 0 70, 7 7 7 0"},
         {11, 0xFFFFFFFF, 0x7FFFFFFF, "2147483647 2147483647 0, 0 0 0 10"},
     };
     for (const auto& row : cases) {

@@ -27,14 +27,15 @@ std::optional<u64> pattern_of(std::string_view text) {
 }
 
 void show_result(Node& diagnostics, const TrafficResult& result) {
-    // What was never sent is not received either, so the sum may count a loop twice.
-    const u32 failed = std::min(result.send_errors + result.receive_errors, result.loop_count);
-    const u32 complete = result.loop_count - failed;
+    // What was never sent is not received either, so the errors may count a loop twice: the error time is then
+    // longer than the test, and the loops completed are never fewer than none.
+    const u32 errors = result.send_errors + result.receive_errors;
+    const u32 complete = result.loop_count - std::min(errors, result.loop_count);
     const auto time_of = [&](u32 loops) { return loops == 0 ? 0 : result.time * loops / result.loop_count; };
 
     set_prop_val(diagnostics, "TotalTestCycles", result.time);
     set_prop_val(diagnostics, "TotalCompleteCycles", time_of(complete));
-    set_prop_val(diagnostics, "TotalErrorCycles", time_of(failed));
+    set_prop_val(diagnostics, "TotalErrorCycles", time_of(errors));
     set_prop_val(diagnostics, "SendErrorCount", result.send_errors);
     set_prop_val(diagnostics, "ReceiveErrorCount", result.receive_errors);
     set_prop_val(diagnostics, "DataMiscompareCount", result.receive_errors);
