@@ -86,7 +86,7 @@ constexpr Parameter kRetrieveTessaraCoreDumpParameters[] = {
     mandatory("CoreDumpFileName", kFileName,
               "This parameter specifies the file name where Tessara contoller core dump information will be saved."),
     optional("CoreDumpString", one_of("live,Dead,Test,Test live,Test Dead", 4, 9),
-             "This parameter specifies the CoreDump string i.e. "),
+             "This parameter specifies the CoreDump string i.e. \"live\" or \"Dead\" to be retrieve."),
 };
 
 constexpr Parameter kRetrieveFwCliDataParameters[] = {
