@@ -201,7 +201,12 @@ VOKA_status_t restore_hm(FILE* fp);
 extern FILE* voka_log_fp;        /**< the open log, or null */
 extern int voka_debug_level;     /**< 0 nothing, 1 fatal ... 6 debug */
 extern int voka_debug_subsystem; /**< bit 0: entries of the public calls; bit 1: all others */
-extern int voka_counter;         /**< nodes and command buffers taken and not yet returned */
+/**
+ * The allocation count: raised by every voka_dmalloc call, one that finds no memory too, and lowered by every
+ * voka_dfree call, one given null too. The library gives each block it takes back through voka_dfree, and each
+ * allocation that failed as voka_dfree(null), so the count is that of its nodes and buffers alive.
+ */
+extern int voka_counter;
 
 /* ---- Helpers ---- */
 

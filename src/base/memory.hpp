@@ -1,4 +1,4 @@
-// Counted memory: nodes and buffers show in voka_counter for as long as they live.
+// Counted memory: voka_counter counts voka_dmalloc calls less voka_dfree calls, and so nodes and buffers alive.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,7 @@ namespace voka {
 void* voka_dmalloc(std::size_t size) noexcept;
 void voka_dfree(void* block) noexcept;
 
-/// A counted block; throws std::bad_alloc when there is none.
+/// A counted block; throws std::bad_alloc when there is none, after giving the failed allocation's count back.
 void* allocate_counted(std::size_t size);
 
 /// Objects of a derived class are counted.

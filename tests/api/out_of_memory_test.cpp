@@ -56,6 +56,20 @@ Outcome with_allocations(int count, const Body& call) {
 using OutOfMemory = toy::ToyTree;
 using StartOutOfMemory = SimulatedHost;
 
+// The count is of calls: a failed allocation and a free of null count as well.
+TEST(AllocationCount, CountsCallsOfEitherKind) {
+    const int before = voka_counter;
+    allocations_left = 0;
+    EXPECT_EQ(voka_dmalloc(16), nullptr);
+    allocations_left.reset();
+    EXPECT_EQ(voka_counter, before + 1);
+    voka_dfree(nullptr);
+    EXPECT_EQ(voka_counter, before);
+    voka_dfree(nullptr);
+    EXPECT_EQ(voka_counter, before - 1);
+    voka_counter = before;
+}
+
 TEST_F(OutOfMemory, AConstructorLeavesNothingBehind) {
     const node_tag_t first_free = at("Help").tag() + 1;
     const std::size_t children = shelf().children().size();
