@@ -12,10 +12,11 @@ using namespace voka;
 
 namespace {
 
+/// Runs `body` under the semaphore of the adapter that `node` lies in.
 template <class Body>
-Status locked(node_tag_t tag, const char* call, const Body& body) {
+Status locked(Node* node, const char* call, const Body& body) {
     return guarded([&] {
-        const AdapterLock lock(tree().find(tag), call);
+        const AdapterLock lock(node, call);
         if (!lock) return refuse_busy(call);
         reset_last_status();
         return body();
@@ -78,7 +79,7 @@ public:
 
 VOKA_status_t VOKA_get_property_val(node_tag_t parent, node_tag_t tag, char* val, int len) {
     trace_entering(__func__);
-    return locked(tag, __func__, [&] {
+    return locked(tree().find(tag), __func__, [&] {
         Node* property = property_in(parent, tag);
         if (property == nullptr || val == nullptr || len > VOKA_VALUE_SIZE) return kFailed;
 
@@ -94,7 +95,7 @@ VOKA_status_t VOKA_get_property_val(node_tag_t parent, node_tag_t tag, char* val
 VOKA_status_t VOKA_set_property_val(node_tag_t parent, node_tag_t tag, char* val, int len) {
     const char* const name = __func__;
     trace_entering(name);
-    return locked(tag, name, [&] {
+    return locked(tree().find(tag), name, [&] {
         Node* property = property_in(parent, tag);
         if (property == nullptr || val == nullptr) return kFailed;
         if (property->descriptor().access == Access::read_only) return fail(VOKA_STATUS_READ_ONLY_PROPERTY);
@@ -111,8 +112,9 @@ VOKA_status_t VOKA_do_action(node_tag_t context_group_tag, node_tag_t action,
                              char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE], node_tag_t* voka_new_tags) {
     const char* const name = __func__;
     trace_entering(name);
-    return locked(action, name, [&] {
-        Node* context = resolve(context_group_tag, Kind::group);
+    // The handler works on the context, which may lie in another adapter than the action node.
+    Node* context = resolve(context_group_tag, Kind::group);
+    return locked(context, name, [&] {
         Node* action_node = resolve(action, Kind::action);
         if (context == nullptr || action_node == nullptr || params == nullptr) return kFailed;
 
@@ -136,7 +138,7 @@ VOKA_status_t VOKA_do_action(node_tag_t context_group_tag, node_tag_t action,
 }
 
 VOKA_status_t VOKA_refresh_group(node_tag_t group_tag) {
-    return locked(group_tag, __func__, [&] {
+    return locked(tree().find(group_tag), __func__, [&] {
         if (Node* group = tree().find(group_tag)) refresh_group(*group);
         return kSuccess;
     });

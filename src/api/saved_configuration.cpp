@@ -4,6 +4,7 @@
 //     PROPERTY|path|value
 //     SYMLINK|name|path of its group|path of its destination
 #include <algorithm>
+#include <unordered_set>
 
 #include "api/boundary.hpp"
 #include "api/guard.hpp"
@@ -37,11 +38,13 @@ public:
     Writer(FILE* stream, unsigned flags) : stream_(stream), flags_(flags) {}
 
     /// Created groups come first, oldest first, so that the replay finds every group that a later line names.
-    void save(Node& top) const {
+    void save(Node& top) {
         for (Node* node : tree().created_nodes()) {
             if (exists(*node)) dump_node(*node);
         }
         dump_static_groups(top);
+        // A value that another process kept from the save may be had next time: the caller has to know to save again.
+        if (busy_) record(VOKA_STATUS_ADAPTER_BUSY);
     }
 
 private:
@@ -51,7 +54,7 @@ private:
         return {group.children().begin(), group.children().end()};
     }
 
-    void dump_node(Node& node) const {
+    void dump_node(Node& node) {
         if (node.kind() == Kind::link) {
             write_line(node, {"SYMLINK", std::string(node.name()), get_full_path(node.parent()),
                               get_full_path(node.followed())});
@@ -62,7 +65,7 @@ private:
         if (!node.is_instance()) dump_group(node);
     }
 
-    void dump_static_groups(Node& group) const {
+    void dump_static_groups(Node& group) {
         if (group.creation() == nullptr) dump_properties(group);
         for (Node* child : children_of(group)) {
             if (child->kind() == Kind::group && !made_by_action(*child)) dump_static_groups(*child);
@@ -79,12 +82,14 @@ private:
         write_line(group, fields);
     }
 
-    void dump_properties(const Node& group) const {
+    void dump_properties(const Node& group) {
         for (const Node* child : children_of(group)) {
             if (child->kind() != Kind::property || !exists(*child)) continue;
             if ((static_cast<unsigned>(child->descriptor().access) & flags_) == 0) continue;
             char value[VOKA_VALUE_SIZE];
-            if (VOKA_get_property_val(group.tag(), child->tag(), value, sizeof value) != kSuccess) continue;
+            const Status status = VOKA_get_property_val(group.tag(), child->tag(), value, sizeof value);
+            busy_ = busy_ || status == VOKA_STATUS_ADAPTER_BUSY;
+            if (status != kSuccess) continue;
             write_line(*child, {"PROPERTY", get_full_path(*child), value});
         }
     }
@@ -101,6 +106,7 @@ private:
 
     FILE* stream_;
     unsigned flags_;
+    bool busy_ = false;
 };
 
 void replay_group(const Fields& fields) {
@@ -126,10 +132,34 @@ void replay_property(const Fields& fields) {
     run_handler(*property, value, Operation::set);
 }
 
+/// Whether a walk down from `top`, through links too, comes to `group`.
+bool leads_to(Node& top, const Node& group) {
+    std::vector<Node*> pending{&top};
+    std::unordered_set<const Node*> seen;
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        if (node == &group) return true;
+        if (!seen.insert(node).second) continue;
+        if (node->kind() == Kind::link) pending.push_back(&node->followed());
+        if (node->kind() == Kind::group)
+            pending.insert(pending.end(), node->children().begin(), node->children().end());
+    }
+    return false;
+}
+
 void replay_link(const Fields& fields) {
     Node* group = internal_get_node_path(fields[2], Kind::group);
     Node* destination = internal_get_node_path(fields[3], Kind::group);
-    if (group != nullptr && destination != nullptr) tree().create_link(*group, fields[1], *destination);
+    if (group == nullptr || destination == nullptr) return;
+    // A link to a group that holds it would make every walk of the tree endless.
+    if (leads_to(*destination, *group)) {
+        pdebug(LogMask::core, LogLevel::error, "%s cannot stand in %s\n", get_full_path(*destination).c_str(),
+               get_full_path(*group).c_str());
+        fail(VOKA_STATUS_INVALID_VALUE, "Invalid value.");
+        return;
+    }
+    tree().create_link(*group, fields[1], *destination);
 }
 
 /// The next line up to any terminator in it; nothing at the end, and for a last line that was never finished.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -31,6 +32,30 @@ constexpr char kLevelFile[] = "/etc/opt/voka/libvoka.conf";
 using Lifecycle = SimulatedHost;
 using Locks = SimulatedHost;
 using Log = SimulatedHost;
+
+std::string saved(unsigned flags) {
+    char* text = nullptr;
+    std::size_t size = 0;
+    FILE* stream = open_memstream(&text, &size);
+    save_node(get_node(VOKA_ROOT_TAG), stream, flags);
+    std::fclose(stream);
+    const std::string lines = text;
+    std::free(text);
+    return lines;
+}
+
+void replay(std::string lines) {
+    FILE* stream = fmemopen(lines.data(), lines.size(), "r");
+    EXPECT_EQ(restore_hm(stream), 0);
+    std::fclose(stream);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
 
 TEST_F(Lifecycle, TheLastClientTakesEverythingDown) {
     boot("vx3");
@@ -88,13 +113,14 @@ TEST_F(Locks, AStartThatCannotTakeItsTurnIsNotCounted) {
 TEST_F(Locks, ABusyAdapterHoldsUpOnlyItself) {
     start("full");
     const SemaphoreLock held("VOKA_ASIC_" + adapter(0).serial);
-    SecondClient([&] {
-        const auto began = std::chrono::steady_clock::now();
-        EXPECT_EQ(tree.try_get("Tarvex0/ModelNumber"), returned(14, 14));
-        EXPECT_GT(std::chrono::steady_clock::now() - began, 2900ms);
-        EXPECT_EQ(tree.try_get("Tarvex1/ModelNumber"), succeeded());
-        EXPECT_EQ(tree.try_get("VOKADebugLevel"), succeeded());
-    }).wait();
+    EXPECT_EQ(SecondClient([&] {
+                  const auto began = std::chrono::steady_clock::now();
+                  EXPECT_EQ(tree.try_get("Tarvex0/ModelNumber"), returned(14, 14));
+                  EXPECT_GT(std::chrono::steady_clock::now() - began, 2900ms);
+                  EXPECT_EQ(tree.try_get("Tarvex1/ModelNumber"), succeeded());
+                  EXPECT_EQ(tree.try_get("VOKADebugLevel"), succeeded());
+              }).wait(),
+              0);
 }
 
 TEST_F(Locks, ASignalDoesNotEndTheWait) {
@@ -144,6 +170,81 @@ TEST_F(Locks, AnAdapterAddedByARebuildCanBeLocked) {
     ASSERT_EQ(refresh_voka_hierarchy(), 1);
     EXPECT_EQ(tree.get("Tarvex2/SerialNumber"), "EXCHANGED");
     EXPECT_TRUE(sim::file_exists("/dev/shm/sem.VOKA_ASIC_EXCHANGED"));
+}
+
+// A save goes on past a value that another process kept from it, and says so, so that the caller saves again.
+TEST_F(Locks, ASaveThatABusyAdapterCutShortEndsWithStatus14) {
+    start("vx3");
+    const std::string whole = saved(PROPERTY_FLAG_SAVED);
+    ASSERT_NE(outcome_of(0).status, VOKA_STATUS_ADAPTER_BUSY);
+
+    SemaphoreLock held("VOKA_ASIC_" + adapter().serial);
+    SecondClient client([&] {
+        const auto lines = lines_of(saved(PROPERTY_FLAG_SAVED));
+        EXPECT_EQ(outcome_of(0).status, VOKA_STATUS_ADAPTER_BUSY);
+        const auto all = lines_of(whole);
+        EXPECT_LT(lines.size(), all.size());
+        EXPECT_GT(lines.size(), all.size() - 3) << "only the values read while the semaphore was held are missing";
+        for (const std::string& line : lines) EXPECT_THAT(all, testing::Contains(line));
+    });
+    std::this_thread::sleep_for(3500ms);
+    held.release();
+}
+
+// An action's handler works on its context: the context's adapter is the one to wait for, whatever adapter holds the
+// action node or a link on the way. A get through a link waits for the adapter of the property.
+TEST_F(Locks, ACallWaitsForTheAdapterThatItWorksOn) {
+    start("full");
+    replay("SYMLINK|SecondLog|ROOT/Tarvex0|ROOT/Tarvex1/EventLog\nSYMLINK|Second|ROOT/Tarvex0|ROOT/Tarvex1\n");
+    const SemaphoreLock held("VOKA_ASIC_" + adapter(1).serial);
+    EXPECT_EQ(
+        SecondClient([&] {
+            char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE];
+            const auto refresh_log = [&](const char* context, const char* action) {
+                for (char* param : params) param[0] = VOKA_PARAM_ABSENT;
+                return outcome_of(VOKA_do_action(tree.tag(context), tree.tag(action), params, nullptr));
+            };
+            const auto waits = [&](const auto& call) {
+                const auto began = std::chrono::steady_clock::now();
+                EXPECT_EQ(call(), returned(14, 14));
+                return std::chrono::steady_clock::now() - began > 2900ms;
+            };
+            EXPECT_TRUE(waits([&] { return refresh_log("Tarvex1/EventLog", "Tarvex0/EventLog/RefreshEventLog"); }));
+            EXPECT_TRUE(waits([&] { return refresh_log("Tarvex0/SecondLog", "Tarvex0/EventLog/RefreshEventLog"); }));
+            EXPECT_TRUE(waits([&] {
+                char value[VOKA_VALUE_SIZE];
+                return outcome_of(
+                    VOKA_get_property_val(tree.tag("Tarvex0/Second"), tree.tag("Tarvex1/ModelNumber"), value, 256));
+            }));
+            EXPECT_EQ(refresh_log("Tarvex0/EventLog", "Tarvex1/EventLog/RefreshEventLog"), succeeded());
+        }).wait(),
+        0);
+}
+
+// A link to a group that holds it would make the tree endless to walk.
+TEST_F(Locks, AReplayedLinkToAGroupAboveItIsPassedOver) {
+    start("vx3");
+    replay(
+        "SYMLINK|Up|ROOT/Tarvex0/FRUVPD|ROOT/Tarvex0\n"
+        "SYMLINK|Self|ROOT/Tarvex0/FRUVPD|ROOT/Tarvex0/FRUVPD\n"
+        "SYMLINK|There|ROOT/Tarvex0/EventLog|ROOT/Tarvex0/FRUVPD\n"
+        "SYMLINK|Back|ROOT/Tarvex0/FRUVPD|ROOT/Tarvex0/EventLog\n");
+    EXPECT_EQ(outcome_of(0), returned(0, 6));
+    EXPECT_FALSE(tree.exists("Tarvex0/FRUVPD/Up"));
+    EXPECT_FALSE(tree.exists("Tarvex0/FRUVPD/Self"));
+    EXPECT_FALSE(tree.exists("Tarvex0/FRUVPD/Back"));
+    EXPECT_TRUE(tree.exists("Tarvex0/EventLog/There"));
+
+    std::vector<node_tag_t> pending{VOKA_ROOT_TAG};
+    std::vector<node_tag_t> tags(VOKA_MAX_CHILDREN);
+    std::size_t visited = 0;
+    for (; !pending.empty() && visited < 100'000; ++visited) {
+        unsigned count = 0;
+        ASSERT_EQ(VOKA_get_child_tags(pending.back(), tags.data(), &count, NODE_TYPE_GROUP), 0);
+        pending.pop_back();
+        pending.insert(pending.end(), tags.begin(), tags.begin() + count);
+    }
+    EXPECT_TRUE(pending.empty()) << "the walk of the tree ended";
 }
 
 TEST_F(Log, EntriesAreFilteredByLevelAndMask) {
