@@ -263,11 +263,13 @@ TEST_F(CoreDumps, SegmentsThatCannotBeHadAreLeftOut) {
     EXPECT_THAT(dump().ids(2), IsEmpty());
     EXPECT_THAT(dump().ids(3), ElementsAre(0));
 
-    for (const auto& [opcode, status] : {std::pair(21, 0), {22, 266}, {23, 267}}) {
+    // A refused core-dump property command leaves the chip unknown, and so its register blocks out.
+    for (const auto& [opcode, status] : {std::pair(21, 116), {22, 266}, {23, 267}}) {
         behave();
         fail(11, opcode, sim::kFailed);
         EXPECT_EQ(retrieve(), succeeded(status));
         EXPECT_EQ(dump().status(), kIncomplete) << opcode;
+        EXPECT_EQ(dump().ids(1).empty(), opcode == 21) << opcode;
     }
 }
 

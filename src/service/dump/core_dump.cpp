@@ -37,8 +37,10 @@ ChipFacts examine_chip(DumpFile& dump, const Function& nic) {
     log_debug("%s:status = %d\n", kAction, status);
     if (status == kSuccess) return facts;
 
-    // A refusal comes from a living firmware, but leaves the chip unknown.
+    // A refusal comes from a living firmware, but leaves the chip unknown: its register blocks cannot be dumped, and
+    // the client, for whom the action still succeeds, learns why from the last status.
     const bool dead = status == kFailed;
+    if (!dead) record(status);
     facts = dead ? assumed_facts(kChipDead, 0) : ChipFacts{};
     if (!dead || voka_get_hli_intf(nic, facts) != kSuccess) dump.mark_incomplete();
     return facts;
