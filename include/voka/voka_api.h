@@ -162,7 +162,8 @@ VOKA_status_t VOKA_set_property_val(node_tag_t parent, node_tag_t tag, char* val
  * Runs an action on a group that offers it. `params` are in the order of VOKA_get_param_info(); one that is not
  * given starts with VOKA_PARAM_ABSENT, and is zeroed in place (or refused with the last status 9, if mandatory).
  * `voka_new_tags`, unless null, needs room for VOKA_MAX_NEW_TAGS: its first entry is set to 0, and then it receives
- * the tags of the groups that the action creates, without an end marker.
+ * the tags of the groups that the action creates, without an end marker. The call waits for the semaphore of the
+ * adapter that holds the context group.
  */
 VOKA_status_t VOKA_do_action(node_tag_t context_group_tag, node_tag_t action,
                              char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE], node_tag_t* voka_new_tags);
@@ -187,12 +188,19 @@ struct node* get_node(node_tag_t tag);
 /**
  * Writes a line for every group that an action created, and one for every property below `node` (normally ROOT)
  * whose PROPERTY_FLAG_ is in `flags`. A line that would hold "|" or a line feed within a field is left out and logged.
+ * A value that cannot be read is left out: one that the adapter refuses (the QCN settings of a VX2, VX3 or Pellion,
+ * with 326), and one of an adapter whose semaphore another process held for 3 seconds. After the second kind the last
+ * status is 14, and the stream lacks those values: save again later, and keep the former file until a save ends
+ * without 14. Otherwise the last status is that of the last value read, which may be a refusal of the first kind.
  */
 void save_node(struct node* node, FILE* fp, unsigned int flags);
 
 /**
  * Replays what save_node() wrote, without validating or locking. Each line is replayed on its own: one that fails, in
- * whatever way, is passed over and the next one is replayed. Returns 0.
+ * whatever way, is passed over and the next one is replayed. Returns 0. The last status is not reset: it holds the
+ * refusal of the last line that recorded one, which need not be the last line, and says nothing of the others. A
+ * SYMLINK line whose link would stand in the group that it leads to, or below it, is passed over with the status 6.
+ * The stream is run as a script: a GROUP line runs any action that it names, an erase or a flash included.
  */
 VOKA_status_t restore_hm(FILE* fp);
 

@@ -45,6 +45,26 @@ std::string escaped(std::string_view text) {
     return markdown;
 }
 
+/// What a property's description, which clients read too, leaves out of how the adapters take it.
+constexpr std::pair<std::string_view, std::string_view> kNotes[] = {
+    {"ROOT/Tarvex#/PortDiscoveryAndConfiguration#/TXThrottle",
+     "On a Zephrin it reads N/A, and a set of any text succeeds and changes nothing. A VX2 with the FcoE personality "
+     "reads it and takes 1 or 2 (else 6); a VX3, and a VX2 without that personality, read N/A and refuse any other "
+     "value with 210."},
+    {"ROOT/Tarvex#/PortDiscoveryAndConfiguration#/ChannelManagement/Channel#/LPVID",
+     "It reads the VLAN that the adapter holds, which may be 0 (as on the simulated adapters). A set takes 2 to 4094: "
+     "0 and 1 are refused with 308 unless the port is in the VCH1 "
+     "mode. In the FPM mode, and on an iSCSI or FCoE channel, it reads N/A; a port without multichannel refuses a set "
+     "with 323."},
+};
+
+/// The Description cell, with the note on the property at `path` if it has one.
+std::string described(std::string_view description, const std::string& path) {
+    const auto* note = std::ranges::find(kNotes, std::string_view(path), [](const auto& row) { return row.first; });
+    if (note == std::end(kNotes)) return escaped(description);
+    return escaped(description) + " **Note:** " + escaped(note->second);
+}
+
 /// The Type and Bounds cells.
 std::string cells(const Rule& rule) {
     constexpr std::string_view kDatatypes[] = {"string", "integer", "IP address", "subnet mask", "one of "};
@@ -74,10 +94,10 @@ std::string path_of(const Descriptor& child, const std::string& parent_path) {
     return parent_path + "/" + label(child);
 }
 
-void write_property(std::ostream& out, const Descriptor& property) {
+void write_property(std::ostream& out, const Descriptor& property, const std::string& group_path) {
     out << "| " << code(property.name) << " | " << (property.access == Access::settable ? "settable" : "read-only")
-        << " | " << cells(property.rule) << " | " << code(property.initial) << " | " << escaped(property.description)
-        << " |\n";
+        << " | " << cells(property.rule) << " | " << code(property.initial) << " | "
+        << described(property.description, group_path + "/" + std::string(property.name)) << " |\n";
 }
 
 void write_action(std::ostream& out, const Descriptor& action) {
@@ -100,7 +120,7 @@ void write_section(std::ostream& out, const Descriptor& group, const std::string
     out << "\n## " << code(path) << "\n\n" << kTableHead;
     for (const Descriptor& row : group.rows()) {
         const Descriptor& child = subject(row);
-        if (child.kind == Kind::property) write_property(out, child);
+        if (child.kind == Kind::property) write_property(out, child, path);
         if (child.kind == Kind::action) write_action(out, child);
         if (child.kind == Kind::group) write_subgroup(out, child, path_of(child, path));
     }
