@@ -38,6 +38,8 @@ struct Network {
 
     /// The first address of a type; empty without one.
     std::string address_of(unsigned type) const;
+    /// What a reset of the function does to its interface: the firmware gives it a new handle, and keeps its settings.
+    void renumber() { interface_handle += 0x100; }
 
     std::uint32_t interface_handle;
     std::vector<Address> addresses;

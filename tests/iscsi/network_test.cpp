@@ -102,6 +102,41 @@ TEST_F(IscsiNetwork, ABootSessionKeepsItsAddress) {
     EXPECT_EQ(network().address_of(Network::kIpv4), "192.0.2.100");
 }
 
+// A reset of the function gives the interface a new handle. The read that each of these actions makes first refreshes
+// the group's record of it, and every command after that read names the interface by the new handle.
+TEST_F(IscsiNetwork, AnInterfaceThatTheFirmwareRenumberedIsChangedUnderItsNewHandle) {
+    const auto run = [&](std::string path) { return [=, this] { return tree.run(path); }; };
+    const struct {
+        const char* name;
+        std::function<void()> refuse;
+        std::function<Outcome()> change;
+        Outcome outcome;
+        const char* after;  ///< the firmware's settings; empty for those from before
+    } cases[] = {
+        {"new address", [] {}, [&] { return configure("10.0.0.1"); }, succeeded(),
+         "1 10.0.0.1/255.255.255.0 80 fe80::100/ gateways 192.0.2.1 "},
+        {"new address refused", [] { fail(2, 21, 1).nth(2); }, [&] { return configure("10.0.0.2"); }, failed(122), ""},
+        {"DHCP refused", [] { fail(2, 17, 1); }, run(kTcpIp + "DHCPEnable"), failed(116), ""},
+        {"DHCP", [] {}, run(kTcpIp + "DHCPEnable"), succeeded(),
+         "1 192.0.2.200/255.255.255.0 80 fe80::100/ gateways 192.0.2.1  DHCP"},
+    };
+    start("zephrin");
+    for (const auto& [name, refuse, change, outcome, after] : cases) {
+        const std::string before = settings();
+        network().renumber();
+        clear_history();
+        refuse();
+        EXPECT_EQ(change(), outcome) << name;
+        behave();
+        EXPECT_EQ(settings(), *after != '\0' ? after : before) << name;
+        for (const sim::Request& request : requests(2, 21))
+            EXPECT_EQ(request.payload.u32(8), network().interface_handle) << name;
+        for (const sim::Request& request : requests(2, 17))
+            EXPECT_EQ(request.payload.u32(0), network().interface_handle) << name;
+        reboot();
+    }
+}
+
 TEST_F(IscsiNetwork, DhcpTakesOverAddressAndGateway) {
     start("zephrin");
     EXPECT_EQ(tree.get(kTcpIp + "DefaultGateway"), "192.0.2.1");

@@ -20,12 +20,16 @@ std::optional<Interface> Interface::remembered(Node& node) {
         record_unless_said(VOKA_STATUS_FAILED);  // not found yet: nothing can be changed on it
         return std::nullopt;
     }
-    return Interface{iscsi_function(node), tcpip->handle().interface_handle};
+    Interface interface {
+        iscsi_function(node), tcpip->handle().interface_handle
+    };
+    interface.record_ = &tcpip->handle();
+    return interface;
 }
 
 std::optional<GET_IF_INFO_PARAMS> Interface::information(u8 ip_type) const {
     GET_IF_INFO_PARAMS payload{};
-    store(writable_bytes_of(payload), 0, InterfaceAddresses{handle, ip_type});
+    store(writable_bytes_of(payload), 0, InterfaceAddresses{handle(), ip_type});
     if (ioctl_get_if_info_params(function, payload) != kSuccess) {
         record(VOKA_STATUS_GET_INTERFACE_INFO);
         return std::nullopt;
@@ -38,7 +42,7 @@ std::optional<u32> Interface::modify_address(u32 action, u8 ip_type, const IpByt
     ISCSI_IP_ADDR_RECORD_PARAMS payload{
         .record_entry_count = 1,
         .action = action,
-        .interface_hndl = handle,
+        .interface_hndl = handle(),
         .ip_address = {.SizeOfStructure = sizeof(IP_ADDRESS_SUBNET_FORMAT),
                        .IPType = ip_type,
                        .IPAddress = address,
@@ -52,7 +56,7 @@ std::optional<u32> Interface::modify_address(u32 action, u8 ip_type, const IpByt
 }
 
 Status Interface::start_assignment(u8 ip_type) const {
-    const CONFIGURE_STATELESS_IP_ADDR_PARAMS_IN request{.addresses = {handle, ip_type}, .flags = 1, .retry_count = 1};
+    const CONFIGURE_STATELESS_IP_ADDR_PARAMS_IN request{.addresses = {handle(), ip_type}, .flags = 1, .retry_count = 1};
     const Status status = ioctl_config_dhcp.send(function, request);
     if (status == kSuccess) return kSuccess;
     explain_refusal(status, VOKA_STATUS_CANNOT_ENABLE_DHCP);
@@ -60,7 +64,7 @@ Status Interface::start_assignment(u8 ip_type) const {
 }
 
 Status Interface::release_assignment(u8 ip_type) const {
-    const RELEASE_STATELESS_IP_ADDR_PARAMS_IN request{handle, ip_type};
+    const RELEASE_STATELESS_IP_ADDR_PARAMS_IN request{handle(), ip_type};
     return ioctl_release_dhcp.send(function, request) == kSuccess ? kSuccess : fail(VOKA_STATUS_CANNOT_DISABLE_DHCP);
 }
 

@@ -9,14 +9,19 @@
 namespace voka {
 
 /// The first network interface of an iSCSI function: the only one that the library configures.
-struct Interface {
-    Function function;
-    u32 handle;
+class Interface {
+public:
+    Interface(const Function& owner, u32 handle) : function(owner), found_(handle) {}
 
     /// Asks the firmware. Nothing, with the last status 98, when it does not answer; the caller logs that.
     static std::optional<Interface> find(const Function& function);
     /// What the TCPIPConfiguration at or above `node` remembers; nothing when the interface was never found.
     static std::optional<Interface> remembered(Node& node);
+
+    /// The firmware's handle of the interface. One that is remembered is read from the group's record at each use:
+    /// every read of the group's values refreshes that record in place, and a firmware that has been reset gives the
+    /// interface a new handle.
+    u32 handle() const { return record_ != nullptr ? record_->interface_handle : found_; }
 
     /// The interface with its addresses of one type; nothing, with the last status 99. The caller logs that.
     std::optional<GET_IF_INFO_PARAMS> information(u8 ip_type) const;
@@ -30,6 +35,12 @@ struct Interface {
     Status start_assignment(u8 ip_type) const;
     /// Ends it. A failure is 1, with the last status 123.
     Status release_assignment(u8 ip_type) const;
+
+    Function function;
+
+private:
+    u32 found_;
+    const NodeHandle* record_ = nullptr;
 };
 
 /// Zeros when there is no gateway; nothing, with the last status 133, when it cannot be read. The caller logs that.

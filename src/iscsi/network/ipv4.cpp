@@ -97,7 +97,7 @@ Status log_old_gateway_kept(Status status) {
 Status set_vlan(Node& tcpip, u32 tag) {
     const auto interface = Interface::remembered(tcpip);
     if (!interface) return kFailed;
-    if (ioctl_set_vlan_params.send(interface->function, VLAN_SET_PARAMS_IN{interface->handle, tag}) != kSuccess) {
+    if (ioctl_set_vlan_params.send(interface->function, VLAN_SET_PARAMS_IN{interface->handle(), tag}) != kSuccess) {
         return fail(VOKA_STATUS_CANNOT_SET_VLAN);
     }
     return cache_interface(*interface, tcpip);
@@ -113,7 +113,7 @@ Status get_all_interfaces(const Function& function, Node& tcpip) {
     }
     NodeHandle& kept = tcpip.handle();
     kept.vx_port_number = function.vx_port_number;
-    kept.interface_handle = interface->handle;
+    kept.interface_handle = interface->handle();
     if (cache_interface(*interface, tcpip) == kSuccess) return kSuccess;
     log_error("get_if_info_params failed\n");
     return kFailed;

@@ -121,7 +121,7 @@ Status read_state(Node& property) {
     if (!interface) return kFailed;
 
     GET_IF_INFO_PARAMS_V1 payload{};
-    store(writable_bytes_of(payload), 0, InterfaceAddresses{interface->handle, kIpTypeV6});
+    store(writable_bytes_of(payload), 0, InterfaceAddresses{interface->handle(), kIpTypeV6});
     const Status status = ioctl_get_if_info_params_v1(function, payload);
     if (status == VOKA_STATUS_INVALID_REQUEST) {
         property.set_value(kNotAvailable);
