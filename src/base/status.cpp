@@ -68,7 +68,7 @@ void record_unless_said(Status code) noexcept {
 }
 
 void explain_refusal(Status answer, Status otherwise) noexcept {
-    record_unless_said(answer != kSuccess && answer != kFailed ? answer : otherwise);
+    record_unless_said(reason_of_refusal(answer, otherwise));
 }
 
 }  // namespace voka

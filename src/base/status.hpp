@@ -43,8 +43,12 @@ private:
     std::string message_;
 };
 
-/// Says why a firmware command failed, unless a step before has: by `answer`, the firmware's status as the library
-/// maps it, where that is one of its own, else by `otherwise` (the command was not sent, or went unanswered).
+/// Why a firmware command failed: `answer`, the firmware's status as the library maps it, where that is one of its
+/// own, else `otherwise` (the command was not sent, or went unanswered).
+constexpr Status reason_of_refusal(Status answer, Status otherwise) noexcept {
+    return answer != kSuccess && answer != kFailed ? answer : otherwise;
+}
+/// Says why a firmware command failed, by reason_of_refusal(), unless a step before has.
 void explain_refusal(Status answer, Status otherwise) noexcept;
 
 }  // namespace voka

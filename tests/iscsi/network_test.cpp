@@ -51,6 +51,23 @@ protected:
         return text + "gateways " + network().gateway + ' ' + network().ipv6_gateway + (network().dhcp ? " DHCP" : "") +
                (network().autoconfiguration ? " automatic" : "");
     }
+    /// Every field of the interface that a change of it may touch, and its handle.
+    static std::string interface_fields() {
+        return settings() + " VLAN " + std::to_string(network().vlan_tag) + " handle " +
+               std::to_string(network().interface_handle) + " routes " + std::to_string(network().routes.size()) +
+               " ARP " + std::to_string(network().arp.size());
+    }
+    /// The firmware answers the add of an address with a state other than success, and leaves the address out.
+    static void answer_add_with_state(unsigned state) {
+        const auto is_add = [](const sim::Request& request) { return request.payload.u32(4) == 1; };
+        replace(2, 21,
+                [state](sim::Request& request) {
+                    request.answer = request.payload;
+                    request.answer.put_u32(52, state);
+                })
+            .where(is_add)
+            .once();
+    }
     Outcome add_route(const std::string& destination, const std::string& gateway = "192.0.2.1") const {
         return tree.run(kRoutes + "AddRouteTableEntry",
                         {{"Destination", destination}, {"SubnetMask", "255.255.255.0"}, {"Gateway", gateway}});
@@ -478,6 +495,68 @@ TEST_F(IscsiNetwork, ARefusedStaticAddressGivesBackTheAssignmentThatItsReleaseEn
     fail(2, 25, 1).version(1).once();
     EXPECT_EQ(configure_ipv6("2", "2001:db8::c"), succeeded());
     EXPECT_EQ(settings(), "1 192.0.2.100/255.255.255.0 48 2001:db8::c/ 80 fe80::100/ gateways 192.0.2.1 ");
+}
+
+// An address that the firmware does not take, refused or answered with a state that is not success, leaves the
+// interface as it was: the address that it was to replace, and the assignment that its release ended, come back.
+TEST_F(IscsiNetwork, AnIpv6AddressThatTheFirmwareDoesNotTakeGivesBackWhatItsChangeTookAway) {
+    const auto add_refused = [] {
+        fail(2, 21, 1).where([](const sim::Request& request) { return request.payload.u32(4) == 1; }).once();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> refuse;
+    } refusals[] = {
+        {"refused", add_refused},
+        {"state 2", [] { answer_add_with_state(2); }},
+        {"state 11", [] { answer_add_with_state(11); }},
+    };
+    start("zephrin");
+    ASSERT_EQ(configure_ipv6("1", "2001:db8::a"), succeeded());
+    ASSERT_EQ(configure_ipv6("2", "2001:db8::b"), succeeded());
+    for (const bool assigning : {false, true}) {
+        if (assigning) {
+            ASSERT_EQ(tree.run(kIpv6 + "AutoAssignEnable", {{"Type", "Auto"}}), succeeded());
+        }
+        const std::string before = interface_fields();
+        for (const auto& [name, refuse] : refusals) {
+            for (const char* type : {"0", "1", "2"}) {
+                refuse();
+                EXPECT_EQ(configure_ipv6(type, "2001:db8::c"), failed(122)) << name << ", type " << type;
+                behave();
+                EXPECT_EQ(interface_fields(), before) << name << ", type " << type << (assigning ? ", assigning" : "");
+            }
+        }
+    }
+}
+
+// A start that the firmware refuses says why, whatever a step before it that the action passes over left.
+TEST_F(IscsiNetwork, ARefusedAssignmentStartSaysWhyItself) {
+    const auto unreadable_dhcp_state = [] { fail(2, 25, 1).once(); };
+    const auto address_that_stays = [] { fail(2, 21, 1).once(); };
+    const TreeClient::Parameters automatic = {{"Type", "Auto"}};
+    const struct {
+        const char* name;
+        std::function<void()> passed_over;
+        const char* action;
+        TreeClient::Parameters parameters;
+        unsigned additional;
+        Outcome outcome;
+    } cases[] = {
+        {"DHCP refused", unreadable_dhcp_state, "DHCPEnable", {}, 0, failed(116)},
+        // The firmware takes the request, and DHCP does not come on.
+        {"DHCP without a server", unreadable_dhcp_state, "DHCPEnable", {}, 24, failed(135)},
+        {"automatic assignment refused", address_that_stays, "IPv6Configuration/AutoAssignEnable", automatic, 0,
+         failed(116)},
+    };
+    start("zephrin");
+    ASSERT_EQ(configure_ipv6("2", "2001:db8::b"), succeeded());
+    for (const auto& [name, passed_over, action, parameters, additional, outcome] : cases) {
+        passed_over();
+        fail(2, 17, 1, additional);
+        EXPECT_EQ(tree.run(kTcpIp + action, parameters), outcome) << name;
+        behave();
+    }
 }
 
 // ---- IPv6 ----

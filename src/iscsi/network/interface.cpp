@@ -59,7 +59,8 @@ Status Interface::start_assignment(u8 ip_type) const {
     const CONFIGURE_STATELESS_IP_ADDR_PARAMS_IN request{.addresses = {handle(), ip_type}, .flags = 1, .retry_count = 1};
     const Status status = ioctl_config_dhcp.send(function, request);
     if (status == kSuccess) return kSuccess;
-    explain_refusal(status, VOKA_STATUS_CANNOT_ENABLE_DHCP);
+    // The refusal says why itself, whatever a step before it that the action passes over left.
+    record(reason_of_refusal(status, VOKA_STATUS_CANNOT_ENABLE_DHCP));
     return kFailed;
 }
 

@@ -31,7 +31,7 @@ public:
     std::optional<u32> modify_address(u32 action, u8 ip_type, const IpBytes& address, const IpBytes& mask = {}) const;
 
     /// Starts DHCP, or IPv6's automatic assignment. A failure is 1, with the status that the firmware's answer maps
-    /// to, else 135.
+    /// to, else 135, whatever the last status was.
     Status start_assignment(u8 ip_type) const;
     /// Ends it. A failure is 1, with the last status 123.
     Status release_assignment(u8 ip_type) const;

@@ -76,6 +76,17 @@ void put_back_address(const Interface& interface, const AddressSlot& slot, const
     if (!all_zero(old)) interface.modify_address(kAddEntry, slot.ip_type, old);
 }
 
+/// Gives back the address that a change took from a slot. The firmware lists addresses in the order that they were
+/// added, and the second routable address has moved up into the first one's place meanwhile, so it goes again and
+/// comes back behind.
+void put_back_address_in_place(const Interface& interface, const AddressSlot& slot, const Ipv6& old) {
+    if (all_zero(old) || slot.property != kRoutable1.property) return put_back_address(interface, slot, old);
+    const Ipv6 second = VOKA_get_IPv6configuration_properties(interface.function, kRoutable1).value_or(Ipv6{});
+    const bool moves = !all_zero(second) && interface.modify_address(kDeleteEntry, slot.ip_type, second);
+    put_back_address(interface, slot, old);
+    if (moves) put_back_address(interface, kRoutable2, second);
+}
+
 Status modify_gateway(const Function& function, u32 action, const Ipv6& gateway) {
     return modify_default_gateway(function, action, ip_address_format(gateway, kIpTypeV6));
 }
@@ -223,27 +234,30 @@ Status do_ConfigureIPv6Address(Call& call) {
         log_error("%s:IPv6address = %s.So returning success\n", __func__, text.c_str());
         return kSuccess;
     }
-    const auto put_back_old = [&] { put_back_address(*interface, *slot, *old); };
+    const auto put_back_old = [&] { put_back_address_in_place(*interface, *slot, *old); };
     const bool routable = slot->ip_type == kIpTypeV6Routable;
     const bool was_assigning = routable && assigns_automatically(call.context);
     if (routable && interface->release_assignment(kIpTypeV6Automatic) != kSuccess) {
         return put_back_after_refusal(put_back_old);
     }
 
+    // The release ended the assignment, and the addresses that it had given went with it.
+    const auto put_back_all = [&] {
+        if (was_assigning) interface->start_assignment(kIpTypeV6Automatic);
+        put_back_old();
+    };
     const auto verdict = interface->modify_address(kAddEntry, slot->ip_type, *address);
     if (!verdict) {
         log_error("%s:ioctl_modify_ip_entry failed\n", __func__);
-        // The release ended the assignment, and the addresses that it had given went with it.
-        return put_back_after_refusal([&] {
-            if (was_assigning) interface->start_assignment(kIpTypeV6Automatic);
-            put_back_old();
-        });
+        return put_back_after_refusal(put_back_all);
     }
     if (*verdict == kAddressAccepted) return set_prop_val(call.context, slot->property, text);
     if (*verdict == kAddressIsDuplicate) return fail(VOKA_STATUS_IPADDR_DUP_DETECTED);
+    // The firmware did not take the address, which leaves the interface as bare as a refused command does.
     log_error("%s: ioctl_modify_ip_entry succeded,but the status of the given IP is %d\n", __func__,
               static_cast<int>(*verdict));
-    return fail(VOKA_STATUS_CANNOT_MODIFY_IP_RECORD);
+    fail(VOKA_STATUS_CANNOT_MODIFY_IP_RECORD);
+    return put_back_after_refusal(put_back_all);
 }
 
 }  // namespace voka
