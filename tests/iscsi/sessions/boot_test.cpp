@@ -367,6 +367,30 @@ protected:
     }
     void start_and_mark_the_second() { start_and_mark(kSecondMark); }
     static inline const std::string kSecondMark = kTarget + "Session1/iSCSIBoot";
+
+    /// Open-iscsi's node records, each with all its settings.
+    static std::string open_iscsi_records() {
+        std::string text;
+        for (const sim::OpenIscsi::NodeRecord& node : host().state<sim::OpenIscsi>().nodes)
+            text += node.target_name + ' ' + node.iface + '\n' + sim::record_listing(node);
+        return text;
+    }
+    /// The firmware refuses to take the mark off: the session stays the firmware's boot session, and the saved files,
+    /// the flash and open-iscsi's records are as they were.
+    void expect_refused_unmark_to_change_nothing(const std::string& mark) {
+        const std::string saved = sim::read_file(kTargetFile);
+        const auto flash = regions();
+        const std::string records = open_iscsi_records();
+        const std::size_t boot_sessions = std::ranges::count_if(initiator().sessions, &sim::Session::is_boot);
+        fail(kIscsi, kSetBootTarget, 1);
+        EXPECT_EQ(tree.set(mark, "False"), failed(258));
+        behave();
+        EXPECT_EQ(std::ranges::count_if(initiator().sessions, &sim::Session::is_boot), boot_sessions);
+        EXPECT_EQ(tree.get(mark), "True");
+        EXPECT_EQ(sim::read_file(kTargetFile), saved);
+        EXPECT_EQ(regions(), flash);
+        EXPECT_EQ(open_iscsi_records(), records);
+    }
 };
 
 TEST_F(SoftwareBootSession, ChangesHandsWithItsMark) {
@@ -464,6 +488,19 @@ TEST_F(SoftwareBootSession, AnUnmarkWhoseRecordOpenIscsiRefusesLeavesTheSessionW
     EXPECT_TRUE(initiator().sessions.front().is_persistent());
     EXPECT_EQ(sim::read_file(kTargetFile), saved);
     EXPECT_EQ(regions(), flash);
+}
+
+TEST_F(SoftwareBootSession, AnUnmarkThatTheFirmwareRefusesTakesAwayTheRecordThatItMade) {
+    boot("open-iscsi");
+    open_session().flags |= sim::Session::kBoot;
+    start();
+    expect_refused_unmark_to_change_nothing(kMark);
+}
+
+TEST_F(SoftwareBootSession, AnUnmarkThatTheFirmwareRefusesKeepsTheRecordThatWasThere) {
+    start_and_mark_the_second();
+    for (auto& node : host().state<sim::OpenIscsi>().nodes) node.settings["node.session.auth.authmethod"] = "CHAP";
+    expect_refused_unmark_to_change_nothing(kSecondMark);
 }
 
 TEST_F(SoftwareBootSession, AMarkWhoseRecordOpenIscsiRefusesLeavesTheSessionWithOpenIscsi) {
