@@ -460,15 +460,15 @@ TEST_F(IscsiNetwork, ARefusedChangeLeavesTheOldSetting) {
     ASSERT_EQ(configure_ipv6("1", "2001:db8::a"), succeeded());
     ASSERT_EQ(configure_ipv6("2", "2001:db8::b"), succeeded());
     ASSERT_EQ(tree.set(kIpv6 + "DefaultIPv6Gateway", "2001:db8::1"), succeeded());
-    const std::string before = settings();
-    ASSERT_EQ(before,
+    ASSERT_EQ(settings(),
               "1 192.0.2.100/255.255.255.0 48 2001:db8::a/ 48 2001:db8::b/ 80 fe80::100/ "
               "gateways 192.0.2.1 2001:db8::1");
+    const std::string before = interface_fields();
     for (const auto& [name, refuse, change, outcome] : cases) {
         refuse();
         EXPECT_EQ(change(), outcome) << name;
         behave();
-        EXPECT_EQ(settings(), before) << name;
+        EXPECT_EQ(interface_fields(), before) << name;
     }
 
     // The client learns why the change failed, not why the old address could not go back.
@@ -477,6 +477,68 @@ TEST_F(IscsiNetwork, ARefusedChangeLeavesTheOldSetting) {
     EXPECT_EQ(tree.run(kTcpIp + "DHCPEnable"), failed(116));
     EXPECT_EQ(network().address_of(Network::kIpv4), "");
     EXPECT_EQ(network().gateway, "192.0.2.1");
+}
+
+// When the firmware refuses to take the old setting back as well, the client still learns why the change failed.
+TEST_F(IscsiNetwork, ARefusedPutBackLeavesTheRefusalsStatus) {
+    const auto run = [&](std::string path, TreeClient::Parameters parameters = {}) {
+        return [=, this] { return tree.run(path, parameters); };
+    };
+    const auto set = [&](std::string path, std::string value) { return [=, this] { return tree.set(path, value); }; };
+    const struct {
+        const char* name;
+        std::function<void()> refuse;  ///< the change, and all that puts it back
+        std::function<Outcome()> change;
+        Outcome outcome;
+    } cases[] = {
+        {"new address", [] { fail(2, 21, 1).after(1); }, [&] { return configure("10.0.0.1"); }, failed(122)},
+        {"new gateway", [] { fail(2, 23, 1).after(1); }, set(kTcpIp + "DefaultGateway", "192.0.2.9"), failed(132)},
+        {"old gateway kept by DHCP",
+         [] {
+             fail(2, 23, 1);
+             fail(2, 21, 1).after(1);
+         },
+         run(kTcpIp + "DHCPEnable"), failed(132)},
+        {"DHCP",
+         [] {
+             fail(2, 17, 1);
+             fail(2, 23, 1).after(1);
+         },
+         run(kTcpIp + "DHCPEnable"), failed(116)},
+        {"new IPv6 gateway", [] { fail(2, 23, 1).after(1); }, set(kIpv6 + "DefaultIPv6Gateway", "2001:db8::9"),
+         failed(132)},
+        {"automatic assignment",
+         [] {
+             fail(2, 17, 1);
+             fail(2, 21, 1).after(2);
+         },
+         run(kIpv6 + "AutoAssignEnable", {{"Type", "Auto"}}), failed(116)},
+        {"new routable address", [] { fail(2, 21, 1).after(1); }, [&] { return configure_ipv6("1", "2001:db8::c"); },
+         failed(122)},
+        {"new routable address in a state",
+         [] {
+             answer_add_with_state(2);
+             fail(2, 21, 1).after(2);
+         },
+         [&] { return configure_ipv6("1", "2001:db8::c"); }, failed(122)},
+    };
+    start("zephrin");
+    ASSERT_EQ(configure_ipv6("1", "2001:db8::a"), succeeded());
+    ASSERT_EQ(configure_ipv6("2", "2001:db8::b"), succeeded());
+    ASSERT_EQ(tree.set(kIpv6 + "DefaultIPv6Gateway", "2001:db8::1"), succeeded());
+    for (const auto& [name, refuse, change, outcome] : cases) {
+        refuse();
+        EXPECT_EQ(change(), outcome) << name;
+        behave();
+        // Back to where each case starts.
+        network().addresses = {{Network::kIpv4, "192.0.2.100", "255.255.255.0"},
+                               {Network::kLinkLocal, "fe80::100"},
+                               {Network::kRoutable, "2001:db8::a"},
+                               {Network::kRoutable, "2001:db8::b"}};
+        network().gateway = "192.0.2.1";
+        network().ipv6_gateway = "2001:db8::1";
+        network().dhcp = network().autoconfiguration = false;
+    }
 }
 
 // Releasing the assignment, before a static address goes on, takes the addresses that it gave.
