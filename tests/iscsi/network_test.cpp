@@ -51,6 +51,14 @@ protected:
         return text + "gateways " + network().gateway + ' ' + network().ipv6_gateway + (network().dhcp ? " DHCP" : "") +
                (network().autoconfiguration ? " automatic" : "");
     }
+    // A call for a table of cases, made when the case runs.
+    std::function<Outcome()> running(std::string path, TreeClient::Parameters parameters = {}) const {
+        return [=, this] { return tree.run(path, parameters); };
+    }
+    std::function<Outcome()> setting(std::string path, std::string value) const {
+        return [=, this] { return tree.set(path, value); };
+    }
+
     /// Every field of the interface that a change of it may touch, and its handle.
     static std::string interface_fields() {
         return settings() + " VLAN " + std::to_string(network().vlan_tag) + " handle " +
@@ -122,7 +130,6 @@ TEST_F(IscsiNetwork, ABootSessionKeepsItsAddress) {
 // A reset of the function gives the interface a new handle. The read that each of these actions makes first refreshes
 // the group's record of it, and every command after that read names the interface by the new handle.
 TEST_F(IscsiNetwork, AnInterfaceThatTheFirmwareRenumberedIsChangedUnderItsNewHandle) {
-    const auto run = [&](std::string path) { return [=, this] { return tree.run(path); }; };
     const struct {
         const char* name;
         std::function<void()> refuse;
@@ -133,8 +140,8 @@ TEST_F(IscsiNetwork, AnInterfaceThatTheFirmwareRenumberedIsChangedUnderItsNewHan
         {"new address", [] {}, [&] { return configure("10.0.0.1"); }, succeeded(),
          "1 10.0.0.1/255.255.255.0 80 fe80::100/ gateways 192.0.2.1 "},
         {"new address refused", [] { fail(2, 21, 1).nth(2); }, [&] { return configure("10.0.0.2"); }, failed(122), ""},
-        {"DHCP refused", [] { fail(2, 17, 1); }, run(kTcpIp + "DHCPEnable"), failed(116), ""},
-        {"DHCP", [] {}, run(kTcpIp + "DHCPEnable"), succeeded(),
+        {"DHCP refused", [] { fail(2, 17, 1); }, running(kTcpIp + "DHCPEnable"), failed(116), ""},
+        {"DHCP", [] {}, running(kTcpIp + "DHCPEnable"), succeeded(),
          "1 192.0.2.200/255.255.255.0 80 fe80::100/ gateways 192.0.2.1  DHCP"},
     };
     start("zephrin");
@@ -236,8 +243,6 @@ TEST_F(IscsiNetwork, ActionsWaitUntilTheInterfaceHasBeenFound) {
 
 TEST_F(IscsiNetwork, EachRefusalOfTheFirmwareHasItsStatus) {
     const auto get = [&](std::string path) { return [=, this] { return tree.try_get(path); }; };
-    const auto run = [&](std::string path) { return [=, this] { return tree.run(path); }; };
-    const auto set = [&](std::string path, std::string value) { return [=, this] { return tree.set(path, value); }; };
     const struct {
         unsigned subsystem, opcode;
         int status;
@@ -247,28 +252,28 @@ TEST_F(IscsiNetwork, EachRefusalOfTheFirmwareHasItsStatus) {
         {2, 25, 99, get(kTcpIp + "InitiatorIPAddress")},
         {2, 25, 99, get(kIpv6 + "IPv6State")},
         {2, 22, 133, get(kIpv6 + "DefaultIPv6Gateway")},
-        {2, 22, 133, run(kTcpIp + "DHCPEnable")},
-        {2, 23, 132, run(kTcpIp + "DeleteDefaultGateway")},
-        {2, 23, 132, set(kTcpIp + "DefaultGateway", "192.0.2.254")},
-        {2, 23, 132, set(kIpv6 + "DefaultIPv6Gateway", "2001:db8::1")},
+        {2, 22, 133, running(kTcpIp + "DHCPEnable")},
+        {2, 23, 132, running(kTcpIp + "DeleteDefaultGateway")},
+        {2, 23, 132, setting(kTcpIp + "DefaultGateway", "192.0.2.254")},
+        {2, 23, 132, setting(kIpv6 + "DefaultIPv6Gateway", "2001:db8::1")},
         {2, 21, 122, [&] { return configure("10.0.0.1"); }},
         {2, 21, 122, [&] { return configure_ipv6("0", "fe80::2"); }},
-        {2, 18, 123, run(kTcpIp + "DHCPDisable")},
-        {2, 18, 123, run(kIpv6 + "AutoAssignDisable")},
-        {2, 14, 124, run(kTcpIp + "VLANDisable")},
-        {2, 25, 99, run(kTcpIp + "VLANDisable")},  // set, but not read back
+        {2, 18, 123, running(kTcpIp + "DHCPDisable")},
+        {2, 18, 123, running(kIpv6 + "AutoAssignDisable")},
+        {2, 14, 124, running(kTcpIp + "VLANDisable")},
+        {2, 25, 99, running(kTcpIp + "VLANDisable")},  // set, but not read back
         {2, 6, 53,
          [&] {
              return tree.run(kTcpIp + "Ping", {{"IPAddress", "192.0.2.10"}});
          }},
-        {2, 10, 100, run(kRoutes + "RefreshRouteTableEntry")},
+        {2, 10, 100, running(kRoutes + "RefreshRouteTableEntry")},
         {2, 11, 129, [&] { return add_route("10.0.0.0"); }},
         {2, 11, 129,
          [&] {
              return tree.run(kRoutes + "DeleteRouteTableEntry", {{"InstanceNumber", "0"}});
          }},
         {2, 10, 100, [&] { return add_route("10.0.9.0"); }},  // added, but not read back
-        {2, 8, 97, run(kArp + "RefreshARPTableEntry")},
+        {2, 8, 97, running(kArp + "RefreshARPTableEntry")},
         {2, 9, 130,
          [&] {
              return tree.run(kArp + "DeleteARPTableEntry", {{"InstanceNumber", "0"}});
@@ -430,10 +435,6 @@ TEST_F(IscsiNetwork, EachFailureIsLoggedInTheWordsOfItsStep) {
 }
 
 TEST_F(IscsiNetwork, ARefusedChangeLeavesTheOldSetting) {
-    const auto run = [&](std::string path, TreeClient::Parameters parameters = {}) {
-        return [=, this] { return tree.run(path, parameters); };
-    };
-    const auto set = [&](std::string path, std::string value) { return [=, this] { return tree.set(path, value); }; };
     const struct {
         const char* name;
         std::function<void()> refuse;
@@ -441,13 +442,13 @@ TEST_F(IscsiNetwork, ARefusedChangeLeavesTheOldSetting) {
         Outcome outcome;
     } cases[] = {
         {"new address", [] { fail(2, 21, 1).nth(2); }, [&] { return configure("10.0.0.1"); }, failed(122)},
-        {"new gateway", [] { fail(2, 23, 1).nth(2); }, set(kTcpIp + "DefaultGateway", "192.0.2.9"), failed(132)},
-        {"old gateway kept by DHCP", [] { fail(2, 23, 1); }, run(kTcpIp + "DHCPEnable"), failed(132)},
-        {"DHCP refused", [] { fail(2, 17, 1); }, run(kTcpIp + "DHCPEnable"), failed(116)},
-        {"DHCP without a server", [] { fail(2, 17, 1, 24); }, run(kTcpIp + "DHCPEnable"), failed(135)},
-        {"new IPv6 gateway", [] { fail(2, 23, 1).nth(2); }, set(kIpv6 + "DefaultIPv6Gateway", "2001:db8::9"),
+        {"new gateway", [] { fail(2, 23, 1).nth(2); }, setting(kTcpIp + "DefaultGateway", "192.0.2.9"), failed(132)},
+        {"old gateway kept by DHCP", [] { fail(2, 23, 1); }, running(kTcpIp + "DHCPEnable"), failed(132)},
+        {"DHCP refused", [] { fail(2, 17, 1); }, running(kTcpIp + "DHCPEnable"), failed(116)},
+        {"DHCP without a server", [] { fail(2, 17, 1, 24); }, running(kTcpIp + "DHCPEnable"), failed(135)},
+        {"new IPv6 gateway", [] { fail(2, 23, 1).nth(2); }, setting(kIpv6 + "DefaultIPv6Gateway", "2001:db8::9"),
          failed(132)},
-        {"automatic assignment", [] { fail(2, 17, 1); }, run(kIpv6 + "AutoAssignEnable", {{"Type", "Auto"}}),
+        {"automatic assignment", [] { fail(2, 17, 1); }, running(kIpv6 + "AutoAssignEnable", {{"Type", "Auto"}}),
          failed(116)},
         {"new link-local address", [] { fail(2, 21, 1).nth(2); }, [&] { return configure_ipv6("0", "fe80::2"); },
          failed(122)},
@@ -481,10 +482,6 @@ TEST_F(IscsiNetwork, ARefusedChangeLeavesTheOldSetting) {
 
 // When the firmware refuses to take the old setting back as well, the client still learns why the change failed.
 TEST_F(IscsiNetwork, ARefusedPutBackLeavesTheRefusalsStatus) {
-    const auto run = [&](std::string path, TreeClient::Parameters parameters = {}) {
-        return [=, this] { return tree.run(path, parameters); };
-    };
-    const auto set = [&](std::string path, std::string value) { return [=, this] { return tree.set(path, value); }; };
     const struct {
         const char* name;
         std::function<void()> refuse;  ///< the change, and all that puts it back
@@ -492,27 +489,27 @@ TEST_F(IscsiNetwork, ARefusedPutBackLeavesTheRefusalsStatus) {
         Outcome outcome;
     } cases[] = {
         {"new address", [] { fail(2, 21, 1).after(1); }, [&] { return configure("10.0.0.1"); }, failed(122)},
-        {"new gateway", [] { fail(2, 23, 1).after(1); }, set(kTcpIp + "DefaultGateway", "192.0.2.9"), failed(132)},
+        {"new gateway", [] { fail(2, 23, 1).after(1); }, setting(kTcpIp + "DefaultGateway", "192.0.2.9"), failed(132)},
         {"old gateway kept by DHCP",
          [] {
              fail(2, 23, 1);
              fail(2, 21, 1).after(1);
          },
-         run(kTcpIp + "DHCPEnable"), failed(132)},
+         running(kTcpIp + "DHCPEnable"), failed(132)},
         {"DHCP",
          [] {
              fail(2, 17, 1);
              fail(2, 23, 1).after(1);
          },
-         run(kTcpIp + "DHCPEnable"), failed(116)},
-        {"new IPv6 gateway", [] { fail(2, 23, 1).after(1); }, set(kIpv6 + "DefaultIPv6Gateway", "2001:db8::9"),
+         running(kTcpIp + "DHCPEnable"), failed(116)},
+        {"new IPv6 gateway", [] { fail(2, 23, 1).after(1); }, setting(kIpv6 + "DefaultIPv6Gateway", "2001:db8::9"),
          failed(132)},
         {"automatic assignment",
          [] {
              fail(2, 17, 1);
              fail(2, 21, 1).after(2);
          },
-         run(kIpv6 + "AutoAssignEnable", {{"Type", "Auto"}}), failed(116)},
+         running(kIpv6 + "AutoAssignEnable", {{"Type", "Auto"}}), failed(116)},
         {"new routable address", [] { fail(2, 21, 1).after(1); }, [&] { return configure_ipv6("1", "2001:db8::c"); },
          failed(122)},
         {"new routable address in a state",
