@@ -4,7 +4,6 @@
 // Results are 0 or 1, without a last status, unless a comment says more.
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 #include "iscsi/portal.hpp"
@@ -20,8 +19,9 @@ bool is_safe_target_name(std::string_view name);
 
 Status VOKA_add_open_iscsi_target(Node& lhba, std::string_view target_name, const Portal& portal,
                                   std::string_view tag = "0");
-/// Whether open-iscsi has a record of that portal of a target on the function's iface; nothing when it cannot tell.
-std::optional<bool> has_open_iscsi_record(Node& lhba, std::string_view target_name, const Portal& portal);
+enum class Holding { yes, no, cannot_tell };
+/// Whether open-iscsi has a record of that portal of a target on the function's iface.
+Holding has_open_iscsi_record(Node& lhba, std::string_view target_name, const Portal& portal);
 /// Deletes the records of all portals of a Target. To find none is a success.
 Status VOKA_delete_open_iscsi_target(Node& target);
 /// Deletes the record of one portal of a Target. To find none is a success.

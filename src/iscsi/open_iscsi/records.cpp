@@ -116,13 +116,12 @@ Status VOKA_add_open_iscsi_target(Node& lhba, std::string_view target_name, cons
         __func__, {"-m", "node", "-T", std::string(target_name), "-p", tagged_portal, "-I", iface, "-o", "new"}));
 }
 
-std::optional<bool> has_open_iscsi_record(Node& lhba, std::string_view target_name, const Portal& portal) {
+Holding has_open_iscsi_record(Node& lhba, std::string_view target_name, const Portal& portal) {
     const std::string iface = VOKA_get_iscsi_iface(lhba, portal.ip_type());
     const ToolResult shown =
         query_iscsiadm(__func__, {"-m", "node", "-T", std::string(target_name), "-p", portal.text(), "-I", iface});
-    if (shown.exit_status == 0) return true;
-    if (shown.exit_status == kNoRecordFound) return false;
-    return std::nullopt;
+    if (shown.exit_status == 0) return Holding::yes;
+    return shown.exit_status == kNoRecordFound ? Holding::no : Holding::cannot_tell;
 }
 
 Status VOKA_delete_open_iscsi_target(Node& target) {

@@ -126,12 +126,12 @@ Status add_open_iscsi_record(Node& session) {
     return kSuccess;
 }
 
-/// Whether open-iscsi has a record of the session's portal; nothing when that cannot be told.
-std::optional<bool> holds_open_iscsi_record(Node& session) {
+/// Whether open-iscsi has a record of the session's portal.
+Holding holds_open_iscsi_record(Node& session) {
     Node& target = session.parent();
     const auto key = key_of(session);
     const auto target_name = key ? read_property(target, "TargetISCSIName") : std::nullopt;
-    return target_name ? has_open_iscsi_record(target.parent(), *target_name, key->portal) : std::nullopt;
+    return target_name ? has_open_iscsi_record(target.parent(), *target_name, key->portal) : Holding::cannot_tell;
 }
 
 /// Takes away open-iscsi's record of the session's portal, which a change that did not happen made.
@@ -141,7 +141,7 @@ void remove_open_iscsi_record(Node& session) {
 
 /// Logs the session out and in again, so that it changes hands. With `info`, the session is the firmware's and loses
 /// its mark; without, it is open-iscsi's and gains it. A session that open-iscsi takes over has its record already
-/// (add_open_iscsi_record()), made before its mark went.
+/// (add_open_iscsi_record()): made before its mark went, or, where open-iscsi had one, made anew once it had gone.
 Status VOKA_refresh_boot_session(Node& session, const MGMT_SESSION_INFO* info) {
     const char* const name = kRefresh;
     const Mark mark = mark_after_refresh(info);
@@ -219,15 +219,15 @@ Status change_mark(Node& property, const MGMT_SESSION_INFO& info, Mark mark) {
     const bool needs_record = hands_over && logs_in_again(session, mark);
     // A record that open-iscsi lacks is made first, and goes again when the mark stays. One that it has is made anew
     // only once the mark has gone, as that takes its settings back to open-iscsi's defaults.
-    const auto held = needs_record ? holds_open_iscsi_record(session) : std::nullopt;
-    if (needs_record && held != true && add_open_iscsi_record(session) != kSuccess) return kFailed;
+    const Holding held = needs_record ? holds_open_iscsi_record(session) : Holding::cannot_tell;
+    if (needs_record && held != Holding::yes && add_open_iscsi_record(session) != kSuccess) return kFailed;
     if (VOKA_configure_boot_target(session, info, mark) != kSuccess) {
-        if (held == false) remove_open_iscsi_record(session);
+        if (held == Holding::no) remove_open_iscsi_record(session);
         return fail(VOKA_STATUS_SET_BOOT_TARGET);
     }
     if (mark == Mark::set && write_boot_entry(session) != kSuccess) return kFailed;
     if (mark == Mark::cleared && erase_boot_entry(session, info) != kSuccess) return kFailed;
-    if (held == true && add_open_iscsi_record(session) != kSuccess) return kFailed;
+    if (held == Holding::yes && add_open_iscsi_record(session) != kSuccess) return kFailed;
     return hands_over ? hand_over(session, &info) : kSuccess;
 }
 
