@@ -203,6 +203,10 @@ std::function<void()> SimulatedMachine::kill_at_command(unsigned subsystem, unsi
     };
 }
 
+std::function<void()> SimulatedMachine::kill_at_nth_command(unsigned n) {
+    return [n] { sim::model().replace([](sim::Request&) { kill_client(); }).nth(n); };
+}
+
 std::function<void()> SimulatedMachine::kill_at_tool(std::string pattern) {
     return [pattern = std::move(pattern)] { replace_tool(pattern, [](sim::ToolRun&) { kill_client(); }); };
 }

@@ -96,6 +96,8 @@ public:
 
     /// The client run by kill_while() dies as the command comes (the firmware never sees it), or once it is done.
     static std::function<void()> kill_at_command(unsigned subsystem, unsigned opcode, bool done);
+    /// It dies as the n-th command from now on comes, of whatever kind, which the firmware never sees.
+    static std::function<void()> kill_at_nth_command(unsigned n);
     /// It dies as a tool whose command line matches the pattern runs, in its place.
     static std::function<void()> kill_at_tool(std::string pattern);
     /// Runs `body` in a second client, which `arm` has set to be killed; checks that it was, then ends all rules.
