@@ -9,6 +9,8 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -17,10 +19,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "sim/channel/message.hpp"
+#include "sim/shim/calls.hpp"
 #include "sim/shim/drivers.hpp"
 #include "sim/shim/registers.hpp"
 
@@ -36,6 +42,18 @@ FILE* own_fopen(const char* path, const char* mode) asm("fopen");
 int own_uname(utsname* names) asm("uname");
 int own_fcntl(int descriptor, int command, ...) asm("fcntl");
 [[gnu::alias("fcntl")]] int own_fcntl64(int, int, ...) asm("fcntl64");
+ssize_t own_read(int descriptor, void* buffer, size_t size) asm("read");
+ssize_t own_write(int descriptor, const void* buffer, size_t size) asm("write");
+int own_fsync(int descriptor) asm("fsync");
+int own_fdatasync(int descriptor) asm("fdatasync");
+int own_rename(const char* from, const char* to) asm("rename");
+int own_unlink(const char* path) asm("unlink");
+int own_fchmod(int descriptor, mode_t mode) asm("fchmod");
+int own_fstat(int descriptor, struct stat* facts) asm("fstat");
+int own_lstat(const char* path, struct stat* facts) asm("lstat");
+int own_close(int descriptor) asm("close");
+[[gnu::alias("fstat")]] int own_fstat64(int, struct stat*) asm("fstat64");
+[[gnu::alias("lstat")]] int own_lstat64(const char*, struct stat*) asm("lstat64");
 [[gnu::alias("pread")]] ssize_t own_pread64(int, void*, size_t, off_t) asm("pread64");
 [[gnu::alias("pwrite")]] ssize_t own_pwrite64(int, const void*, size_t, off_t) asm("pwrite64");
 [[gnu::alias("open")]] int own_open64(const char*, int, ...) asm("open64");
@@ -80,7 +98,119 @@ bool is_refused_lock(int descriptor) {
     return false;
 }
 
+/// What plan_calls() asked for. Only the thread that asked counts, so that the model and the test's own threads do
+/// not move the count; a forked copy of the process does not count either.
+struct Plan {
+    std::string folder;  ///< without a trailing slash
+    std::size_t nth = 0;
+    std::function<void()> step;
+    pid_t process = 0;
+    pthread_t thread{};
+    std::vector<std::string> calls;
+};
+
+Plan* plan = nullptr;
+thread_local bool inside_plan = false;
+
+bool in_folder(std::string_view path) {
+    return path == plan->folder ||
+           (path.size() > plan->folder.size() && path.starts_with(plan->folder) && path[plan->folder.size()] == '/');
+}
+
+/// Whether the call, on `path`, is the one to refuse; runs the step when it is the one to precede.
+bool refuses(const char* name, std::string_view path) {
+    if (plan == nullptr || inside_plan || getpid() != plan->process || !pthread_equal(pthread_self(), plan->thread) ||
+        !in_folder(path))
+        return false;
+    inside_plan = true;
+    plan->calls.push_back(std::string(name) + " " + std::string(path));
+    const bool chosen = plan->calls.size() == plan->nth;
+    if (chosen && plan->step) plan->step();
+    inside_plan = false;
+    return chosen && !plan->step;
+}
+
+bool refuses(const char* name, const char* path) {
+    return path != nullptr && plan != nullptr && refuses(name, std::string_view(path));
+}
+
+bool refuses(const char* name, int descriptor) {
+    return plan != nullptr && !inside_plan && refuses(name, std::string_view(path_of(descriptor)));
+}
+
+template <typename Result>
+Result refuse(int error) {
+    errno = error;
+    return static_cast<Result>(-1);
+}
+
 }  // namespace
+
+void plan_calls(std::string folder, std::size_t nth, std::function<void()> step) {
+    end_plan();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    plan = new Plan{std::move(folder), nth, std::move(step), getpid(), pthread_self(), {}};
+}
+
+std::vector<std::string> planned_calls() {
+    return plan != nullptr ? plan->calls : std::vector<std::string>{};
+}
+
+void end_plan() {
+    delete std::exchange(plan, nullptr);
+}
+
+ssize_t own_read(int descriptor, void* buffer, size_t size) {
+    static const auto real = hidden(own_read, "read");
+    return refuses("read", descriptor) ? refuse<ssize_t>(EIO) : real(descriptor, buffer, size);
+}
+
+ssize_t own_write(int descriptor, const void* buffer, size_t size) {
+    static const auto real = hidden(own_write, "write");
+    return refuses("write", descriptor) ? refuse<ssize_t>(ENOSPC) : real(descriptor, buffer, size);
+}
+
+int own_fsync(int descriptor) {
+    static const auto real = hidden(own_fsync, "fsync");
+    return refuses("fsync", descriptor) ? refuse<int>(EIO) : real(descriptor);
+}
+
+int own_fdatasync(int descriptor) {
+    static const auto real = hidden(own_fdatasync, "fdatasync");
+    return refuses("fdatasync", descriptor) ? refuse<int>(EIO) : real(descriptor);
+}
+
+int own_rename(const char* from, const char* to) {
+    static const auto real = hidden(own_rename, "rename");
+    return refuses("rename", from) ? refuse<int>(EIO) : real(from, to);
+}
+
+int own_unlink(const char* path) {
+    static const auto real = hidden(own_unlink, "unlink");
+    return refuses("unlink", path) ? refuse<int>(EBUSY) : real(path);
+}
+
+int own_fchmod(int descriptor, mode_t mode) {
+    static const auto real = hidden(own_fchmod, "fchmod");
+    return refuses("fchmod", descriptor) ? refuse<int>(EPERM) : real(descriptor, mode);
+}
+
+int own_fstat(int descriptor, struct stat* facts) {
+    static const auto real = hidden(own_fstat, "fstat");
+    return refuses("fstat", descriptor) ? refuse<int>(EIO) : real(descriptor, facts);
+}
+
+int own_lstat(const char* path, struct stat* facts) {
+    static const auto real = hidden(own_lstat, "lstat");
+    return refuses("lstat", path) ? refuse<int>(EIO) : real(path, facts);
+}
+
+int own_close(int descriptor) {
+    static const auto real = hidden(own_close, "close");
+    const bool refused = refuses("close", descriptor);
+    const int result = real(descriptor);
+    return refused ? refuse<int>(EIO) : result;
+}
 
 int own_fcntl(int descriptor, int command, ...) {
     static const auto real = hidden(own_fcntl, "fcntl");
@@ -89,7 +219,7 @@ int own_fcntl(int descriptor, int command, ...) {
     void* const argument = va_arg(arguments, void*);
     va_end(arguments);
 
-    if (takes_a_lock(command, argument) && is_refused_lock(descriptor)) {
+    if (refuses("fcntl", descriptor) || (takes_a_lock(command, argument) && is_refused_lock(descriptor))) {
         errno = ENOLCK;
         return -1;
     }
@@ -131,6 +261,7 @@ int own_open(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = creates ? va_arg(arguments, mode_t) : 0;
     va_end(arguments);
+    if (refuses("open", path)) return refuse<int>(EACCES);
     return real(redirected(path), flags, mode);
 }
 

@@ -2,23 +2,25 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <functional>
 #include <list>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "base/text.hpp"
 #include "host/file.hpp"
 #include "sim/channel/message.hpp"
 #include "sim/machine/namespaces.hpp"
+#include "sim/shim/calls.hpp"
 #include "support/simulated_machine.hpp"
 
 namespace voka::test {
@@ -318,13 +320,8 @@ TEST_F(SavedFiles, ProcessesThatChangeOneFileNeverHoldItsLockTogether) {
                 }
                 if (i % 500 == 250) {
                     // One killed at any step, with or without the lock, leaves at most an empty lock file.
-                    const pid_t child = fork();
-                    if (child == 0) {
-                        for (;;) static_cast<void>(kFile.append("killed"));
-                    }
-                    std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
-                    ::kill(child, SIGKILL);
-                    waitpid(child, nullptr, 0);
+                    kill_after(std::chrono::microseconds(random() % 2000),
+                               [] { static_cast<void>(kFile.append("killed")); });
                 }
             }
             EXPECT_EQ(overlaps, 0) << "client " << id;
@@ -771,6 +768,398 @@ TEST_F(SavedFiles, APutBackLeavesOutWhatTheCallerTookFromTheKeptContent) {
         }
         EXPECT_EQ(kFile.put_back(before), kSuccess);
         EXPECT_EQ(sim::read_file(kFile.path), others_wrote ? "x\nl1\ny\nz\n" : "x\nl1\ny");
+    }
+}
+
+}  // namespace
+}  // namespace voka::test
+
+namespace voka::test {
+namespace {
+
+// The store attacked.
+class SavedFileAttacks : public SavedFiles {
+protected:
+    /// The file's bytes and inode; nothing when it is missing.
+    struct State {
+        std::optional<std::string> bytes;
+        ino_t inode = 0;
+        mode_t mode = 0;
+    };
+    static State state() {
+        struct stat facts {};
+        if (lstat(kFile.path, &facts) != 0) return {};
+        return {read_file(kFile.path), facts.st_ino, facts.st_mode & ALLPERMS};
+    }
+
+    /// Leaves the folder with the file alone, holding `bytes`, or without it.
+    static void lay(const std::optional<std::string>& bytes) {
+        for (const std::string& path : {std::string(kFile.path), std::string(kFile.temporary_path), kFile.lock_path()})
+            sim::remove_path(path);
+        if (!bytes) return;
+        sim::write_file(kFile.path, *bytes);
+        chmod(kFile.path, 0600);
+    }
+};
+
+Status add_line(const std::string& line) {
+    return kFile.edit([&](Lines& content) {
+        content.push_back(line);
+        return kSuccess;
+    });
+}
+
+/// One operation of the store, from a laid file to the file that it makes when it lands.
+struct Operation {
+    const char* name;
+    std::optional<std::string> old_bytes;
+    std::optional<std::string> new_bytes;
+    std::function<void()> prepare;  ///< unrefused, before the operation
+    std::function<Status()> run;
+    bool sets_status = true;  ///< whether a failure leaves 319 as the last status
+    bool rewrites = false;    ///< whether it lands as a new file of the same bytes
+};
+
+// Every call that each operation makes is refused in turn: the file is then the old one or the new one, the result
+// says which, and the next call finds nothing in its way.
+TEST_F(SavedFileAttacks, EachRefusedCallLeavesTheOldFileOrTheNewAndSaysWhich) {
+    SavedFile::Before before;
+    const auto edited = [&](const std::function<void(Lines&)>& change) {
+        return [&, change] {
+            before = {};
+            ASSERT_EQ(kFile.edit(
+                          [&](Lines& content) {
+                              change(content);
+                              return kSuccess;
+                          },
+                          {}, &before),
+                      kSuccess);
+        };
+    };
+    const Operation operations[] = {
+        {"edit", "old\n", "old\nnew\n", {}, [] { return add_line("new"); }},
+        {"edit of a missing file", std::nullopt, "new\n", {}, [] { return add_line("new"); }},
+        {"append", "old\nlast", "old\nlast\nnew\n", {}, [] { return kFile.append("new"); }},
+        {"rewrite", "old\nlast", "old\nlast", {}, [] { return kFile.rewrite(); }, true, true},
+        {"rewrite of a missing file", std::nullopt, std::nullopt, {}, [] { return kFile.rewrite(); }},
+        {"write", "old\n", "whole\n", {}, [] { return kFile.write("whole\n") ? kSuccess : kFailed; }, false},
+        {"remove", "old\n", std::nullopt, {}, [] { return kFile.remove(); }},
+        {"put_back", "old\nnew\n", "old\n", edited([](Lines& content) { content.push_back("new"); }),
+         [&] { return kFile.put_back(before); }},
+        {"put_back of a made file", "new\n", std::nullopt, edited([](Lines& content) { content = {"new"}; }),
+         [&] { return kFile.put_back(before); }},
+        {"read", "old\n", "old\n", {}, [] { return kFile.read() == Lines{"old"} ? kSuccess : kFailed; }, false},
+    };
+    for (const Operation& operation : operations) {
+        // The put-backs start from the file before their edit.
+        const auto laid = [&] {
+            if (!operation.prepare) return lay(operation.old_bytes);
+            lay(operation.name == std::string("put_back") ? std::optional<std::string>("old\n") : std::nullopt);
+            operation.prepare();
+        };
+        laid();
+        plan_calls(kFolder);
+        ASSERT_EQ(operation.run(), kSuccess) << operation.name;
+        const std::vector<std::string> calls = planned_calls();
+        behave();
+        ASSERT_FALSE(calls.empty()) << operation.name;
+        for (std::size_t nth = 1; nth <= calls.size(); ++nth) {
+            SCOPED_TRACE(::testing::Message() << operation.name << ", " << calls[nth - 1] << " (call " << nth << ")");
+            laid();
+            const State old_state = state();
+            const auto folder = list_directory(kFolder);
+            plan_calls(kFolder, nth);
+            reset_last_status();
+            const Status result = operation.run();
+            const Status status = last_status_code();
+            behave();
+
+            const State now = state();
+            if (now.bytes) {
+                EXPECT_EQ(now.mode, 0600U);
+            }
+            if (result == kSuccess) {
+                EXPECT_EQ(now.bytes, operation.new_bytes);
+                // A rewrite lands as a new file of the same bytes.
+                if (operation.rewrites) {
+                    EXPECT_NE(now.inode, old_state.inode);
+                }
+            } else {
+                EXPECT_EQ(now.bytes, old_state.bytes) << "a change landed, and failed";
+                EXPECT_EQ(now.inode, old_state.inode);
+                EXPECT_EQ(result, kFailed);
+                // The store says why it could not write; an unreadable file is its caller's to tell of.
+                if (operation.sets_status && !calls[nth - 1].starts_with("read ")) {
+                    EXPECT_EQ(status, VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
+                }
+            }
+            // What is left in the folder takes nothing from the next calls, which work and tidy up: an empty carrier
+            // that the lock could not take away goes with the next lock of the missing file.
+            EXPECT_EQ(add_line("next"), kSuccess);
+            EXPECT_EQ(kFile.read().value_or(Lines{"none"}).back(), "next");
+            EXPECT_EQ(kFile.remove(), kSuccess);
+            EXPECT_EQ(add_line("again"), kSuccess);
+            EXPECT_EQ(kFile.read(), Lines{"again"});
+            EXPECT_EQ(mode(), 0600U);
+            auto expected = folder;
+            if (!operation.old_bytes) expected.push_back("lines.txt");
+            std::ranges::sort(expected);
+            EXPECT_EQ(list_directory(kFolder), expected);
+        }
+    }
+}
+
+enum class Thing { link, dangling_link, fifo, directory };
+
+constexpr char kVictim[] = "/tmp/victim";
+constexpr char kNowhere[] = "/tmp/nowhere";
+
+/// Puts the thing at `path`, in place of what was there.
+void plant(Thing thing, const std::string& path) {
+    sim::remove_path(path);
+    if (thing == Thing::link) sim::make_link(path, kVictim);
+    if (thing == Thing::dangling_link) sim::make_link(path, kNowhere);
+    if (thing == Thing::fifo) {
+        EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    }
+    if (thing == Thing::directory) sim::make_directories(path);
+}
+
+const char* name_of(Thing thing) {
+    switch (thing) {
+    case Thing::link: return "a link";
+    case Thing::dangling_link: return "a dangling link";
+    case Thing::fifo: return "a fifo";
+    case Thing::directory: return "a directory";
+    }
+    return "";
+}
+
+/// A failure leaves the status that says that the file could not be written.
+void expect_said(Status result) {
+    if (result != kSuccess) {
+        EXPECT_EQ(last_status_code(), VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
+    }
+}
+
+/// Outside the folder nothing changed.
+void expect_victim_intact() {
+    EXPECT_EQ(sim::read_file(kVictim), "victim line\n");
+    struct stat facts {};
+    EXPECT_EQ(lstat(kVictim, &facts), 0);
+    EXPECT_EQ(facts.st_mode & ALLPERMS, 0644U);
+    EXPECT_FALSE(sim::file_exists(kNowhere));
+}
+
+// A link, a fifo or a directory put in place of the file, its carrier or its temporary file before any call of an
+// operation: nothing outside the folder changes, nothing waits, and a failure says why.
+TEST_F(SavedFileAttacks, ThingsPutAtThePathsOfTheStoreBetweenTwoCallsAreNeitherFollowedNorWaitedOn) {
+    SavedFile::Before before;
+    const auto edit_then_put_back = [&](const std::optional<std::string>& laid) {
+        lay(laid);
+        before = {};
+        EXPECT_EQ(kFile.edit(
+                      [](Lines& content) {
+                          content.push_back("new");
+                          return kSuccess;
+                      },
+                      {}, &before),
+                  kSuccess);
+    };
+    struct Run {
+        const char* name;
+        std::function<void()> lay;
+        std::function<Status()> run;
+        bool sets_status = true;
+    };
+    const Run runs[] = {
+        {"edit", [] { lay("old\n"); }, [] { return add_line("new"); }},
+        {"edit of a missing file", [] { lay(std::nullopt); }, [] { return add_line("new"); }},
+        {"rewrite", [] { lay("old\n"); }, [] { return kFile.rewrite(); }},
+        {"rewrite of a missing file", [] { lay(std::nullopt); }, [] { return kFile.rewrite(); }},
+        {"write", [] { lay("old\n"); }, [] { return kFile.write("whole\n") ? kSuccess : kFailed; }, false},
+        {"remove", [] { lay("old\n"); }, [] { return kFile.remove(); }},
+        {"put_back", [&] { edit_then_put_back("old\n"); }, [&] { return kFile.put_back(before); }},
+        {"put_back of a made file", [&] { edit_then_put_back(std::nullopt); }, [&] { return kFile.put_back(before); }},
+        {"read", [] { lay("old\n"); }, [] { return kFile.read() ? kSuccess : kFailed; }, false},
+    };
+    const std::string paths[] = {kFile.path, kFile.lock_path(), kFile.temporary_path};
+    sim::write_file(kVictim, "victim line\n");
+    chmod(kVictim, 0644);
+    for (const Run& run : runs) {
+        run.lay();
+        plan_calls(kFolder);
+        ASSERT_EQ(run.run(), kSuccess) << run.name;
+        const std::size_t calls = planned_calls().size();
+        behave();
+        // One client tries them all, since a store that waits on a fifo would hang the test.
+        SecondClient client([&] {
+            for (const std::string& path : paths) {
+                for (const Thing thing : {Thing::link, Thing::dangling_link, Thing::fifo, Thing::directory}) {
+                    for (std::size_t nth = 1; nth <= calls; ++nth) {
+                        SCOPED_TRACE(::testing::Message()
+                                     << run.name << ", " << name_of(thing) << " at " << path << " before call " << nth);
+                        run.lay();
+                        alarm(10);  // a store that waits dies here
+                        plan_calls(kFolder, nth, [&] { plant(thing, path); });
+                        reset_last_status();
+                        const Status result = run.run();
+                        const Status status = last_status_code();
+                        sim::shim::end_plan();
+                        if (result != kSuccess && run.sets_status) {
+                            EXPECT_EQ(status, VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
+                        }
+                        // The first call opens the file, which is then no regular file.
+                        if (nth == 1 && &path == &paths[0] && run.name == std::string("edit")) {
+                            EXPECT_EQ(result, kFailed);
+                        }
+                        expect_victim_intact();
+                        for (const std::string& other : paths) sim::remove_path(other);
+                        EXPECT_EQ(add_line("next"), kSuccess);
+                        EXPECT_EQ(kFile.read(), Lines{"next"});
+                    }
+                }
+            }
+        });
+        EXPECT_EQ(client.wait(), 0) << run.name;
+    }
+}
+
+// Three processes change one file at once: one removes and makes it again now and then, each edits, appends,
+// rewrites and puts back, and now and then a fourth is killed at a random instant. No two hold the lock together, no
+// committed line goes but with a removal, no reader sees an empty file, and no carrier that a killed one left blocks.
+TEST_F(SavedFileAttacks, ThreeProcessesOnOneFileLoseNoLineWhileItGoesAndComesBack) {
+    constexpr char kInside[] = "/tmp/inside-the-lock";
+    constexpr int kRounds = 3000;
+    const auto started = std::chrono::steady_clock::now();
+    std::list<SecondClient> clients;
+    for (int id = 0; id < 3; ++id) {
+        clients.emplace_back([&, id] {
+            alarm(50);  // a lock that blocks for good ends the test here
+            std::mt19937 random(id + 7);
+            int overlaps = 0;
+            int empty = 0;
+            int lost = 0;
+            int epoch = 0;
+            // The lines that this one committed, with the mark of the file's making that they were written under.
+            std::map<std::string, std::string> committed;
+            const auto mark_of = [](const Lines& content) {
+                return !content.empty() && content.front().starts_with("epoch ") ? content.front() : std::string();
+            };
+            const auto check = [&](const Lines& content) {
+                const std::string mark = mark_of(content);
+                for (const auto& [line, written_under] : committed) {
+                    if (!mark.empty() && written_under == mark && std::ranges::find(content, line) == content.end())
+                        ++lost;
+                }
+            };
+            for (int i = 0; i < kRounds; ++i) {
+                const std::string line = std::to_string(id) + "-" + std::to_string(i);
+                std::string mark;
+                const auto inside = [&](Lines& content) {
+                    const int marker = open(kInside, O_CREAT | O_EXCL | O_WRONLY, 0600);
+                    if (marker < 0) ++overlaps;
+                    if (random() % 4 == 0) std::this_thread::sleep_for(std::chrono::microseconds(random() % 300));
+                    check(content);
+                    content.push_back(line);
+                    mark = mark_of(content);
+                    if (marker >= 0) {
+                        close(marker);
+                        unlink(kInside);
+                    }
+                    return kSuccess;
+                };
+                const auto seen = kFile.read();
+                if (seen && seen->empty()) ++empty;
+                const unsigned what = random() % 10;
+                if (id == 0 && what == 0) {
+                    // The file goes, and comes back with a new mark in front of what others put in it meanwhile.
+                    EXPECT_EQ(kFile.remove(), kSuccess);
+                    const std::string made = "epoch " + std::to_string(++epoch);
+                    EXPECT_EQ(kFile.edit([&](Lines& content) {
+                        content.insert(content.begin(), made);
+                        return kSuccess;
+                    }),
+                              kSuccess);
+                } else if (what < 5) {
+                    EXPECT_EQ(kFile.edit(inside), kSuccess);
+                    committed[line] = mark;
+                } else if (what < 7) {
+                    SavedFile::Before before;
+                    EXPECT_EQ(kFile.edit(inside, {}, &before), kSuccess);
+                    EXPECT_EQ(kFile.put_back(before), kSuccess);
+                    const auto after = kFile.read();
+                    if (after && std::ranges::find(*after, line) != after->end()) ++lost;  // it stayed
+                } else if (what < 9) {
+                    EXPECT_EQ(kFile.rewrite(), kSuccess);
+                } else {
+                    EXPECT_EQ(kFile.append(line), kSuccess);
+                }
+                if (i % 40 == 20) {
+                    // One killed at any step, with or without the lock, leaves at most an empty carrier.
+                    kill_after(std::chrono::microseconds(random() % 3000),
+                               [] { static_cast<void>(kFile.append("killed")); });
+                }
+            }
+            EXPECT_EQ(overlaps, 0) << "client " << id;
+            EXPECT_EQ(empty, 0) << "client " << id;
+            EXPECT_EQ(lost, 0) << "client " << id;
+        });
+    }
+    for (SecondClient& client : clients) EXPECT_EQ(client.wait(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+    ASSERT_EQ(kFile.remove(), kSuccess);
+    ASSERT_EQ(add_line("last"), kSuccess);
+    EXPECT_EQ(list_directory(kFolder), std::vector<std::string>{"lines.txt"});
+}
+
+// While one process holds the lock and another waits for it, a third puts a thing at a path of the store: neither
+// follows it nor waits on it for good, and a failure says why.
+TEST_F(SavedFileAttacks, AThingPutInPlaceWhileAProcessWaitsForTheLockIsNeitherFollowedNorWaitedOn) {
+    constexpr char kHeld[] = "/tmp/a-holds";
+    constexpr char kGo[] = "/tmp/a-goes-on";
+    const auto wait_for = [](const char* path) {
+        while (!sim::file_exists(path)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    const std::string paths[] = {kFile.path, kFile.lock_path(), kFile.temporary_path};
+    sim::write_file(kVictim, "victim line\n");
+    chmod(kVictim, 0644);
+    for (const bool exists : {true, false}) {
+        for (const std::string& path : paths) {
+            for (const Thing thing : {Thing::link, Thing::dangling_link, Thing::fifo, Thing::directory}) {
+                SCOPED_TRACE(::testing::Message()
+                             << (exists ? "a file, " : "no file, ") << name_of(thing) << " at " << path);
+                lay(exists ? std::optional<std::string>("old\n") : std::nullopt);
+                for (const char* flag : {kHeld, kGo}) sim::remove_path(flag);
+                const auto edit = [&](const char* line) {
+                    alarm(10);  // a store that waits for good dies here
+                    reset_last_status();
+                    expect_said(add_line(line));
+                };
+                SecondClient holder([&] {
+                    alarm(10);
+                    reset_last_status();
+                    const Status result = kFile.edit([&](Lines& content) {
+                        sim::write_file(kHeld, "");
+                        wait_for(kGo);
+                        content.push_back("line of A");
+                        return kSuccess;
+                    });
+                    expect_said(result);
+                });
+                wait_for(kHeld);
+                SecondClient waiter([&] { edit("line of B"); });
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                plant(thing, path);
+                sim::write_file(kGo, "");
+                EXPECT_EQ(holder.wait(), 0);
+                EXPECT_EQ(waiter.wait(), 0);
+                expect_victim_intact();
+                for (const std::string& other : paths) sim::remove_path(other);
+                EXPECT_EQ(add_line("next"), kSuccess);
+                EXPECT_EQ(kFile.read(), Lines{"next"});
+            }
+        }
     }
 }
 

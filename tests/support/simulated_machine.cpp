@@ -1,18 +1,21 @@
 #include "support/simulated_machine.hpp"
 
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
+#include <thread>
 
 #include "sim/channel/message.hpp"
 #include "sim/machine/files.hpp"
 #include "sim/machine/machine.hpp"
 #include "sim/machine/namespaces.hpp"
 #include "sim/machine/publish.hpp"
+#include "sim/shim/calls.hpp"
 
 namespace voka::test {
 namespace {
@@ -57,6 +60,7 @@ void SecondClient::kill() {
 }
 
 SimulatedMachine::~SimulatedMachine() {
+    sim::shim::end_plan();
     const auto lock = lock_model();
     model().behave();
     model().on_request = nullptr;
@@ -177,6 +181,7 @@ void SimulatedMachine::garble(std::uint64_t seed) {
 }
 
 void SimulatedMachine::behave() {
+    sim::shim::end_plan();
     const auto lock = lock_model();
     model().behave();
 }
@@ -221,6 +226,16 @@ void SimulatedMachine::kill_while(const std::function<void()>& arm, const std::f
     behave();
 }
 
+void SimulatedMachine::kill_after(std::chrono::microseconds after, const std::function<void()>& step) {
+    const pid_t child = fork();
+    if (child == 0) {
+        for (;;) step();
+    }
+    std::this_thread::sleep_for(after);
+    ::kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+}
+
 std::vector<std::string> SimulatedMachine::log_entries() {
     constexpr std::string_view kAfterProcess = ",   ";
     std::vector<std::string> entries;
@@ -244,6 +259,14 @@ std::string SimulatedMachine::log_text() {
 void SimulatedMachine::refuse_locks_of(const std::string& path) {
     // The one beside it has its name and ".lock".
     sim::write_file(sim::kRefusedLocksFile, path + "\n" + path + ".lock");
+}
+
+void SimulatedMachine::plan_calls(std::string folder, std::size_t nth, std::function<void()> step) {
+    sim::shim::plan_calls(std::move(folder), nth, std::move(step));
+}
+
+std::vector<std::string> SimulatedMachine::planned_calls() {
+    return sim::shim::planned_calls();
 }
 
 }  // namespace voka::test

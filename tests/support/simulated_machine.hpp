@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,6 +90,11 @@ public:
     /// Refuses the record locks of a saved file, also the one beside it that stands for it while it is missing, until
     /// sim::kRefusedLocksFile is removed.
     static void refuse_locks_of(const std::string& path);
+    /// Counts the calls that this thread makes on the paths in `folder`, and refuses the nth of them (from 1), or
+    /// runs `step` before it, until `behave()`: see sim/shim/calls.hpp.
+    static void plan_calls(std::string folder, std::size_t nth = 0, std::function<void()> step = {});
+    /// Each call counted so far, as its name and path.
+    static std::vector<std::string> planned_calls();
     /// Ends all rules, and the garbling.
     static void behave();
 
@@ -102,6 +108,9 @@ public:
     static std::function<void()> kill_at_tool(std::string pattern);
     /// Runs `body` in a second client, which `arm` has set to be killed; checks that it was, then ends all rules.
     static void kill_while(const std::function<void()>& arm, const std::function<void()>& body);
+    /// Runs `step` over and over in a forked copy of this process, and kills that copy after `after`, at whatever
+    /// instant of a step it is then.
+    static void kill_after(std::chrono::microseconds after, const std::function<void()>& step);
 
     /// The text of the library's log file.
     static std::string log_text();
