@@ -1124,11 +1124,12 @@ TEST_F(SavedFileAttacks, AThingPutInPlaceWhileAProcessWaitsForTheLockIsNeitherFo
     const std::string paths[] = {kFile.path, kFile.lock_path(), kFile.temporary_path};
     sim::write_file(kVictim, "victim line\n");
     chmod(kVictim, 0644);
-    for (const bool exists : {true, false}) {
+    // The holder's change lands, or it changes nothing, and leaves the thing where it was put.
+    for (const auto& [exists, lands] : {std::pair{true, true}, {true, false}, {false, true}, {false, false}}) {
         for (const std::string& path : paths) {
             for (const Thing thing : {Thing::link, Thing::dangling_link, Thing::fifo, Thing::directory}) {
-                SCOPED_TRACE(::testing::Message()
-                             << (exists ? "a file, " : "no file, ") << name_of(thing) << " at " << path);
+                SCOPED_TRACE(::testing::Message() << (exists ? "a file, " : "no file, ") << name_of(thing) << " at "
+                                                  << path << (lands ? ", a change" : ", no change"));
                 lay(exists ? std::optional<std::string>("old\n") : std::nullopt);
                 for (const char* flag : {kHeld, kGo}) sim::remove_path(flag);
                 const auto edit = [&](const char* line) {
@@ -1142,7 +1143,7 @@ TEST_F(SavedFileAttacks, AThingPutInPlaceWhileAProcessWaitsForTheLockIsNeitherFo
                     const Status result = kFile.edit([&](Lines& content) {
                         sim::write_file(kHeld, "");
                         wait_for(kGo);
-                        content.push_back("line of A");
+                        if (lands) content.push_back("line of A");
                         return kSuccess;
                     });
                     expect_said(result);
