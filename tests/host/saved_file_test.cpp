@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <list>
 #include <map>
@@ -820,8 +821,25 @@ struct Operation {
     bool rewrites = false;    ///< whether it lands as a new file of the same bytes
 };
 
-// Every call that each operation makes is refused in turn: the file is then the old one or the new one, the result
-// says which, and the next call finds nothing in its way.
+/// What is left in the folder takes nothing from the next calls, which work and tidy up: an empty carrier that the
+/// lock could not take away goes with the next lock of the missing file.
+void expect_next_calls_work(const std::vector<std::string>& folder, const Operation& operation) {
+    EXPECT_EQ(add_line("next"), kSuccess);
+    EXPECT_EQ(kFile.read().value_or(Lines{"none"}).back(), "next");
+    EXPECT_EQ(kFile.remove(), kSuccess);
+    EXPECT_EQ(add_line("again"), kSuccess);
+    EXPECT_EQ(kFile.read(), Lines{"again"});
+    struct stat facts {};
+    EXPECT_EQ(stat(kFile.path, &facts), 0);
+    EXPECT_EQ(facts.st_mode & ALLPERMS, 0600U);
+    auto expected = folder;
+    if (!operation.old_bytes) expected.push_back("lines.txt");
+    std::ranges::sort(expected);
+    EXPECT_EQ(list_directory(kFolder), expected);
+}
+
+// Every call that each operation makes is refused in turn, and a process is killed as each comes: the file is then
+// the old one or the new one, the result says which, and the next call finds nothing in its way.
 TEST_F(SavedFileAttacks, EachRefusedCallLeavesTheOldFileOrTheNewAndSaysWhich) {
     SavedFile::Before before;
     const auto edited = [&](const std::function<void(Lines&)>& change) {
@@ -893,18 +911,22 @@ TEST_F(SavedFileAttacks, EachRefusedCallLeavesTheOldFileOrTheNewAndSaysWhich) {
                     EXPECT_EQ(status, VOKA_STATUS_FILE_WR_OP_NOT_SUPPORTED);
                 }
             }
-            // What is left in the folder takes nothing from the next calls, which work and tidy up: an empty carrier
-            // that the lock could not take away goes with the next lock of the missing file.
-            EXPECT_EQ(add_line("next"), kSuccess);
-            EXPECT_EQ(kFile.read().value_or(Lines{"none"}).back(), "next");
-            EXPECT_EQ(kFile.remove(), kSuccess);
-            EXPECT_EQ(add_line("again"), kSuccess);
-            EXPECT_EQ(kFile.read(), Lines{"again"});
-            EXPECT_EQ(mode(), 0600U);
-            auto expected = folder;
-            if (!operation.old_bytes) expected.push_back("lines.txt");
-            std::ranges::sort(expected);
-            EXPECT_EQ(list_directory(kFolder), expected);
+            expect_next_calls_work(folder, operation);
+
+            // A process killed as the call comes leaves the old file or the new, and nothing in the way either.
+            laid();
+            SecondClient killed([&] {
+                plan_calls(kFolder, nth, [] { raise(SIGKILL); });
+                static_cast<void>(operation.run());
+            });
+            EXPECT_EQ(killed.wait(), 128 + SIGKILL);
+            const State left = state();
+            EXPECT_TRUE(left.bytes == old_state.bytes || left.bytes == operation.new_bytes)
+                << "the file holds " << left.bytes.value_or("nothing");
+            if (left.bytes) {
+                EXPECT_EQ(left.mode, 0600U);
+            }
+            expect_next_calls_work(folder, operation);
         }
     }
 }
