@@ -221,6 +221,49 @@ TEST_F(Locks, ACallWaitsForTheAdapterThatItWorksOn) {
         0);
 }
 
+// While one process holds an adapter, a second one's calls on that adapter wait, whatever node of another adapter they
+// name or pass through, and a third one's calls on the other adapter go on meanwhile.
+TEST_F(Locks, OnlyTheCallsOnAHeldAdapterWaitWhileOthersGoOn) {
+    start("full");
+    replay("SYMLINK|SecondLog|ROOT/Tarvex0|ROOT/Tarvex1/EventLog\nSYMLINK|Second|ROOT/Tarvex0|ROOT/Tarvex1\n");
+    const SemaphoreLock held("VOKA_ASIC_" + adapter(1).serial);
+    const auto refresh_log = [&](const char* context, const char* action) {
+        char params[VOKA_MAX_PARAMS][VOKA_VALUE_SIZE];
+        for (char* param : params) param[0] = VOKA_PARAM_ABSENT;
+        return outcome_of(VOKA_do_action(tree.tag(context), tree.tag(action), params, nullptr));
+    };
+    const auto took = [](const auto& call) {
+        const auto began = std::chrono::steady_clock::now();
+        call();
+        return std::chrono::steady_clock::now() - began;
+    };
+    SecondClient waiting([&] {
+        const auto waits = [&](const auto& call) {
+            EXPECT_GT(took([&] { EXPECT_EQ(call(), returned(14, 14)); }), 2900ms);
+        };
+        waits([&] {
+            char value[VOKA_VALUE_SIZE] = "Enabled";
+            return outcome_of(VOKA_set_property_val(tree.tag("Tarvex0/Second"), tree.tag("Tarvex1/AdvancedMode"), value,
+                                                    VOKA_VALUE_SIZE));
+        });
+        waits([&] { return tree.refresh("Tarvex1/EventLog"); });
+        waits([&] { return refresh_log("Tarvex0/SecondLog", "Tarvex0/EventLog/RefreshEventLog"); });
+    });
+    SecondClient going_on([&] {
+        for (int round = 0; round < 3; ++round) {
+            EXPECT_LT(took([&] {
+                          EXPECT_EQ(tree.try_get("Tarvex0/ModelNumber"), succeeded());
+                          EXPECT_EQ(tree.refresh("Tarvex0/EventLog"), succeeded());
+                          EXPECT_EQ(refresh_log("Tarvex0/EventLog", "Tarvex1/EventLog/RefreshEventLog"), succeeded());
+                      }),
+                      1500ms);
+            std::this_thread::sleep_for(1s);
+        }
+    });
+    EXPECT_EQ(going_on.wait(), 0);
+    EXPECT_EQ(waiting.wait(), 0);
+}
+
 // A link to a group that holds it would make the tree endless to walk.
 TEST_F(Locks, AReplayedLinkToAGroupAboveItIsPassedOver) {
     start("vx3");
@@ -228,12 +271,40 @@ TEST_F(Locks, AReplayedLinkToAGroupAboveItIsPassedOver) {
         "SYMLINK|Up|ROOT/Tarvex0/FRUVPD|ROOT/Tarvex0\n"
         "SYMLINK|Self|ROOT/Tarvex0/FRUVPD|ROOT/Tarvex0/FRUVPD\n"
         "SYMLINK|There|ROOT/Tarvex0/EventLog|ROOT/Tarvex0/FRUVPD\n"
-        "SYMLINK|Back|ROOT/Tarvex0/FRUVPD|ROOT/Tarvex0/EventLog\n");
+        "SYMLINK|Back|ROOT/Tarvex0/FRUVPD|ROOT/Tarvex0/EventLog\n"
+        "SYMLINK|Top|ROOT/Tarvex0/FRUVPD|ROOT\n"
+        "SYMLINK|One|ROOT/Tarvex0/Diagnostics|ROOT/Tarvex0/FATData\n"
+        "SYMLINK|Two|ROOT/Tarvex0/FATData|ROOT/Tarvex0/NCSI\n"
+        "SYMLINK|Three|ROOT/Tarvex0/NCSI|ROOT/Tarvex0/Diagnostics\n"
+        "SYMLINK|Cousin|ROOT/Tarvex0/OEM|ROOT/Tarvex0/ProfileManagement/ActiveProfile\n"
+        "SYMLINK|Onward|ROOT/Tarvex0/Personality|ROOT/Tarvex0/EventLog\n"
+        "SYMLINK|Down|ROOT/Tarvex0|ROOT/Tarvex0/FRUVPD\n"
+        "SYMLINK|Adapter|ROOT|ROOT/Tarvex0\n");
     EXPECT_EQ(outcome_of(0), returned(0, 6));
-    EXPECT_FALSE(tree.exists("Tarvex0/FRUVPD/Up"));
-    EXPECT_FALSE(tree.exists("Tarvex0/FRUVPD/Self"));
-    EXPECT_FALSE(tree.exists("Tarvex0/FRUVPD/Back"));
-    EXPECT_TRUE(tree.exists("Tarvex0/EventLog/There"));
+    for (const char* loop : {"FRUVPD/Up", "FRUVPD/Self", "FRUVPD/Back", "FRUVPD/Top", "NCSI/Three"})
+        EXPECT_FALSE(tree.exists(std::string("Tarvex0/") + loop)) << loop;
+    // A link to a sibling's child, to a group that holds a link, or down the tree makes no loop.
+    const auto leads_to = [&](const std::string& link, const std::string& child) {
+        std::vector<node_tag_t> tags(VOKA_MAX_CHILDREN);
+        for (const int type : {NODE_TYPE_GROUP, NODE_TYPE_PROPERTY}) {
+            unsigned count = 0;
+            EXPECT_EQ(VOKA_get_child_tags(tree.tag(link), tags.data(), &count, type), 0) << link;
+            for (unsigned i = 0; i < count; ++i) {
+                if (tree.name_of(tags[i]) == child) return true;
+            }
+        }
+        return false;
+    };
+    const std::pair<const char*, const char*> kept[] = {
+        {"Tarvex0/EventLog/There", "FRUVPDData0"},
+        {"Tarvex0/Diagnostics/One", "Two"},
+        {"Tarvex0/FATData/Two", "NCSIVersion"},
+        {"Tarvex0/OEM/Cousin", "ProfileId"},
+        {"Tarvex0/Personality/Onward", "There"},
+        {"Tarvex0/Down", "FRUVPDData0"},
+        {"Adapter", "FRUVPD"},
+    };
+    for (const auto& [link, child] : kept) EXPECT_TRUE(tree.exists(link) && leads_to(link, child)) << link;
 
     std::vector<node_tag_t> pending{VOKA_ROOT_TAG};
     std::vector<node_tag_t> tags(VOKA_MAX_CHILDREN);
