@@ -295,7 +295,8 @@ VOKA_status_t VOKA_fw_download(struct node* adapter, int vx_port_number, const c
  * Writes an object file as the firmware of a Pellion, as it stands: the magic and the file type of its header are not
  * checked, so the adapter judges them. Returns 0; 55 when it takes a reboot to run; or 1, with the last status 40 for a
  * file that is empty, shorter than its 184-byte header or not of the size that the header gives (nothing is written
- * then), and 166 when the adapter refuses a write or takes no byte of one (what it took before stays written).
+ * then), 39 when the file cannot be opened or read or is not a regular file, 31 when there is no memory for it, and 166
+ * when the adapter refuses a write or takes no byte of one (what it took before stays written).
  */
 VOKA_status_t VOKA_pellion_fw_download(struct node* adapter, int vx_port_number, const char* file_name,
                                        unsigned int domainId, unsigned int phba_port, unsigned int driver_type);

@@ -199,7 +199,8 @@ void save_node(struct node* node, FILE* fp, unsigned int flags);
  * Replays what save_node() wrote, without validating or locking. Each line is replayed on its own: one that fails, in
  * whatever way, is passed over and the next one is replayed. Returns 0. The last status is not reset: it holds the
  * refusal of the last line that recorded one, which need not be the last line, and says nothing of the others. A
- * SYMLINK line whose link would stand in the group that it leads to, or below it, is passed over with the status 6.
+ * SYMLINK line whose link would lead back to its own group (its destination is that group, holds it, or reaches it
+ * through links already made) is passed over with the status 6.
  * The stream is run as a script: a GROUP line runs any action that it names, an erase or a flash included.
  */
 VOKA_status_t restore_hm(FILE* fp);
