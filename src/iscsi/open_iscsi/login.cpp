@@ -65,6 +65,42 @@ Status write_chap(const char* routine, Node& owner, const ChapSettings& settings
     return status_of_exit(write_target_chap(routine, owner, iface, settings));
 }
 
+constexpr char kManualStartup[] = "manual";
+
+/// The startup mode of one of a target's records on an iface.
+struct StartupMode {
+    Portal portal;
+    std::string mode;
+};
+
+/// The modes that iscsiadm lists of a target's records, each in its own block.
+std::vector<StartupMode> parse_startup_modes(std::string_view listing) {
+    std::vector<StartupMode> modes;
+    std::string address;
+    std::string port;
+    std::string mode;
+    for (const std::string_view line : lines(listing)) {
+        const auto value_of = [&](std::string_view key) -> std::optional<std::string> {
+            if (!line.starts_with(key) || !line.substr(key.size()).starts_with(" = ")) return std::nullopt;
+            return std::string(line.substr(key.size() + 3));
+        };
+        if (line.starts_with("# BEGIN RECORD")) {
+            address.clear();
+            port.clear();
+            mode.clear();
+        } else if (const auto given = value_of("node.conn[0].address")) {
+            address = *given;
+        } else if (const auto number = value_of("node.conn[0].port")) {
+            port = *number;
+        } else if (const auto startup = value_of("node.startup")) {
+            mode = *startup;
+        } else if (line.starts_with("# END RECORD") && !address.empty() && !mode.empty()) {
+            modes.push_back({Portal(address, port), mode});
+        }
+    }
+    return modes;
+}
+
 /// The node record of one portal of a target. Each operation gives the exit status of iscsiadm.
 class NodeRecord {
 public:
@@ -84,6 +120,24 @@ public:
     int set_startup(const char* mode) const {
         return run_iscsiadm(
             routine_, {"-m", "node", "-T", name_, "-I", iface_, "-o", "update", "-n", "node.startup", "-v", mode});
+    }
+    /// The startup modes of all the target's records on the iface, which set_startup() changes together; nothing
+    /// when iscsiadm does not list them.
+    std::optional<std::vector<StartupMode>> startup_modes() const {
+        const ToolResult shown = query_iscsiadm(routine_, {"-m", "node", "-T", name_, "-I", iface_});
+        if (shown.exit_status != 0) return std::nullopt;
+        return parse_startup_modes(shown.output);
+    }
+    /// Gives each record the mode that it had; gives the exit status of the first command that fails.
+    int put_back_startup(const std::vector<StartupMode>& modes) const {
+        int failure = 0;
+        for (const auto& [portal, mode] : modes) {
+            if (mode == kManualStartup) continue;
+            const int status = run_iscsiadm(routine_, {"-m", "node", "-T", name_, "-p", portal.text(), "-I", iface_,
+                                                       "-o", "update", "-n", "node.startup", "-v", mode});
+            if (failure == 0) failure = status;
+        }
+        return failure;
     }
     int log_in() const {
         return run_iscsiadm(routine_, {"-m", "node", "-I", iface_, "-T", name_, "-p", portal_, "-l"});
@@ -150,7 +204,15 @@ Status VOKA_op_iscsi_logout(Node& session) {
     const auto portal = destination_of(session);
     if (!portal) return kFailed;
     const NodeRecord node(__func__, session.parent(), *portal);
-    return node.set_startup("manual") == 0 ? status_of_exit(node.log_out()) : kFailed;
+    const auto modes = node.startup_modes();
+    if (node.set_startup(kManualStartup) != 0) return kFailed;
+    if (node.log_out() == 0) return kSuccess;
+    // The session runs on, and open-iscsi logs in to its target again when it starts, as before.
+    if (!modes || node.put_back_startup(*modes) != 0) {
+        log_error("%s: node.startup of %s could not be put back\n", __func__,
+                  printable(name_of_target(session.parent())).c_str());
+    }
+    return kFailed;
 }
 
 }  // namespace voka

@@ -103,27 +103,29 @@ bool logs_in_again(Node& session, Mark mark) {
     return mark == Mark::set || iequals(cached(session, "SessionStatus"), "Open");
 }
 
-/// Adds the session's target to open-iscsi. This comes before the session leaves its owner: iscsiadm may refuse it,
-/// while what follows cannot be taken back, and a process killed in between must not leave a session that the firmware
-/// gave up without the record that shows its target.
-Status add_open_iscsi_record(Node& session) {
-    Node& target = session.parent();
-    const auto key = key_of(session);
-    if (!key) {
-        log_error("%s: Failed to get connection node\n", kRefresh);
-        return kFailed;
-    }
+/// Adds a portal of the target to open-iscsi. A record that open-iscsi lacks is made before the session leaves its
+/// owner: iscsiadm may refuse it, while what follows cannot be taken back, and a process killed in between must not
+/// leave a session that the firmware gave up without the record that shows its target.
+Status add_open_iscsi_record(Node& target, const Portal& portal) {
     const auto target_name = read_property(target, "TargetISCSIName");
     if (!target_name) {
         log_error("%s: Failed to get TargetName.\n", kRefresh);
         return kFailed;
     }
-    if (const Status added = VOKA_add_open_iscsi_target(target.parent(), *target_name, key->portal);
-        added != kSuccess) {
+    if (const Status added = VOKA_add_open_iscsi_target(target.parent(), *target_name, portal); added != kSuccess) {
         log_error("%s: VOKA_add_open_iscsi_target failed with status = %d\n", kRefresh, added);
         return kFailed;
     }
     return kSuccess;
+}
+
+Status add_open_iscsi_record(Node& session) {
+    const auto key = key_of(session);
+    if (!key) {
+        log_error("%s: Failed to get connection node\n", kRefresh);
+        return kFailed;
+    }
+    return add_open_iscsi_record(session.parent(), key->portal);
 }
 
 /// Whether open-iscsi has a record of the session's portal.
@@ -158,10 +160,23 @@ Status VOKA_refresh_boot_session(Node& session, const MGMT_SESSION_INFO* info) {
     const bool logs_in = logs_in_again(session, mark);
 
     if (mark == Mark::set) {
-        if (add_open_iscsi_record(session) != kSuccess) return kFailed;
+        // A record that open-iscsi lacks is made first, and goes again when its session stays. One that it has stays
+        // as it is until its session has gone: made anew, it takes open-iscsi's defaults.
+        const Holding held = holds_open_iscsi_record(session);
+        if (held != Holding::yes && add_open_iscsi_record(session) != kSuccess) return kFailed;
         if (const Status status = run_action(target, "Logout", {decimal(session.instance())}); status != kSuccess) {
+            if (held == Holding::no) remove_open_iscsi_record(session);
             log_error("%s: Logout Failed\n", name);
             return status;
+        }
+        if (held == Holding::yes && add_open_iscsi_record(target, key->portal) != kSuccess) {
+            // The record is as it was, and so open-iscsi's session comes back.
+            const KeptStatus refusal;
+            run_action(
+                target, "Login",
+                {key->portal.address(), key->portal.port_text(), key->initiator_name, "", text_of(Mark::cleared)});
+            refusal.put_back();
+            return kFailed;
         }
     } else if (VOKA_remove_boot_session(session, *info) != kSuccess) {
         log_error("%s: Failed to remove the boot session from firmware\n", name);

@@ -513,6 +513,39 @@ TEST_F(SoftwareBootSession, AMarkWhoseRecordOpenIscsiRefusesLeavesTheSessionWith
     EXPECT_THAT(initiator().sessions, IsEmpty());
 }
 
+// A logout that open-iscsi refuses, alone or as a mark hands the session to the firmware, leaves every setting of
+// open-iscsi's records as it was: the session runs on, and open-iscsi logs in to it again when it starts.
+TEST_F(SoftwareBootSession, ALogoutThatOpenIscsiRefusesLeavesItsRecordsAsTheyWere) {
+    const auto startup_refused = [] { fail_tool("iscsiadm -m node -T * -I * -o update -n node.startup -v manual"); };
+    const auto logout_refused = [] { fail_tool("iscsiadm -m node -I * -T * -p * -u"); };
+    const struct {
+        const char* name;
+        std::function<void()> refuse;
+        std::function<Outcome()> change;
+    } cases[] = {
+        {"mark, startup refused", startup_refused, [&] { return tree.set(kMark, "True"); }},
+        {"mark, logout refused", logout_refused, [&] { return tree.set(kMark, "True"); }},
+        {"logout refused", logout_refused, [&] { return log_out(); }},
+    };
+    start("open-iscsi");
+    disk0().portals.push_back({"192.0.2.11"});
+    ASSERT_EQ(add_target(), succeeded());
+    ASSERT_EQ(tree.run(kTarget + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}), succeeded());
+    ASSERT_EQ(log_in(), succeeded());
+    // A record that open-iscsi made anew would lose what only it holds.
+    for (auto& node : host().state<sim::OpenIscsi>().nodes) node.settings["node.session.iscsi.InitialR2T"] = "Yes";
+    host().state<sim::OpenIscsi>().nodes.back().settings["node.startup"] = "onboot";
+    const std::string records = open_iscsi_records();
+    for (const auto& [name, refuse, change] : cases) {
+        refuse();
+        EXPECT_EQ(change(), failed(1)) << name;
+        behave();
+        EXPECT_EQ(open_iscsi_records(), records) << name;
+        EXPECT_THAT(host().state<sim::OpenIscsi>().sessions, SizeIs(1)) << name;
+        EXPECT_THAT(initiator().sessions, IsEmpty()) << name;
+    }
+}
+
 TEST_F(SoftwareBootSession, AClosedOneThatOpenIscsiDoesNotHoldIsLoggedOutOfTheFirmware) {
     boot("open-iscsi");
     initiator().add_session(kDisk0).flags |= sim::Session::kBoot;
