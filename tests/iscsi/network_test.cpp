@@ -161,6 +161,42 @@ TEST_F(IscsiNetwork, AnInterfaceThatTheFirmwareRenumberedIsChangedUnderItsNewHan
     }
 }
 
+// A reset of the function between two commands of a change gives the interface a new handle, under which the
+// firmware refuses what follows: what the change took goes back under the new one.
+TEST_F(IscsiNetwork, AChangeThatARenumberingCutsShortGivesBackWhatItTook) {
+    const auto renumber_after_first = [](unsigned opcode) {
+        return [opcode] { patch(2, opcode, [](sim::Request&) { network().renumber(); }).once(); };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> renumber;
+        std::function<Outcome()> change;
+        Outcome outcome;
+    } cases[] = {
+        {"new address", renumber_after_first(21), [&] { return configure("10.0.0.1"); }, failed(122)},
+        {"DHCP", renumber_after_first(23), running(kTcpIp + "DHCPEnable"), failed(135)},
+        {"automatic assignment", renumber_after_first(21), running(kIpv6 + "AutoAssignEnable", {{"Type", "Auto"}}),
+         failed(135)},
+        {"new link-local address", renumber_after_first(21), [&] { return configure_ipv6("0", "fe80::2"); },
+         failed(122)},
+        {"new routable address", renumber_after_first(21), [&] { return configure_ipv6("1", "2001:db8::c"); },
+         failed(123)},
+    };
+    start("zephrin");
+    ASSERT_EQ(configure_ipv6("1", "2001:db8::a"), succeeded());
+    ASSERT_EQ(configure_ipv6("2", "2001:db8::b"), succeeded());
+    ASSERT_EQ(tree.set(kIpv6 + "DefaultIPv6Gateway", "2001:db8::1"), succeeded());
+    const std::string before = settings();
+    for (const auto& [name, renumber, change, outcome] : cases) {
+        // The group's record holds the handle of now.
+        ASSERT_EQ(tree.get(kTcpIp + "DHCPEnabled"), "False");
+        renumber();
+        EXPECT_EQ(change(), outcome) << name;
+        behave();
+        EXPECT_EQ(settings(), before) << name;
+    }
+}
+
 TEST_F(IscsiNetwork, DhcpTakesOverAddressAndGateway) {
     start("zephrin");
     EXPECT_EQ(tree.get(kTcpIp + "DefaultGateway"), "192.0.2.1");

@@ -69,6 +69,13 @@ Status Interface::release_assignment(u8 ip_type) const {
     return ioctl_release_dhcp.send(function, request) == kSuccess ? kSuccess : fail(VOKA_STATUS_CANNOT_DISABLE_DHCP);
 }
 
+void Interface::refresh() const {
+    if (record_ == nullptr) return;
+    const KeptStatus before;
+    if (const auto found = find(function)) record_->interface_handle = found->handle();
+    before.put_back();
+}
+
 std::optional<IpBytes> read_default_gateway(const Function& function, u8 ip_type) {
     IP_ADDRESS_FORMAT gateway{};
     if (ioctl_get_default_gateway(function, le32(ip_type), gateway) != kSuccess) {

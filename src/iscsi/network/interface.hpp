@@ -35,12 +35,15 @@ public:
     Status start_assignment(u8 ip_type) const;
     /// Ends it. A failure is 1, with the last status 123.
     Status release_assignment(u8 ip_type) const;
+    /// Asks the firmware for the handle of a remembered interface again, and keeps it in the group's record: a reset
+    /// of the function between two commands gives the interface a new one. The last status stays as it was.
+    void refresh() const;
 
     Function function;
 
 private:
     u32 found_;
-    const NodeHandle* record_ = nullptr;
+    NodeHandle* record_ = nullptr;
 };
 
 /// Zeros when there is no gateway; nothing, with the last status 133, when it cannot be read. The caller logs that.
@@ -58,6 +61,14 @@ Status put_back_after_refusal(PutBack put_back) {
     put_back();
     refusal.put_back();
     return kFailed;
+}
+
+/// The same for a change of the interface, which the firmware may have refused because it gave the interface a new
+/// handle meanwhile: the interface's own setting goes back under the handle of now.
+template <typename PutBack>
+Status put_back_after_refusal(const Interface& interface, PutBack put_back) {
+    interface.refresh();
+    return put_back_after_refusal(put_back);
 }
 
 }  // namespace voka

@@ -157,7 +157,7 @@ Status do_ConfigureIPAddress(Call& call) {
     const auto verdict = interface->modify_address(kAddEntry, kIpTypeV4, ip_bytes(*address), ip_bytes(*mask));
     if (!verdict) {
         log_error("%s: ioctl_modify_ip_entry failed\n", __func__);
-        return put_back_after_refusal([&] { put_back_address(*interface, old); });
+        return put_back_after_refusal(*interface, [&] { put_back_address(*interface, old); });
     }
     if (std::ranges::find(kNotedAddressStates, *verdict) != std::end(kNotedAddressStates)) {
         log_error("%s: ioctl_modify_ip_entry succeded,but the status of the given IP is %d\n", __func__,
@@ -183,7 +183,7 @@ Status do_DHCPEnable(Call& call) {
     const auto old_gateway = shown_gateway(*gateway);
     if (delete_gateway_if_any(interface->function, old_gateway) != kSuccess) {
         log_error("In %s: Could not delete the old default gateway address\n", __func__);
-        return put_back_after_refusal(put_back_address_only);
+        return put_back_after_refusal(*interface, put_back_address_only);
     }
     // The gateway goes back after the address that makes it reachable.
     const auto put_back_both = [&] {
@@ -192,7 +192,7 @@ Status do_DHCPEnable(Call& call) {
     };
     if (interface->start_assignment(kIpTypeV4Dhcp) != kSuccess) {
         log_error("%s: ioctl_config_dhcp failed\n", __func__);
-        return put_back_after_refusal(put_back_both);
+        return put_back_after_refusal(*interface, put_back_both);
     }
 
     const auto dhcp = read_property(tcpip, "DHCPEnabled");
@@ -200,7 +200,7 @@ Status do_DHCPEnable(Call& call) {
     if (*dhcp != "False") return kSuccess;
     // The firmware took the request but has not turned DHCP on, so the interface would be left without an address.
     fail(VOKA_STATUS_CANNOT_ENABLE_DHCP);
-    return put_back_after_refusal(put_back_both);
+    return put_back_after_refusal(*interface, put_back_both);
 }
 
 Status do_DHCPDisable(Call& call) {

@@ -205,7 +205,7 @@ Status do_AutoAssignEnable(Call& call) {
     // The firmware has one request for both values of Type.
     if (interface->start_assignment(kIpTypeV6Automatic) == kSuccess) return kSuccess;
     log_error("%s:Failed to AutoAssignEnabled\n", __func__);
-    return put_back_after_refusal([&] {
+    return put_back_after_refusal(*interface, [&] {
         put_back_address(*interface, kRoutable1, first);
         put_back_address(*interface, kRoutable2, second);
         put_back_gateway(interface->function, *gateway);
@@ -238,7 +238,7 @@ Status do_ConfigureIPv6Address(Call& call) {
     const bool routable = slot->ip_type == kIpTypeV6Routable;
     const bool was_assigning = routable && assigns_automatically(call.context);
     if (routable && interface->release_assignment(kIpTypeV6Automatic) != kSuccess) {
-        return put_back_after_refusal(put_back_old);
+        return put_back_after_refusal(*interface, put_back_old);
     }
 
     // The release ended the assignment, and the addresses that it had given went with it.
@@ -249,7 +249,7 @@ Status do_ConfigureIPv6Address(Call& call) {
     const auto verdict = interface->modify_address(kAddEntry, slot->ip_type, *address);
     if (!verdict) {
         log_error("%s:ioctl_modify_ip_entry failed\n", __func__);
-        return put_back_after_refusal(put_back_all);
+        return put_back_after_refusal(*interface, put_back_all);
     }
     if (*verdict == kAddressAccepted) return set_prop_val(call.context, slot->property, text);
     if (*verdict == kAddressIsDuplicate) return fail(VOKA_STATUS_IPADDR_DUP_DETECTED);
@@ -257,7 +257,7 @@ Status do_ConfigureIPv6Address(Call& call) {
     log_error("%s: ioctl_modify_ip_entry succeded,but the status of the given IP is %d\n", __func__,
               static_cast<int>(*verdict));
     fail(VOKA_STATUS_CANNOT_MODIFY_IP_RECORD);
-    return put_back_after_refusal(put_back_all);
+    return put_back_after_refusal(*interface, put_back_all);
 }
 
 }  // namespace voka
