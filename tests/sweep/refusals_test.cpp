@@ -9,9 +9,9 @@
 #include "base/text.hpp"
 #include "sim/firmware/boot_config.hpp"
 #include "sim/firmware/boot_regions.hpp"
-#include "sim/firmware/isns.hpp"
 #include "sim/firmware/initiator.hpp"
 #include "sim/firmware/iscsi_state.hpp"
+#include "sim/firmware/isns.hpp"
 #include "sim/tools/open_iscsi.hpp"
 #include "support/simulated_host.hpp"
 #include "tree/call.hpp"
@@ -42,6 +42,8 @@ struct Row {
     std::string action;  ///< or the property
     TreeClient::Parameters parameters{};
     bool is_property = false;
+    /// The same action at the target's other portal: a login goes on there when an attempt at the first is refused.
+    TreeClient::Parameters elsewhere{};
     /// A finding of the refusal sweep that is not mended yet: the row is skipped there, and says why.
     const char* left_open = nullptr;
 };
@@ -63,6 +65,16 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 bool is_login(const std::string& line) {
     return line.find(" login ") != std::string::npos;
+}
+
+/// Whether a line is open-iscsi's record of a portal whose saved line the snapshot's file holds.
+bool is_added_record(const std::string& line, const Snapshot& snapshot) {
+    std::istringstream words(line);
+    std::string open_iscsi, node, target, portal;
+    words >> open_iscsi >> node >> target >> portal;
+    if (node != "node") return false;
+    const std::string address = portal.substr(0, portal.rfind(':'));
+    return contains("\n" + snapshot.files[0], "\n" + kKey + target + "," + address + ",");
 }
 
 /// The lines that only one side has, as "-" before and "+" after, with long option records cut short.
@@ -109,7 +121,8 @@ protected:
     /// ETO of its own; disk1 logged in for booting, with a header digest, which the flash region records; disk3 logged
     /// in. And a send-target portal.
     void set_up_rich_host() {
-        for (const std::string& name : {kDisk0, kDisk1}) host().state<sim::Storage>().find(name)->portals.push_back({"192.0.2.11"});
+        for (const std::string& name : {kDisk0, kDisk1})
+            host().state<sim::Storage>().find(name)->portals.push_back({"192.0.2.11"});
         host().state<sim::Storage>().add(kDisk2);
         host().state<sim::Storage>().add(kDisk3);
         start();
@@ -120,8 +133,8 @@ protected:
         must(tree.run(kTarget0 + "AddTargetPortal", {{"IPAddress", "192.0.2.11"}}), "add a portal");
         if (host().iscsi_driver == sim::IscsiDriver::maker) must(tree.set(kTarget0 + "ETO", "45"), "ETO");
         must(tree.run(kChap0 + "ConfigureCHAP", {{"AuthenticationMethod", "One-Way CHAP"},
-                                                  {"TargetCHAPName", "disk0-user"},
-                                                  {"TargetSecret", "disk0-secret-1"}}),
+                                                 {"TargetCHAPName", "disk0-user"},
+                                                 {"TargetSecret", "disk0-secret-1"}}),
              "CHAP");
         must(tree.run(kLhba + "AddTarget", {{"TargetName", kDisk1}, {"IPAddress", "192.0.2.10"}}), "add disk1");
         must(tree.set(kTarget1 + "TargetLoginOptions/HeaderDigest", "CRC32C"), "digest");
@@ -196,8 +209,8 @@ protected:
     }
 
     /// What is wrong with the state after a refusal, or nothing: it must be the state before or after, or one made of
-    /// their parts where only logins and lines have gone (a saved line whose login is gone is the safe half-way state), and
-    /// never hold a persistent login without its line that was not there before.
+    /// their parts where only logins and lines have gone (a saved line whose login is gone is the safe half-way state),
+    /// and never hold a persistent login without its line that was not there before.
     static std::string judge(const Snapshot& before, const Snapshot& done, const Snapshot& left,
                              const std::set<std::string>& unsaved_before) {
         std::string faults;
@@ -212,7 +225,14 @@ protected:
                 if (is_login(line) == logins) kept.insert(line);
             return kept;
         };
-        if (lines(left, false) != lines(before, false) && lines(left, false) != lines(done, false)) {
+        // open-iscsi's record of a portal that the call added goes with the portal's saved line: the two are the half
+        // of an added target whose login is gone, as the line alone is without open-iscsi.
+        std::multiset<std::string> rest = lines(left, false);
+        std::erase_if(rest, [&](const std::string& line) {
+            return is_added_record(line, left) && lines(done, false).contains(line) &&
+                   !lines(before, false).contains(line);
+        });
+        if (rest != lines(before, false) && lines(left, false) != lines(done, false)) {
             faults += "the firmware is neither as it was nor as it would be, besides its logins\n";
         }
         for (const std::string& login : lines(left, true)) {
@@ -238,11 +258,21 @@ TEST_P(Refusals, EachCommandAndToolRunRefusedLeavesTheStateOrASafeHalfWay) {
     ASSERT_NE(done, before) << "the action changes nothing";
     const std::vector<sim::Request> commands = requests();
     const std::size_t tools = tool_runs().size();
+    std::optional<Snapshot> done_elsewhere;
+    if (!row.elsewhere.empty()) {
+        reset();
+        Row other = row;
+        other.parameters = row.elsewhere;
+        ASSERT_EQ(take(other).result, 0);
+        done_elsewhere = snapshot();
+    }
 
     const auto check = [&](const std::string& refused, const Outcome& outcome, bool struck) {
         SCOPED_TRACE(refused);
         if (!struck) return;
         const Snapshot left = snapshot();
+        // A login refused at the first portal goes on to the next, and may succeed there.
+        if (left == done_elsewhere && outcome.result == 0) return;
         EXPECT_EQ(judge(before, done, left, unsaved_before), "");
         if (left != done) {
             EXPECT_NE(outcome.result, 0) << "success, though not all was done";
@@ -285,8 +315,7 @@ TEST_P(Refusals, AClientKilledBeforeEachCommandLeavesNoLoginWithoutItsLine) {
     for (std::size_t n = 1; n <= commands; ++n) {
         SCOPED_TRACE("killed before command " + std::to_string(n));
         reset();
-        kill_while(kill_at_nth_command(n),
-                   [&] { take_unlocked(row); });
+        kill_while(kill_at_nth_command(n), [&] { take_unlocked(row); });
         for (const std::string& login : unsaved_logins()) {
             EXPECT_TRUE(unsaved_before.contains(login)) << "a persistent login without its line: " << login;
         }
@@ -313,17 +342,18 @@ const std::pair<const char*, const char*> kLeftOpen[] = {
     {"zephrin AddBootTarget", "a refused session list or record after the persistent login: 0, and no boot entry"},
     {"zephrin Login", "a refused session record makes a login with a new qualifier beside the closed one: 0"},
     {"zephrin BootLogin", "as Login; and a refused ETO read makes the login again with other fields"},
-    {"zephrin Logout", "a refused delete of the persistent login leaves it closed with its line (safe), "
-                       "which the comparison does not yet take as allowed"},
+    {"zephrin Logout",
+     "a refused delete of the persistent login leaves it closed with its line (safe), "
+     "which the comparison does not yet take as allowed"},
     {"zephrin ConfigureCHAP", "a refused session record: 0, and a closed login keeps its old CHAP values"},
     {"zephrin DeleteCHAP", "a refused session record: 0, and a closed login keeps its old CHAP values"},
     {"zephrin DataDigest", "a refused session record: 0, and a closed login keeps its old options"},
-    {"open-iscsi AddBootTarget", "a refused command leaves open-iscsi's records neither as they were nor as made"},
-    {"open-iscsi Login", "a refused iscsiadm run: 0, with open-iscsi's records half made"},
-    {"open-iscsi BootLogin", "a refused command leaves open-iscsi's records neither as they were nor as made"},
-    {"open-iscsi Logout", "a refused iscsiadm run leaves open-iscsi's records neither as they were nor as made"},
-    {"open-iscsi ConfigureCHAP", "a refused iscsiadm run leaves open-iscsi's records half changed"},
-    {"open-iscsi DeleteCHAP", "a refused iscsiadm run leaves open-iscsi's records half changed"},
+    {"open-iscsi AddBootTarget",
+     "as on zephrin, the same code: a refused session list or record after the persistent "
+     "login: 0, and no boot entry"},
+    {"open-iscsi BootLogin",
+     "a refused firmware command after open-iscsi's login leaves that session running, and "
+     "the records to start it"},
     {"open-iscsi MarkBoot", "a refused iscsiadm run leaves open-iscsi's records half changed"},
     {"open-iscsi UnmarkBoot", "a refused command leaves open-iscsi's records neither as they were nor as made"},
 };
@@ -342,8 +372,20 @@ std::vector<Row> rows() {
             {"DeleteTarget", host, kLhba, "DeleteTarget", kFirst},
             {"DeleteTargetPortal", host, kTarget0, "DeleteTargetPortal", kFirst},
             {"DeleteSecondTargetPortal", host, kTarget0, "DeleteTargetPortal", kSecond},
-            {"Login", host, kTarget0, "Login", {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}}},
-            {"BootLogin", host, kTarget0, "Login", {{"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}}},
+            {"Login",
+             host,
+             kTarget0,
+             "Login",
+             {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}},
+             false,
+             {{"IPAddress", "192.0.2.11"}, {"PortNumber", "3260"}}},
+            {"BootLogin",
+             host,
+             kTarget0,
+             "Login",
+             {{"IPAddress", "192.0.2.10"}, {"BootTarget", "True"}},
+             false,
+             {{"IPAddress", "192.0.2.11"}, {"BootTarget", "True"}}},
             {"Logout", host, kTarget2, "Logout", {}},
             {"ConfigureCHAP", host, kChap0, "ConfigureCHAP", kMutualChap},
             {"DeleteCHAP", host, kChap0, "DeleteCHAP", {}},
@@ -365,7 +407,8 @@ std::vector<Row> rows() {
             }
         }
         // Open-iscsi keeps no extended timeout.
-        std::erase_if(all, [](const Row& row) { return row.name == std::string("ETO") && row.host != std::string("zephrin"); });
+        std::erase_if(
+            all, [](const Row& row) { return row.name == std::string("ETO") && row.host != std::string("zephrin"); });
     }
     return all;
 }

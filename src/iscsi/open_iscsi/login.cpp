@@ -25,6 +25,12 @@ ChapSettings chap_settings(const LoginOptions& options) {
             {"password_in", mutual ? options.initiator_secret : kBlank}};
 }
 
+const ChapSettings kNoChap = {{"authmethod", kNone},
+                              {"username", kBlank},
+                              {"password", kBlank},
+                              {"username_in", kBlank},
+                              {"password_in", kBlank}};
+
 /// Only the method and the blanks of a deletion may show in the log; a name or a secret never does.
 bool carries_credential(const std::string& key, const std::string& value) {
     return key != "authmethod" && value != kBlank;
@@ -165,12 +171,11 @@ Status VOKA_op_configure_chap(Node& owner, const Params& chap) {
 }
 
 Status VOKA_op_delete_chap(Node& owner) {
-    return write_chap(__func__, owner,
-                      {{"authmethod", kNone},
-                       {"username", kBlank},
-                       {"password", kBlank},
-                       {"username_in", kBlank},
-                       {"password_in", kBlank}});
+    return write_chap(__func__, owner, kNoChap);
+}
+
+Status put_back_op_chap(Node& owner, const LoginOptions& chap) {
+    return write_chap("VOKA_op_configure_chap", owner, chap.uses_chap() ? chap_settings(chap) : kNoChap);
 }
 
 bool VOKA_op_iscsi_check_session(Node& target, const Portal& portal) {

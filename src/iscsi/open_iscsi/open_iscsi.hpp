@@ -11,6 +11,8 @@
 
 namespace voka {
 
+struct LoginOptions;
+
 // ---- Node records ----
 
 /// Whether a name is safe in the saved files and in open-iscsi's database: not empty, and free of commas, slashes,
@@ -55,6 +57,8 @@ Status VOKA_list_op_iscsi_targets(Node& lhba, TargetListing wanted);
 /// portal's iface; a Target without one fails.
 Status VOKA_op_configure_chap(Node& owner, const Params& chap);
 Status VOKA_op_delete_chap(Node& owner);
+/// Writes the CHAP of saved login options back into the record, after one of the two above was refused half-way.
+Status put_back_op_chap(Node& owner, const LoginOptions& chap);
 
 /// Returns 149 when that portal has a session already. Records 25 when the target refuses the credentials.
 Status VOKA_op_iscsi_login(Node& target, const Portal& portal);

@@ -86,10 +86,13 @@ bool is_firmware_boot_target(Node& owner) {
 /// former content whole, so that a login finds the same values in both.
 Status store_chap(Node& authentication, const LoginOptions& chap, const std::function<Status(Node&)>& record) {
     Node& owner = owner_of(authentication);
+    const LoginOptions former = cached_login_options(authentication.parent());
     const auto in_record = [&] {
         if (!has_open_iscsi_record(owner) || record(owner) == kSuccess || is_firmware_boot_target(owner)) {
             return kSuccess;
         }
+        // iscsiadm takes one value at a time: those it took before its refusal go back to the saved ones.
+        put_back_op_chap(owner, former);
         // The record holds the authentication of the sessions that open-iscsi makes with the target or portal.
         return fail(VOKA_STATUS_SET_SESSION_CONFIG);
     };
