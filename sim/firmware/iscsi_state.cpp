@@ -24,8 +24,9 @@ void add_logins(std::string& state, const std::string& owner, const Initiator& i
     state += owner + " initiator " + initiator.name + " alias " + initiator.alias + '\n';
     for (const Session& login : initiator.sessions) {
         state += owner + " login " + login.target_name + ' ' + text_of(login.portal) + " initiator " +
-                 login.initiator_name + printed(" qualifier %u status 0x%x flags 0x%x eto %u options ",
-                                                login.qualifier, login.status, login.flags, login.extended_timeout) +
+                 login.initiator_name +
+                 printed(" qualifier %u status 0x%x flags 0x%x eto %u options ", login.qualifier, login.status,
+                         login.flags, login.extended_timeout) +
                  login.options.hex() + '\n';
     }
     for (const KnownTarget& target : initiator.discovered) {
@@ -67,8 +68,8 @@ std::string iscsi_state(Host& host) {
         for (Port& port : adapter.ports) {
             if (adapter.chip != Chip::zephrin) continue;
             for (const auto& [number, image] : port.state<BootRegions>().images) {
-                state += printed("adapter %u port %u region %u ", adapter.index, port.number, number) + image.hex() +
-                         '\n';
+                state +=
+                    printed("adapter %u port %u region %u ", adapter.index, port.number, number) + image.hex() + '\n';
             }
         }
     }
