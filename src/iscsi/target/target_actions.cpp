@@ -108,8 +108,11 @@ Status do_AddTarget(Call& call) {
     const SessionKey key{.portal = *portal, .initiator_name = *initiator_name};
     if (add_persistent_login(call, *target, {.key = key, .boot = boot}, __func__) != kSuccess) return kFailed;
 
+    if (!boot || get_vx_type(lhba) != Chip::zephrin) return kSuccess;
+    // The boot entry is written from the session's record: without the session the adapter would not boot from the
+    // target, and the client must learn that the login stands without its entry.
     Node* session = get_first_instance(*target, "Session");
-    return boot && session != nullptr ? write_boot_entry(*session) : kSuccess;
+    return session != nullptr ? write_boot_entry(*session) : fail(VOKA_STATUS_ADD_BOOT_TLV_FAILED);
 }
 
 Status do_AddTargetPortal(Call& call) {
