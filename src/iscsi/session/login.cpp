@@ -103,8 +103,16 @@ Status VOKA_get_isid(const Call& call, Login& login) {
     }
     SessionKey& key = login.key;
     for (Node& session : sessions) {
-        if (!reads_closed(session)) continue;
-        if (destination_of(session) != key.portal || (given && qualifier_of(session) != *given)) continue;
+        const KeptStatus kept;
+        const auto state = read_property(session, "SessionStatus");
+        if (destination_of(session) != key.portal) {
+            kept.put_back();  // another portal's session is not logged in again
+            continue;
+        }
+        // A session to the portal whose state the firmware cannot tell may be the closed one to log in again: a login
+        // beside it would leave the target a second persistent login to the portal.
+        if (!state) return kFailed;
+        if (!is_closed(*state) || (given && qualifier_of(session) != *given)) continue;
         login.reused = &session;
         key.qualifier = qualifier_of(session);
         return kSuccess;
