@@ -253,24 +253,26 @@ void remember_closed_sessions(Node& target, const ForgottenSessions& forgotten) 
     refusal.put_back();
 }
 
-std::vector<PersistentLogin> closed_logins(Node& target) {
-    if (get_vx_type(target) == Chip::undetermined) return {};
-    Instances sessions = instances(target, "Session");
-    // On the software route, only a boot session has a persistent login in the firmware.
-    std::erase_if(sessions, [](Node& session) {
-        return !reads_closed(session) || (OPEN_ISCSI_DRIVER_LOADED && !reads_boot(session));
-    });
-
+std::optional<std::vector<PersistentLogin>> closed_logins(Node& target) {
+    if (get_vx_type(target) == Chip::undetermined) return std::vector<PersistentLogin>{};
     const KeptStatus kept;
+    Instances sessions = instances(target, "Session");
+    // A session whose state the firmware cannot tell may be a closed one.
+    bool told = true;
+    std::erase_if(sessions, [&](Node& session) {
+        const auto state = read_property(session, "SessionStatus");
+        told = told && state.has_value();
+        // On the software route, only a boot session has a persistent login in the firmware.
+        return !state || !is_closed(*state) || (OPEN_ISCSI_DRIVER_LOADED && !reads_boot(session));
+    });
     std::vector<PersistentLogin> logins;
-    for (Node& session : sessions) {
-        auto login = login_as_held(session);
-        if (!login) {
-            kept.put_back();
-            return {};
-        }
-        logins.push_back(std::move(*login));
+    for (auto session = sessions.begin(); told && session != sessions.end(); ++session) {
+        auto login = login_as_held(*session);
+        told = login.has_value();
+        if (told) logins.push_back(std::move(*login));
     }
+    kept.put_back();
+    if (!told) return std::nullopt;
     return logins;
 }
 
