@@ -46,6 +46,11 @@ struct Row {
     TreeClient::Parameters elsewhere{};
     /// A finding of the refusal sweep that is not mended yet: the row is skipped there, and says why.
     const char* left_open = nullptr;
+    /// The change stands once it is stored, whatever befalls the closed sessions' logins that it makes anew after: a
+    /// refusal there ends in success, with a last status that says which logins do not carry it.
+    bool stands_when_stored = false;
+    /// From the setup without logged-in sessions, which an action that refuses them needs.
+    bool quiet = false;
 };
 
 /// What a refusal may leave: the firmware's state and each saved file's bytes.
@@ -75,6 +80,14 @@ bool is_added_record(const std::string& line, const Snapshot& snapshot) {
     if (node != "node") return false;
     const std::string address = portal.substr(0, portal.rfind(':'));
     return contains("\n" + snapshot.files[0], "\n" + kKey + target + "," + address + ",");
+}
+
+/// The login of the line as it stands once logged out: closed, and otherwise the same.
+std::string closed(const std::string& login) {
+    const std::size_t at = login.find(" status ");
+    if (at == std::string::npos) return login;
+    const std::size_t end = login.find(' ', at + 8);
+    return login.substr(0, at) + sim::printed(" status 0x%x", sim::Session::kClosed) + login.substr(end);
 }
 
 /// The lines that only one side has, as "-" before and "+" after, with long option records cut short.
@@ -117,9 +130,11 @@ class Refusals : public SimulatedHost, public testing::WithParamInterface<Row> {
 protected:
     static sim::Initiator& initiator() { return adapter().iscsi().state<sim::Initiator>(); }
 
+    bool quiet_ = false;
+
     /// The host's first function with three targets: disk0 at two portals with closed persistent logins, CHAP and an
     /// ETO of its own; disk1 logged in for booting, with a header digest, which the flash region records; disk3 logged
-    /// in. And a send-target portal.
+    /// in. And a send-target portal. A quiet host logs in to neither disk1 nor disk3.
     void set_up_rich_host() {
         for (const std::string& name : {kDisk0, kDisk1})
             host().state<sim::Storage>().find(name)->portals.push_back({"192.0.2.11"});
@@ -138,9 +153,9 @@ protected:
              "CHAP");
         must(tree.run(kLhba + "AddTarget", {{"TargetName", kDisk1}, {"IPAddress", "192.0.2.10"}}), "add disk1");
         must(tree.set(kTarget1 + "TargetLoginOptions/HeaderDigest", "CRC32C"), "digest");
-        must(tree.run(kTarget1 + "Login", {{"BootTarget", "True"}}), "boot login");
+        if (!quiet_) must(tree.run(kTarget1 + "Login", {{"BootTarget", "True"}}), "boot login");
         must(tree.run(kLhba + "AddTarget", {{"TargetName", kDisk3}, {"IPAddress", "192.0.2.10"}}), "add disk3");
-        must(tree.run(kTarget2 + "Login"), "log in");
+        if (!quiet_) must(tree.run(kTarget2 + "Login"), "log in");
         must(tree.run(kLhba + "Discovery/AddSendTargetPortal", {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}}),
              "send-target portal");
         clear_history();
@@ -235,8 +250,13 @@ protected:
         if (rest != lines(before, false) && lines(left, false) != lines(done, false)) {
             faults += "the firmware is neither as it was nor as it would be, besides its logins\n";
         }
+        const std::multiset<std::string> logins_before = lines(before, true);
         for (const std::string& login : lines(left, true)) {
-            if (!lines(before, true).contains(login) && !lines(done, true).contains(login)) {
+            // A session logged out whose persistent login could not go keeps it with its line: the next start logs it
+            // in again, as it was.
+            const bool only_closed =
+                std::ranges::any_of(logins_before, [&](const std::string& was) { return closed(was) == login; });
+            if (!logins_before.contains(login) && !lines(done, true).contains(login) && !only_closed) {
                 faults += "a login that was not there: " + login + '\n';
             }
         }
@@ -248,6 +268,7 @@ protected:
 TEST_P(Refusals, EachCommandAndToolRunRefusedLeavesTheStateOrASafeHalfWay) {
     const Row& row = GetParam();
     if (row.left_open != nullptr) GTEST_SKIP() << row.left_open;
+    quiet_ = row.quiet;
     boot(row.host);
     set_up_rich_host();
     const Snapshot before = snapshot();
@@ -274,7 +295,7 @@ TEST_P(Refusals, EachCommandAndToolRunRefusedLeavesTheStateOrASafeHalfWay) {
         // A login refused at the first portal goes on to the next, and may succeed there.
         if (left == done_elsewhere && outcome.result == 0) return;
         EXPECT_EQ(judge(before, done, left, unsaved_before), "");
-        if (left != done) {
+        if (left != done && !(row.stands_when_stored && outcome.result == 0 && outcome.status != 0)) {
             EXPECT_NE(outcome.result, 0) << "success, though not all was done";
         }
         if (left != before && left != done) {
@@ -304,12 +325,17 @@ TEST_P(Refusals, EachCommandAndToolRunRefusedLeavesTheStateOrASafeHalfWay) {
 
 TEST_P(Refusals, AClientKilledBeforeEachCommandLeavesNoLoginWithoutItsLine) {
     const Row& row = GetParam();
+    quiet_ = row.quiet;
     boot(row.host);
     set_up_rich_host();
     const Snapshot before = snapshot();
     const std::set<std::string> unsaved_before = unsaved_logins();
     ASSERT_EQ(take(row).result, 0);
     const Snapshot done = snapshot();
+    // Counted below the C interface, as the killed client runs it: the call through it may send more once the action
+    // is over.
+    reset();
+    take_unlocked(row);
     const std::size_t commands = requests().size();
 
     for (std::size_t n = 1; n <= commands; ++n) {
@@ -329,6 +355,8 @@ TEST_P(Refusals, AClientKilledBeforeEachCommandLeavesNoLoginWithoutItsLine) {
     }
 }
 
+constexpr bool kStands = true;
+constexpr bool kQuiet = true;
 const TreeClient::Parameters kFirst = {{"InstanceNumber", "0"}};
 const TreeClient::Parameters kSecond = {{"InstanceNumber", "1"}};
 const TreeClient::Parameters kMutualChap = {{"AuthenticationMethod", "Mutual CHAP"},
@@ -339,15 +367,9 @@ const TreeClient::Parameters kMutualChap = {{"AuthenticationMethod", "Mutual CHA
 
 /// What the refusal sweep found and is not mended yet.
 const std::pair<const char*, const char*> kLeftOpen[] = {
-    {"zephrin AddBootTarget", "a refused session list or record after the persistent login: 0, and no boot entry"},
-    {"zephrin Login", "a refused session record makes a login with a new qualifier beside the closed one: 0"},
-    {"zephrin BootLogin", "as Login; and a refused ETO read makes the login again with other fields"},
-    {"zephrin Logout",
-     "a refused delete of the persistent login leaves it closed with its line (safe), "
-     "which the comparison does not yet take as allowed"},
-    {"zephrin ConfigureCHAP", "a refused session record: 0, and a closed login keeps its old CHAP values"},
-    {"zephrin DeleteCHAP", "a refused session record: 0, and a closed login keeps its old CHAP values"},
-    {"zephrin DataDigest", "a refused session record: 0, and a closed login keeps its old options"},
+    {"zephrin BootLogin",
+     "a refused ETO read, session record or boot mark after the firmware's login leaves the "
+     "closed login logged in without its boot mark: 1 with a status"},
     {"open-iscsi AddBootTarget",
      "as on zephrin, the same code: a refused session list or record after the persistent "
      "login: 0, and no boot entry"},
@@ -387,10 +409,34 @@ std::vector<Row> rows() {
              false,
              {{"IPAddress", "192.0.2.11"}, {"BootTarget", "True"}}},
             {"Logout", host, kTarget2, "Logout", {}},
-            {"ConfigureCHAP", host, kChap0, "ConfigureCHAP", kMutualChap},
-            {"DeleteCHAP", host, kChap0, "DeleteCHAP", {}},
+            {"ConfigureCHAP", host, kChap0, "ConfigureCHAP", kMutualChap, false, nullptr, kStands},
+            {"DeleteCHAP", host, kChap0, "DeleteCHAP", {}, false, nullptr, kStands},
             {"ETO", host, kTarget0, "ETO", {{"", "60"}}, true},
-            {"DataDigest", host, kTarget0 + "TargetLoginOptions/", "DataDigest", {{"", "CRC32C"}}, true},
+            {"DataDigest",
+             host,
+             kTarget0 + "TargetLoginOptions/",
+             "DataDigest",
+             {{"", "CRC32C"}},
+             true,
+             nullptr,
+             kStands},
+            {"ImmediateData",
+             host,
+             kTarget0 + "TargetLoginOptions/",
+             "ImmediateData",
+             {{"", "No"}},
+             true,
+             nullptr,
+             kStands},
+            {"EraseConfiguration",
+             host,
+             "Tarvex0/iSCSIPhysicalHBA0/",
+             "EraseConfiguration",
+             {},
+             false,
+             nullptr,
+             false,
+             kQuiet},
             {"MarkBoot", host, kTarget2 + "Session0/", "iSCSIBoot", {{"", "True"}}, true},
             {"UnmarkBoot", host, kTarget1 + "Session0/", "iSCSIBoot", {{"", "False"}}, true},
             {"AddSendTargetPortal",
@@ -406,9 +452,12 @@ std::vector<Row> rows() {
                 if (row.host + std::string(" ") + row.name == name) row.left_open = finding;
             }
         }
-        // Open-iscsi keeps no extended timeout.
-        std::erase_if(
-            all, [](const Row& row) { return row.name == std::string("ETO") && row.host != std::string("zephrin"); });
+        // Open-iscsi keeps no extended timeout. Its erase, whose refused iscsiadm runs leave its records half deleted
+        // and whose kill leaves savetgt.txt lines after the next start, is swept once that is mended.
+        std::erase_if(all, [](const Row& row) {
+            return (row.name == std::string("ETO") || row.name == std::string("EraseConfiguration")) &&
+                   row.host != std::string("zephrin");
+        });
     }
     return all;
 }
