@@ -105,14 +105,18 @@ Status VOKA_get_isid(const Call& call, Login& login) {
     for (Node& session : sessions) {
         const KeptStatus kept;
         const auto state = read_property(session, "SessionStatus");
-        if (destination_of(session) != key.portal) {
-            kept.put_back();  // another portal's session is not logged in again
+        if (destination_of(session) != key.portal || (given && qualifier_of(session) != *given)) {
+            kept.put_back();  // not one that this login would take again
             continue;
         }
-        // A session to the portal whose state the firmware cannot tell may be the closed one to log in again: a login
-        // beside it would leave the target a second persistent login to the portal.
-        if (!state) return kFailed;
-        if (!is_closed(*state) || (given && qualifier_of(session) != *given)) continue;
+        // A session that the login could take again and whose state the firmware does not tell may be the closed one:
+        // a login beside it would leave the target a second persistent login to the portal.
+        if (!state && has_handle(session)) return kFailed;
+        if (!state) {
+            kept.put_back();
+            continue;
+        }
+        if (!is_closed(*state)) continue;
         login.reused = &session;
         key.qualifier = qualifier_of(session);
         return kSuccess;

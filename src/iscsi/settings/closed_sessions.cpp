@@ -253,27 +253,28 @@ void remember_closed_sessions(Node& target, const ForgottenSessions& forgotten) 
     refusal.put_back();
 }
 
-std::optional<std::vector<PersistentLogin>> closed_logins(Node& target) {
-    if (get_vx_type(target) == Chip::undetermined) return std::vector<PersistentLogin>{};
+ClosedLogins closed_logins(Node& target) {
+    if (get_vx_type(target) == Chip::undetermined) return {};
     const KeptStatus kept;
+    ClosedLogins closed;
     Instances sessions = instances(target, "Session");
-    // A session whose state the firmware cannot tell may be a closed one.
-    bool told = true;
     std::erase_if(sessions, [&](Node& session) {
         const auto state = read_property(session, "SessionStatus");
-        told = told && state.has_value();
+        // A session whose state the firmware was asked for and did not tell may be a closed one.
+        if (!state && has_handle(session)) closed.complete = false;
         // On the software route, only a boot session has a persistent login in the firmware.
         return !state || !is_closed(*state) || (OPEN_ISCSI_DRIVER_LOADED && !reads_boot(session));
     });
-    std::vector<PersistentLogin> logins;
-    for (auto session = sessions.begin(); told && session != sessions.end(); ++session) {
-        auto login = login_as_held(*session);
-        told = login.has_value();
-        if (told) logins.push_back(std::move(*login));
+    for (Node& session : sessions) {
+        auto login = login_as_held(session);
+        if (!login) {
+            closed = {.complete = false};
+            break;
+        }
+        closed.logins.push_back(std::move(*login));
     }
     kept.put_back();
-    if (!told) return std::nullopt;
-    return logins;
+    return closed;
 }
 
 Status VOKA_update_session_authentication(Node& target, std::vector<PersistentLogin> logins, const LoginOptions& now,

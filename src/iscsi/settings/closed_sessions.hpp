@@ -57,10 +57,17 @@ void remember_closed_sessions(Node& target, const ForgottenSessions& forgotten);
 /// behind: the action that asks goes on.
 u32 eto_of(Node& target);
 
-/// The persistent logins of a Target's closed sessions, which a change of its login options makes anew, each with its
-/// own timeout and flags; none when the chip type is not known. Nothing when a session's state or values cannot be
-/// read, for its login cannot be made anew. Leaves no status behind: the change may yet be refused.
-std::optional<std::vector<PersistentLogin>> closed_logins(Node& target);
+/// The persistent logins of a Target's closed sessions, which a change of its login options makes anew.
+struct ClosedLogins {
+    std::vector<PersistentLogin> logins;
+    /// False when the firmware did not tell a session's state or values: its login cannot be made anew.
+    bool complete = true;
+};
+
+/// The persistent logins of a Target's closed sessions, each with its own timeout and flags; none when the chip type
+/// is not known, or when a closed session's values cannot be read. A session whose state the firmware does not tell
+/// is passed over. Leaves no status behind: the change may yet be refused.
+ClosedLogins closed_logins(Node& target);
 
 /// Makes `logins` (of closed_logins()) again in the firmware with `now`, the Target's new login options, which their
 /// saved lines already hold, at the end of the file and in this order: the firmware replaces each in place. 1 when

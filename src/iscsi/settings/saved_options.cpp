@@ -150,8 +150,8 @@ void put_back_login_options(Node& group, const LoginOptionsBefore& before) {
 Status store_login_options(Node& group, const std::function<void(LoginOptions&)>& change,
                            const std::function<Status()>& then) {
     Node& owner = group.parent();
-    const auto held = owner.name() == "Target" ? closed_logins(owner) : std::vector<PersistentLogin>{};
-    const std::vector<PersistentLogin>& logins = held ? *held : std::vector<PersistentLogin>{};
+    const ClosedLogins closed = owner.name() == "Target" ? closed_logins(owner) : ClosedLogins{};
+    const std::vector<PersistentLogin>& logins = closed.logins;
     std::vector<RemadeLogin> lines;
     for (const PersistentLogin& login : logins) {
         if (!has_saved_line(login)) continue;
@@ -175,7 +175,7 @@ Status store_login_options(Node& group, const std::function<void(LoginOptions&)>
         VOKA_update_session_authentication(owner, logins, cached_login_options(group), before.file);
     }
     // The change stands, and the client must learn that a closed session's login in the firmware may not carry it.
-    if (!held) record(VOKA_STATUS_ADD_PERSIST_FAILED);
+    if (!closed.complete) record(VOKA_STATUS_ADD_PERSIST_FAILED);
     return kSuccess;
 }
 
