@@ -370,9 +370,6 @@ const std::pair<const char*, const char*> kLeftOpen[] = {
     {"zephrin BootLogin",
      "a refused ETO read, session record or boot mark after the firmware's login leaves the "
      "closed login logged in without its boot mark: 1 with a status"},
-    {"open-iscsi AddBootTarget",
-     "as on zephrin, the same code: a refused session list or record after the persistent "
-     "login: 0, and no boot entry"},
     {"open-iscsi BootLogin",
      "a refused firmware command after open-iscsi's login leaves that session running, and "
      "the records to start it"},
