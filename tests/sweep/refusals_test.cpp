@@ -109,6 +109,22 @@ std::string difference(const std::string& before, const std::string& after) {
     return text;
 }
 
+bool is_region(const std::string& line) {
+    return line.find(" region ") != std::string::npos;
+}
+
+/// Whether the state is the finished one but for the flash regions, which are as they were.
+bool done_but_regions(const Snapshot& before, const Snapshot& done, const Snapshot& left) {
+    const auto lines = [](const Snapshot& snapshot, bool regions) {
+        std::multiset<std::string> kept;
+        for (const std::string& line : lines_of(snapshot.firmware))
+            if (is_region(line) == regions) kept.insert(line);
+        return kept;
+    };
+    return left.files == done.files && lines(left, false) == lines(done, false) &&
+           lines(left, true) == lines(before, true);
+}
+
 /// What is wrong with the saved files: each must be as it was, as it would be, or hold only lines of those two.
 std::string file_faults(const Snapshot& before, const Snapshot& done, const Snapshot& left) {
     std::string faults;
@@ -294,6 +310,8 @@ TEST_P(Refusals, EachCommandAndToolRunRefusedLeavesTheStateOrASafeHalfWay) {
         const Snapshot left = snapshot();
         // A login refused at the first portal goes on to the next, and may succeed there.
         if (left == done_elsewhere && outcome.result == 0) return;
+        // A boot login that the firmware has made stays, when its boot entry cannot be written; the call says so.
+        if (outcome.status == 306 && outcome.result != 0 && done_but_regions(before, done, left)) return;
         EXPECT_EQ(judge(before, done, left, unsaved_before), "");
         if (left != done && !(row.stands_when_stored && outcome.result == 0 && outcome.status != 0)) {
             EXPECT_NE(outcome.result, 0) << "success, though not all was done";
@@ -370,11 +388,10 @@ const std::pair<const char*, const char*> kLeftOpen[] = {
     {"zephrin BootLogin",
      "a refused ETO read, session record or boot mark after the firmware's login leaves the "
      "closed login logged in without its boot mark: 1 with a status"},
-    {"open-iscsi BootLogin",
-     "a refused firmware command after open-iscsi's login leaves that session running, and "
-     "the records to start it"},
-    {"open-iscsi MarkBoot", "a refused iscsiadm run leaves open-iscsi's records half changed"},
-    {"open-iscsi UnmarkBoot", "a refused command leaves open-iscsi's records neither as they were nor as made"},
+    {"open-iscsi UnmarkBoot",
+     "a refused flash update leaves the mark cleared (307, as on zephrin); once the firmware has logged the session "
+     "out, a refused persistent delete, open-iscsi logout or open-iscsi login leaves no session, or open-iscsi's "
+     "beside a record at its defaults"},
 };
 
 std::vector<Row> rows() {

@@ -72,12 +72,7 @@ Status write_chap(const char* routine, Node& owner, const ChapSettings& settings
 }
 
 constexpr char kManualStartup[] = "manual";
-
-/// The startup mode of one of a target's records on an iface.
-struct StartupMode {
-    Portal portal;
-    std::string mode;
-};
+constexpr char kAutomaticStartup[] = "automatic";
 
 /// The modes that iscsiadm lists of a target's records, each in its own block.
 std::vector<StartupMode> parse_startup_modes(std::string_view listing) {
@@ -134,11 +129,12 @@ public:
         if (shown.exit_status != 0) return std::nullopt;
         return parse_startup_modes(shown.output);
     }
-    /// Gives each record the mode that it had; gives the exit status of the first command that fails.
-    int put_back_startup(const std::vector<StartupMode>& modes) const {
+    /// Gives each record the mode that it had, where set_startup() has made it `now`; gives the exit status of the
+    /// first command that fails.
+    int put_back_startup(const std::vector<StartupMode>& modes, std::string_view now) const {
         int failure = 0;
         for (const auto& [portal, mode] : modes) {
-            if (mode == kManualStartup) continue;
+            if (mode == now) continue;
             const int status = run_iscsiadm(routine_, {"-m", "node", "-T", name_, "-p", portal.text(), "-I", iface_,
                                                        "-o", "update", "-n", "node.startup", "-v", mode});
             if (failure == 0) failure = status;
@@ -199,7 +195,7 @@ Status VOKA_op_iscsi_login(Node& target, const Portal& portal) {
     if (node.set_digest("HeaderDigest", options->header_digest) != 0) return kFailed;
     // Not every open-iscsi has data digests.
     log_debug("%s:status = %d\n", __func__, node.set_digest("DataDigest", options->data_digest));
-    if (node.set_startup("automatic") != 0) return kFailed;
+    if (node.set_startup(kAutomaticStartup) != 0) return kFailed;
 
     const int status = node.log_in();
     return status == kLoginAuthenticationFailed ? fail(VOKA_STATUS_AUTHENTICATION_FAILURE) : status_of_exit(status);
@@ -213,11 +209,24 @@ Status VOKA_op_iscsi_logout(Node& session) {
     if (node.set_startup(kManualStartup) != 0) return kFailed;
     if (node.log_out() == 0) return kSuccess;
     // The session runs on, and open-iscsi logs in to its target again when it starts, as before.
-    if (!modes || node.put_back_startup(*modes) != 0) {
+    if (!modes || node.put_back_startup(*modes, kManualStartup) != 0) {
         log_error("%s: node.startup of %s could not be put back\n", __func__,
                   printable(name_of_target(session.parent())).c_str());
     }
     return kFailed;
+}
+
+StartupModes VOKA_op_startup_modes(Node& target, const Portal& portal) {
+    return NodeRecord(__func__, target, portal).startup_modes();
+}
+
+void VOKA_op_take_back_login(Node& target, const Portal& portal, const StartupModes& modes) {
+    const NodeRecord node(__func__, target, portal);
+    if (node.log_out() != 0) log_error("%s: the session could not be logged out\n", __func__);
+    if (!modes || node.put_back_startup(*modes, kAutomaticStartup) != 0) {
+        log_error("%s: node.startup of %s could not be put back\n", __func__,
+                  printable(name_of_target(target)).c_str());
+    }
 }
 
 }  // namespace voka

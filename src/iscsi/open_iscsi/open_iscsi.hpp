@@ -4,7 +4,10 @@
 // Results are 0 or 1, without a last status, unless a comment says more.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "iscsi/portal.hpp"
 #include "tree/call.hpp"
@@ -64,6 +67,19 @@ Status put_back_op_chap(Node& owner, const LoginOptions& chap);
 Status VOKA_op_iscsi_login(Node& target, const Portal& portal);
 /// The Session instance stays.
 Status VOKA_op_iscsi_logout(Node& session);
+
+/// The startup mode of one of a target's records on the function's iface.
+struct StartupMode {
+    Portal portal;
+    std::string mode;
+};
+/// Those of all a target's records, which a login sets together; nothing when iscsiadm does not list them.
+using StartupModes = std::optional<std::vector<StartupMode>>;
+/// The modes as the records have them, for a login that may have to be taken back.
+StartupModes VOKA_op_startup_modes(Node& target, const Portal& portal);
+/// Takes back a login that VOKA_op_iscsi_login() made: logs the portal's session out, and gives each record the mode
+/// that it had. What iscsiadm refuses is logged.
+void VOKA_op_take_back_login(Node& target, const Portal& portal, const StartupModes& modes);
 /// Whether open-iscsi runs a session with that portal of a Target, over the function's iface, on the first portal
 /// that it lists for the target.
 bool VOKA_op_iscsi_check_session(Node& target, const Portal& portal);

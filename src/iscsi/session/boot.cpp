@@ -141,6 +141,16 @@ void remove_open_iscsi_record(Node& session) {
     if (const auto key = key_of(session)) VOKA_delete_open_iscsi_tpg(session.parent(), key->portal);
 }
 
+/// Gives a session that left open-iscsi for the firmware back to open-iscsi, when the firmware did not take it; the
+/// refusal's status stays. Where the firmware runs it after all, open-iscsi's own session is running too and no second
+/// login is made.
+void give_back_to_open_iscsi(Node& target, const SessionKey& key) {
+    const KeptStatus refusal;
+    run_action(target, "Login",
+               {key.portal.address(), key.portal.port_text(), key.initiator_name, "", text_of(Mark::cleared)});
+    refusal.put_back();
+}
+
 /// Logs the session out and in again, so that it changes hands. With `info`, the session is the firmware's and loses
 /// its mark; without, it is open-iscsi's and gains it. A session that open-iscsi takes over has its record already
 /// (add_open_iscsi_record()): made before its mark went, or, where open-iscsi had one, made anew once it had gone.
@@ -171,11 +181,7 @@ Status VOKA_refresh_boot_session(Node& session, const MGMT_SESSION_INFO* info) {
         }
         if (held == Holding::yes && add_open_iscsi_record(target, key->portal) != kSuccess) {
             // The record is as it was, and so open-iscsi's session comes back.
-            const KeptStatus refusal;
-            run_action(
-                target, "Login",
-                {key->portal.address(), key->portal.port_text(), key->initiator_name, "", text_of(Mark::cleared)});
-            refusal.put_back();
+            give_back_to_open_iscsi(target, *key);
             return kFailed;
         }
     } else if (VOKA_remove_boot_session(session, *info) != kSuccess) {
@@ -188,9 +194,11 @@ Status VOKA_refresh_boot_session(Node& session, const MGMT_SESSION_INFO* info) {
         target, "Login", {key->portal.address(), key->portal.port_text(), key->initiator_name, "", text_of(mark)});
     if (status == kSuccess) {
         log_debug("%s: Returning Success\n", name);
-    } else {
-        log_error("%s: Login Failed\n", name);
+        return kSuccess;
     }
+    log_error("%s: Login Failed\n", name);
+    // A refused boot login has taken back what it made through open-iscsi, and open-iscsi had the session before.
+    if (mark == Mark::set) give_back_to_open_iscsi(target, *key);
     return status;
 }
 

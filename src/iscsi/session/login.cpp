@@ -186,12 +186,14 @@ Status show_software_session(Node& session, const Portal& portal) {
     return details != kSuccess ? details : luns;
 }
 
-Status finish_login(const Call& call, const Login& login, const LOGIN_TARGET_PARAMS_OUT& opened) {
+/// `logged_in` tells whether the firmware's session came up, whatever fails after.
+Status finish_login(const Call& call, const Login& login, const LOGIN_TARGET_PARAMS_OUT& opened, bool& logged_in) {
     if ((opened.session_status & kSessionLoginFailed) != 0) {
         log_info("%s:Session status open failed.\n", "do_Login");
         take_back(login);
         return fail(VOKA_STATUS_LOGIN_FAILED);
     }
+    logged_in = true;
     const auto eto = read_property(login.target, "ETO");
     Node* session = eto ? show_session(call, login, opened) : nullptr;
     if (session == nullptr) return kFailed;
@@ -205,7 +207,7 @@ Status finish_login(const Call& call, const Login& login, const LOGIN_TARGET_PAR
     return OPEN_ISCSI_DRIVER_LOADED ? show_software_session(*session, login.key.portal) : kSuccess;
 }
 
-Status log_in_through_firmware(Call& call, Node& portal) {
+Status log_in_through_firmware(Call& call, Node& portal, bool& logged_in) {
     Node& target = call.context;
     show_portal(call, Portal::of(portal));
     const auto initiator_name = session_initiator_name(call, Portal::of(portal));
@@ -225,7 +227,7 @@ Status log_in_through_firmware(Call& call, Node& portal) {
     for (std::size_t left = target.run_of("TargetPortal").size(); left > 0; --left) {
         LOGIN_TARGET_PARAMS_OUT opened{};
         status = ioctl_login_target(iscsi_function(target), *request, opened);
-        if (status == kSuccess) return finish_login(call, login, opened);
+        if (status == kSuccess) return finish_login(call, login, opened, logged_in);
     }
     return give_up(login, status);
 }
@@ -243,6 +245,10 @@ Status log_in_through_open_iscsi(Call& call, Node& first) {
     for (Node& group : open_iscsi_attempts(target, first)) {
         const Portal portal = Portal::of(group);
         show_portal(call, portal);
+        // A login that goes on through the firmware may be refused there, and then takes back open-iscsi's session
+        // and the startup modes that it set.
+        const bool may_go_on = wants_boot(call) || find_session(target, portal) != nullptr;
+        const StartupModes modes = may_go_on ? VOKA_op_startup_modes(target, portal) : std::nullopt;
         const Status status = VOKA_op_iscsi_login(target, portal);
         if (status == VOKA_STATUS_NOT_SUPPORTED) return fail(VOKA_STATUS_MS_NOT_SUPPORTED);
         if (status != kSuccess) continue;
@@ -250,7 +256,16 @@ Status log_in_through_open_iscsi(Call& call, Node& first) {
         set_prop_val(target, "ETO", "0");
         // open-iscsi runs one session with a portal, so an earlier one of its own has ended unnoticed.
         if (Node* ended = find_session(target, portal); ended != nullptr && !has_handle(*ended)) delete_node(*ended);
-        if (wants_boot(call) || find_session(target, portal) != nullptr) return log_in_through_firmware(call, group);
+        if (wants_boot(call) || find_session(target, portal) != nullptr) {
+            bool logged_in = false;
+            const Status through_firmware = log_in_through_firmware(call, group, logged_in);
+            if (through_firmware != kSuccess && !logged_in) {
+                const KeptStatus refusal;
+                VOKA_op_take_back_login(target, portal, modes);
+                refusal.put_back();
+            }
+            return through_firmware;
+        }
         const Call origin = replay_of(call, portal, call["SessionInitiatorName"]);
         Node* session = VOKA_op_setup_session(target, &origin);
         return session != nullptr ? show_software_session(*session, portal) : kFailed;
@@ -265,7 +280,9 @@ Status do_Login(Call& call) {
     if (call.context.run_of("Session").size() == kMaxSessions) return fail(VOKA_STATUS_SESSION_COUNT_EXCEEDED);
     Node* portal = first_portal(call);
     if (portal == nullptr) return kFailed;
-    return OPEN_ISCSI_DRIVER_LOADED ? log_in_through_open_iscsi(call, *portal) : log_in_through_firmware(call, *portal);
+    if (OPEN_ISCSI_DRIVER_LOADED) return log_in_through_open_iscsi(call, *portal);
+    bool logged_in = false;
+    return log_in_through_firmware(call, *portal, logged_in);
 }
 
 }  // namespace voka
