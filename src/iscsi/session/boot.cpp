@@ -250,7 +250,15 @@ Status change_mark(Node& property, const MGMT_SESSION_INFO& info, Mark mark) {
     }
     if (mark == Mark::set && write_boot_entry(session) != kSuccess) return kFailed;
     if (mark == Mark::cleared && erase_boot_entry(session, info) != kSuccess) return kFailed;
-    if (held == Holding::yes && add_open_iscsi_record(session) != kSuccess) return kFailed;
+    if (held == Holding::yes && add_open_iscsi_record(session) != kSuccess) {
+        // The session stays the firmware's, and so the boot session that it was.
+        const KeptStatus refusal;
+        if (set_boot_mark(session) != kSuccess || write_boot_entry(session) != kSuccess) {
+            log_error("%s: the boot mark could not be put back\n", "handle_boot_session");
+        }
+        refusal.put_back();
+        return kFailed;
+    }
     return hands_over ? hand_over(session, &info) : kSuccess;
 }
 

@@ -375,15 +375,20 @@ protected:
             text += node.target_name + ' ' + node.iface + '\n' + sim::record_listing(node);
         return text;
     }
-    /// The firmware refuses to take the mark off: the session stays the firmware's boot session, and the saved files,
-    /// the flash and open-iscsi's records are as they were.
-    void expect_refused_unmark_to_change_nothing(const std::string& mark) {
+    /// The firmware refuses to take the mark off, or open-iscsi to make anew the record that it has once the mark has
+    /// gone: the session stays the firmware's boot session, and the saved files, the flash and open-iscsi's records
+    /// are as they were.
+    void expect_refused_unmark_to_change_nothing(const std::string& mark, bool remake_refused = false) {
         const std::string saved = sim::read_file(kTargetFile);
         const auto flash = regions();
         const std::string records = open_iscsi_records();
         const std::size_t boot_sessions = std::ranges::count_if(initiator().sessions, &sim::Session::is_boot);
-        fail(kIscsi, kSetBootTarget, 1);
-        EXPECT_EQ(tree.set(mark, "False"), failed(258));
+        if (remake_refused) {
+            fail_tool("iscsiadm -m node -T * -p * -I * -o new", 6);
+        } else {
+            fail(kIscsi, kSetBootTarget, 1);
+        }
+        EXPECT_EQ(tree.set(mark, "False"), failed(remake_refused ? 1 : 258));
         behave();
         EXPECT_EQ(std::ranges::count_if(initiator().sessions, &sim::Session::is_boot), boot_sessions);
         EXPECT_EQ(tree.get(mark), "True");
@@ -501,6 +506,11 @@ TEST_F(SoftwareBootSession, AnUnmarkThatTheFirmwareRefusesKeepsTheRecordThatWasT
     start_and_mark_the_second();
     for (auto& node : host().state<sim::OpenIscsi>().nodes) node.settings["node.session.auth.authmethod"] = "CHAP";
     expect_refused_unmark_to_change_nothing(kSecondMark);
+}
+
+TEST_F(SoftwareBootSession, AnUnmarkWhoseRecordOpenIscsiRefusesToMakeAnewPutsTheMarkBack) {
+    start_and_mark_the_second();
+    expect_refused_unmark_to_change_nothing(kSecondMark, true);
 }
 
 TEST_F(SoftwareBootSession, AMarkWhoseRecordOpenIscsiRefusesLeavesTheSessionWithOpenIscsi) {
