@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.hpp"
 #include "tree/node.hpp"
 
 namespace voka {
@@ -69,6 +70,14 @@ Tree& tree() noexcept;
 
 inline Status delete_node(Node& node) {
     return tree().delete_node(node);
+}
+
+/// Whether delete_node() would refuse the group because a link stands for it, with its status 4 recorded: an action
+/// that deletes a group asks before it sends or writes anything.
+inline bool is_held_by_link(const Node& group) {
+    if (!tree().is_link_destination(group)) return false;
+    record(VOKA_STATUS_RESOURCE_BUSY);
+    return true;
 }
 
 /// Deletes every instance of a type below `parent`. Stops with 4 at one that a link points to.

@@ -141,6 +141,7 @@ Status do_ConfigureiSNSServer(Call& call) {
 Status do_DeleteiSNSServer(Call& call) {
     Node* server = selected_instance(call, "iSNSServer");
     if (server == nullptr) return kFailed;
+    if (is_held_by_link(*server)) return VOKA_STATUS_RESOURCE_BUSY;
 
     const Status status = OPEN_ISCSI_DRIVER_LOADED ? delete_from_open_iscsi(*server)
                                                    : delete_from_firmware(iscsi_function(*server), Portal::of(*server));

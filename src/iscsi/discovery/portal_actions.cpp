@@ -122,6 +122,7 @@ Status do_AddSendTargetPortal(Call& call) {
 Status do_DeleteSendTargetPortal(Call& call) {
     Node* instance = selected_instance(call, "SendTargetPortal");
     if (instance == nullptr) return kFailed;
+    if (is_held_by_link(*instance)) return VOKA_STATUS_RESOURCE_BUSY;
     // With the file gone, the portal has no line to remove.
     if (!kSendTargetPortalTable.exists()) return fail(VOKA_STATUS_PORTAL_NOT_FOUND);
     if (kSendTargetPortalTable.remove(send_target_portal_key(call.context, Portal::of(*instance))) != kSuccess) {

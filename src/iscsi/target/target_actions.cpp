@@ -50,14 +50,6 @@ Status refused_by_open_iscsi(Node& target, const ForgottenSessions& forgotten) {
     return kFailed;
 }
 
-/// A group that a link stands for cannot be deleted: asked before anything else changes, and told with the status
-/// that the tree's refusal returns.
-bool is_held_by_link(Node& group) {
-    if (!tree().is_link_destination(group)) return false;
-    record(VOKA_STATUS_RESOURCE_BUSY);
-    return true;
-}
-
 /// The client sees the port that the action took.
 void apply_port_default(Call& call) {
     if (!call.given("PortNumber")) call.put("PortNumber", decimal(kDefaultIscsiPort));

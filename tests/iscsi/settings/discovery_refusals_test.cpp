@@ -149,5 +149,22 @@ TEST_F(DiscoveryRefusals, TheSoftwareRouteLeavesEverythingAsItWas) {
     EXPECT_EQ(daemon().discoveries.back().portal.address, "192.0.2.21");
 }
 
+// A replayed link to the portal or the server makes the tree refuse their delete: neither the file nor the firmware
+// may change first.
+TEST_F(DiscoveryRefusals, ADeleteOfAGroupThatALinkStandsForChangesNothingAndSaysWhy) {
+    start_configured("zephrin");
+    std::string lines = "SYMLINK|Portal|ROOT|ROOT/" + kDiscovery + "SendTargetPortal0\n" + "SYMLINK|Server|ROOT|ROOT/" +
+                        kFunction + "iSNS/iSNSServer0\n";
+    FILE* stream = fmemopen(lines.data(), lines.size(), "r");
+    ASSERT_EQ(restore_hm(stream), 0);
+    std::fclose(stream);
+    ASSERT_TRUE(tree.exists("Portal") && tree.exists("Server"));
+    refuse_each({
+        {"portal delete", [] {}, [&] { return delete_instance(kDiscovery + "DeleteSendTargetPortal"); },
+         returned(4, 4)},
+        {"server delete", [] {}, [&] { return delete_server(); }, returned(4, 4)},
+    });
+}
+
 }  // namespace
 }  // namespace voka::test

@@ -457,6 +457,24 @@ TEST_F(TargetActions, EachRefusedStepOfAnAddALoginOrALogoutSaysWhy) {
     }
 }
 
+// A replayed link to a session makes the tree refuse its delete: the logout is not sent.
+TEST_F(TargetActions, ALogoutOfASessionThatALinkStandsForChangesNothingAndSaysWhy) {
+    start("zephrin");
+    add_target();
+    ASSERT_EQ(tree.run(kTarget + "Login", {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}}), succeeded());
+    const std::string before = saved_and_firmware();
+    std::string line = "SYMLINK|Kept|ROOT|ROOT/" + kTarget + "Session0\n";
+    FILE* stream = fmemopen(line.data(), line.size(), "r");
+    ASSERT_EQ(restore_hm(stream), 0);
+    std::fclose(stream);
+    ASSERT_TRUE(tree.exists("Kept"));
+    clear_history();
+    EXPECT_EQ(tree.run(kTarget + "Logout"), returned(4, 4));
+    EXPECT_THAT(requests(6, 24), IsEmpty());
+    EXPECT_EQ(saved_and_firmware(), before);
+    EXPECT_TRUE(tree.exists(kTarget + "Session0"));
+}
+
 // A replayed link to the target, or to its portal, makes the tree refuse their delete: nothing else may go first.
 TEST_F(TargetActions, ADeleteOfAGroupThatALinkStandsForChangesNothingAndSaysWhy) {
     start("zephrin");
