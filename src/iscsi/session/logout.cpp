@@ -63,9 +63,11 @@ Status log_out_of_firmware(Node& session, bool forgets) {
     Node& target = session.parent();
     const auto key = key_of(session);
     if (!key) return kFailed;
-    // Read while the session stands: should its line not go after all, its login comes back as it was.
+    // Read while the session stands: should its line not go after all, its login comes back as it was. A firmware
+    // that cannot tell does not stop the logout; the line would then stay alone, which brings back no session.
+    const KeptStatus kept;
     const auto held = forgets ? login_as_held(session) : std::nullopt;
-    if (forgets && !held) return kFailed;
+    kept.put_back();
     prepare_devices_for_removal(target);
     if (const Status status = send_logout(session); status != kSuccess) {
         explain_refusal(status, VOKA_STATUS_FAILED);
@@ -77,7 +79,7 @@ Status log_out_of_firmware(Node& session, bool forgets) {
         voka_set_last_status(VOKA_STATUS_PASS_THRU_FAILED,
                              "Logout succeeded but could not get LUN info for some sessions.");
     }
-    return forgets ? forget_login(target, *key, "do_Logout", &*held) : kSuccess;
+    return forgets ? forget_login(target, *key, "do_Logout", held ? &*held : nullptr) : kSuccess;
 }
 
 }  // namespace

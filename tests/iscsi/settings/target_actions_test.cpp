@@ -457,6 +457,20 @@ TEST_F(TargetActions, EachRefusedStepOfAnAddALoginOrALogoutSaysWhy) {
     }
 }
 
+// The timeout of a persistent login is read only so that it could be made again: a firmware that cannot tell it
+// still lets the session log out, and the login and its line go.
+TEST_F(TargetActions, ALogoutWhoseLoginCannotBeReadStillLogsOutAndForgetsTheLogin) {
+    start("zephrin");
+    add_target();
+    ASSERT_EQ(tree.run(kTarget + "Login", {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}}), succeeded());
+    fail(6, 16, 1);
+    EXPECT_EQ(tree.run(kTarget + "Logout"), succeeded());
+    behave();
+    EXPECT_THAT(requests(6, 24), Not(IsEmpty()));
+    EXPECT_THAT(initiator().sessions, IsEmpty());
+    EXPECT_THAT(sim::read_file(kTargetFile), Not(HasSubstr(",3260,0,")));
+}
+
 // A replayed link to a session makes the tree refuse its delete: the logout is not sent.
 TEST_F(TargetActions, ALogoutOfASessionThatALinkStandsForChangesNothingAndSaysWhy) {
     start("zephrin");
