@@ -385,9 +385,6 @@ const TreeClient::Parameters kMutualChap = {{"AuthenticationMethod", "Mutual CHA
 
 /// What the refusal sweep found and is not mended yet.
 const std::pair<const char*, const char*> kLeftOpen[] = {
-    {"zephrin BootLogin",
-     "a refused ETO read, session record or boot mark after the firmware's login leaves the "
-     "closed login logged in without its boot mark: 1 with a status"},
     {"open-iscsi UnmarkBoot",
      "a refused flash update leaves the mark cleared (307, as on zephrin); once the firmware has logged the session "
      "out, a refused persistent delete, open-iscsi logout or open-iscsi login leaves no session, or open-iscsi's "
@@ -415,6 +412,9 @@ std::vector<Row> rows() {
              {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}},
              false,
              {{"IPAddress", "192.0.2.11"}, {"PortNumber", "3260"}}},
+            // A refusal once the firmware has logged in leaves the session logged in with its boot mark, given before
+            // the login, but without its flash entry, and the call fails: a login stands once the firmware has made
+            // it, as a boot target's does when its entry cannot be written (306).
             {"BootLogin",
              host,
              kTarget0,

@@ -296,6 +296,11 @@ Status set_boot_mark(Node& session) {
                                                                              : fail(VOKA_STATUS_SET_BOOT_TARGET);
 }
 
+Status take_back_boot_mark(Node& session) {
+    const auto info = record_of(session);
+    return info ? VOKA_configure_boot_target(session, *info, Mark::cleared) : kFailed;
+}
+
 Status clear_boot_mark(Node& session, const char* routine) {
     if (!has_handle(session)) {
         log_info("%s:Failed: Invalid session handle.\n", routine);

@@ -12,6 +12,9 @@ bool is_boot_session(Node& session);
 /// 85 or 258.
 Status set_boot_mark(Node& session);
 
+/// Takes back a mark that set_boot_mark() gave, in the firmware only: the session's entry in flash is not touched.
+Status take_back_boot_mark(Node& session);
+
 /// Takes the mark off a boot session, and on a Zephrin its entry out of flash. Returns 0, or 1 (with the last
 /// status 307 for flash). Its log lines name `routine`, on whose behalf it runs.
 Status clear_boot_mark(Node& session, const char* routine);

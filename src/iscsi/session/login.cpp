@@ -24,6 +24,7 @@ struct Login {
     bool boot;
     SessionKey key;
     Node* reused = nullptr;  ///< a closed session, which has its persistent login already
+    bool marked = false;     ///< the reused session has been given the boot mark by this login
 };
 
 /// The portal that the call names, or else the first; null, with the last status recorded, when there is none.
@@ -127,10 +128,27 @@ Status VOKA_get_isid(const Call& call, Login& login) {
     return taken ? fail(VOKA_STATUS_ISID_ALREADY_IN_USE) : kSuccess;
 }
 
-/// Takes back the persistent login that this login made, so that no session comes up at the next boot.
+/// A boot login marks the closed session that it takes again before it logs in, as a new one is made persistent with
+/// its mark: the session never runs without it. False when the firmware refuses the mark, and nothing has changed.
+bool mark_reused_boot_session(Login& login) {
+    if (login.reused == nullptr || !login.boot || is_boot_session(*login.reused)) return true;
+    if (set_boot_mark(*login.reused) != kSuccess) return false;
+    login.marked = true;
+    return true;
+}
+
+/// Takes back the persistent login that this login made, or the mark that it gave a closed session, so that no
+/// session comes up at the next boot.
 void take_back(const Login& login) {
     const SessionKey& key = login.key;
     if (login.reused == nullptr) delete_persistent(login.target, key.portal, key.qualifier, key.initiator_name);
+    if (login.marked) {
+        const KeptStatus refusal;
+        if (take_back_boot_mark(*login.reused) != kSuccess) {
+            log_error("%s: the boot mark of a session that did not log in could not be taken back\n", "do_Login");
+        }
+        refusal.put_back();
+    }
 }
 
 /// Leaves nothing behind of a login that the firmware refused with `status`.
@@ -171,8 +189,6 @@ void bring_into_service(Node& session, u32 session_handle, const std::string& et
 }
 
 Status keep_boot_target(const Login& login, Node& session) {
-    // A reused session has the persistent login that it had, which need not be a boot target's.
-    if (login.reused != nullptr && login.boot && set_boot_mark(session) != kSuccess) return kFailed;
     const bool boots = login.boot || (login.reused != nullptr && is_boot_session(session));
     if (!boots || write_boot_entry(session) == kSuccess) return kSuccess;
     log_error("%s: Login succeeded but adding tlv to iSCSI region has failed with status = %d\n", "do_Login", kFailed);
@@ -221,6 +237,7 @@ Status log_in_through_firmware(Call& call, Node& portal, bool& logged_in) {
         const Status status = make_session_persistent(target, {.key = login.key, .boot = login.boot});
         if (status != kSuccess) return status;
     }
+    if (!mark_reused_boot_session(login)) return kFailed;
 
     // The one portal gets as many attempts as the target has portals.
     Status status = kFailed;

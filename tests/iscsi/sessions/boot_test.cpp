@@ -170,6 +170,21 @@ TEST_F(BootSession, ABootLoginMarksTheClosedSessionThatItReuses) {
     EXPECT_THAT(entries_of(3), HasSubstr(hex(kDisk0)));
 }
 
+// The closed session runs with its mark or not at all, as a new boot login's persistent login is made with it.
+TEST_F(BootSession, ABootLoginMarksTheClosedSessionBeforeItLogsInAndTakesTheMarkBackWhenTheLoginFails) {
+    start("zephrin");
+    ASSERT_EQ(add_target(), succeeded());
+    fail(kIscsi, kSetBootTarget, 1).once();
+    EXPECT_EQ(log_in(kAsBootTarget), failed(258));
+    EXPECT_EQ(sent(kLogin), 0U);
+
+    fail(kIscsi, kLogin, 1);
+    EXPECT_EQ(log_in(kAsBootTarget).result, 1);
+    EXPECT_FALSE(initiator().sessions.front().is_boot());
+    EXPECT_EQ(sent(kSetBootTarget), 3U);
+    EXPECT_EQ(tree.get(kMark), "False");
+}
+
 TEST_F(BootSession, AClosedOneIsUnmarkedAndLoggedOutAndOnlyItsOwnEntryGoes) {
     sim::Session& session = start_logged_in();
     ASSERT_EQ(log_in(kAsBootTarget), succeeded());
