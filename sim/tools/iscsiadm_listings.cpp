@@ -99,6 +99,7 @@ std::string discovery_listing(const OpenIscsi& state) {
 std::string record_listing(const NodeRecord& node) {
     std::string text = "# BEGIN RECORD 2.1.8\nnode.name = " + node.target_name + "\n";
     text += "iface.iscsi_ifacename = " + node.iface + "\n";
+    text += "node.tpgt = " + std::to_string(node.portal.group_tag) + "\n";
     text += "node.conn[0].address = " + node.portal.address + printed("\nnode.conn[0].port = %u\n", node.portal.port);
     for (const auto& [key, value] : node.settings) text += key + " = " + shown_value(node, key) + "\n";
     return text + "# END RECORD\n";

@@ -469,12 +469,9 @@ std::vector<Row> rows() {
                 if (row.host + std::string(" ") + row.name == name) row.left_open = finding;
             }
         }
-        // Open-iscsi keeps no extended timeout. Its erase, whose refused iscsiadm runs leave its records half deleted
-        // and whose kill leaves savetgt.txt lines after the next start, is swept once that is mended.
-        std::erase_if(all, [](const Row& row) {
-            return (row.name == std::string("ETO") || row.name == std::string("EraseConfiguration")) &&
-                   row.host != std::string("zephrin");
-        });
+        // Open-iscsi keeps no extended timeout.
+        std::erase_if(
+            all, [](const Row& row) { return row.name == std::string("ETO") && row.host != std::string("zephrin"); });
     }
     return all;
 }

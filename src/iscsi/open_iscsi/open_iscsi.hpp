@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "iscsi/portal.hpp"
@@ -32,13 +33,29 @@ Status VOKA_delete_open_iscsi_target(Node& target);
 /// Deletes the record of one portal of a Target. To find none is a success.
 Status VOKA_delete_open_iscsi_tpg(Node& target, const Portal& portal);
 
+/// A node record as open-iscsi lists it, which a delete that a later step may undo takes along.
+struct KeptNodeRecord {
+    std::string iface;
+    Portal portal;
+    std::string tag;
+    /// The settings, in the order listed, each as iscsiadm takes it back.
+    std::vector<std::pair<std::string, std::string>> settings;
+};
+/// The records of all portals of a Target; nothing when iscsiadm cannot list them.
+std::optional<std::vector<KeptNodeRecord>> keep_open_iscsi_target(Node& target);
+/// Makes the records of a Target again as they were kept. open-iscsi shows no secret, so a record gets those of the
+/// target's CHAP, which its record takes at each change and login. 1 when a command fails; the others still run.
+Status put_back_open_iscsi_target(Node& target, const std::vector<KeptNodeRecord>& records);
+
 // ---- Discovery ----
 
 Status VOKA_op_add_sendtaregtportal(Node& lhba, const Portal& portal);
 /// Asks a SendTargetPortal for its targets, then lists the discovered ones into the tree.
 Status VOKA_discover_op_targets(Node& send_target_portal);
-/// Succeeds whether or not there was a record.
+/// Succeeds whether or not there was a record; 1 when iscsiadm refuses the delete.
 Status delete_op_iscsi_STP(Node& send_target_portal);
+/// Makes a SendTargetPortal's discovery record again, with the CHAP of its login options.
+Status put_back_op_iscsi_STP(Node& send_target_portal);
 
 Status VOKA_op_add_isns(Node& lhba, const Portal& server);
 /// Asks an iSNSServer for its targets, then lists all into the tree. Returns 309 where open-iscsi cannot do that.

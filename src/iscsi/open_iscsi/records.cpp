@@ -1,6 +1,7 @@
 // open-iscsi's node and discovery records, and the targets and iSNS servers that they stand for.
 #include "frame/handler.hpp"
 #include "host/distribution.hpp"
+#include "iscsi/login_options.hpp"
 #include "iscsi/open_iscsi/iscsiadm.hpp"
 #include "iscsi/open_iscsi/open_iscsi.hpp"
 #include "iscsi/saved_settings.hpp"
@@ -133,6 +134,69 @@ Status VOKA_delete_open_iscsi_target(Node& target) {
     return kSuccess;
 }
 
+std::optional<std::vector<KeptNodeRecord>> keep_open_iscsi_target(Node& target) {
+    std::vector<KeptNodeRecord> kept;
+    for (const std::string& iface : ifaces_of_target(target)) {
+        const ToolResult shown =
+            query_iscsiadm("VOKA_delete_open_iscsi_target", {"-m", "node", "-T", name_of_target(target), "-I", iface});
+        if (shown.exit_status == kNoRecordFound) continue;
+        if (shown.exit_status != 0) return std::nullopt;
+        std::string address;
+        std::string port;
+        for (const std::string_view line : lines(shown.output)) {
+            const std::size_t equals = line.find(" = ");
+            if (line.starts_with("# BEGIN RECORD")) {
+                kept.push_back({.iface = iface});
+                address.clear();
+                port.clear();
+            }
+            if (equals == line.npos || kept.empty()) continue;
+            const std::string key(line.substr(0, equals));
+            const std::string value(line.substr(equals + 3));
+            KeptNodeRecord& record = kept.back();
+            if (key == "node.conn[0].address") address = value;
+            if (key == "node.conn[0].port") port = value;
+            if (key == "node.tpgt") record.tag = value;
+            record.portal = Portal(address, port);
+            const bool names_it = key == "node.name" || key == "node.tpgt" || key.starts_with("node.discovery") ||
+                                  key == "node.conn[0].address" || key == "node.conn[0].port";
+            if (key.starts_with("node.") && !names_it)
+                record.settings.emplace_back(key, value == "<empty>" ? " " : value);
+        }
+    }
+    return kept;
+}
+
+Status put_back_open_iscsi_target(Node& target, const std::vector<KeptNodeRecord>& records) {
+    constexpr char kRoutine[] = "VOKA_add_open_iscsi_target";
+    const std::string name = name_of_target(target);
+    const LoginOptions chap = cached_login_options(subgroup(target, "TargetLoginOptions"));
+    Status result = kSuccess;
+    for (const KeptNodeRecord& record : records) {
+        const std::string portal = record.portal.text();
+        const Arguments selected = {"-m", "node", "-T", name, "-p", portal, "-I", record.iface};
+        if (run_iscsiadm(kRoutine, {"-m", "node", "-T", name, "-p", portal + "," + record.tag, "-I", record.iface, "-o",
+                                    "new"}) != 0) {
+            result = kFailed;
+            continue;
+        }
+        for (const auto& [key, shown] : record.settings) {
+            const bool secret = key.ends_with("auth.password") || key.ends_with("auth.password_in");
+            const bool masked = secret && shown != " ";
+            const std::string value = !masked                ? shown
+                                      : key.ends_with("_in") ? chap.initiator_secret
+                                                             : chap.target_secret;
+            Arguments arguments = selected;
+            arguments.insert(arguments.end(), {"-o", "update", "-n", key, "-v", value});
+            const bool credential = key.find(".auth.") != key.npos && !key.ends_with("authmethod");
+            if ((credential ? run_iscsiadm_unlogged(arguments) : run_iscsiadm(kRoutine, arguments)) != 0) {
+                result = kFailed;
+            }
+        }
+    }
+    return result;
+}
+
 Status VOKA_delete_open_iscsi_tpg(Node& target, const Portal& portal) {
     const std::string iface = VOKA_get_iscsi_iface(target, portal.ip_type());
     const int status = run_iscsiadm(
@@ -152,8 +216,17 @@ Status VOKA_discover_op_targets(Node& send_target_portal) {
 }
 
 Status delete_op_iscsi_STP(Node& send_target_portal) {
-    on_discovery_record(__func__, send_target_portal, kSendTargets, Portal::of(send_target_portal), {"--op=delete"});
-    return kSuccess;
+    const Portal portal = Portal::of(send_target_portal);
+    const int status = on_discovery_record(__func__, send_target_portal, kSendTargets, portal, {"--op=delete"});
+    return is_done_or_empty(status) ? kSuccess : kFailed;
+}
+
+Status put_back_op_iscsi_STP(Node& send_target_portal) {
+    Node& lhba = send_target_portal.parent().parent();
+    if (VOKA_op_add_sendtaregtportal(lhba, Portal::of(send_target_portal)) != kSuccess) return kFailed;
+    // A new record has no method at all, which is what a portal without CHAP had.
+    const LoginOptions chap = cached_login_options(subgroup(send_target_portal, "SendTargetPortalLoginOptions"));
+    return chap.uses_chap() ? put_back_op_chap(send_target_portal, chap) : kSuccess;
 }
 
 Status VOKA_op_add_isns(Node& lhba, const Portal& server) {

@@ -29,13 +29,58 @@ Status check_logged_out(Node& lhba) {
     return kSuccess;
 }
 
-Status delete_open_iscsi_records(Node& lhba) {
-    for (Node& target : instances(lhba, "Target")) run_action(lhba, "DeleteTarget", {decimal(target.instance())});
-    for (Node& portal : instances(subgroup(lhba, "Discovery"), "SendTargetPortal")) {
-        if (delete_op_iscsi_STP(portal) != kSuccess) return kFailed;
+/// open-iscsi's records of the targets and send-target portals that an erase took out before flash was erased.
+class ForgottenRecords {
+public:
+    ForgottenRecords() = default;
+    ForgottenRecords(const ForgottenRecords&) = delete;
+    ForgottenRecords& operator=(const ForgottenRecords&) = delete;
+
+    /// Takes the records out, each target's as listed first: open-iscsi may refuse, and flash is erased only once it
+    /// has taken them all. 1 when it refuses, with those taken out before made again.
+    Status take_out(Node& lhba) {
+        for (Node& target : instances(lhba, "Target")) {
+            if (get_first_instance(target, "TargetPortal") == nullptr) continue;
+            auto records = keep_open_iscsi_target(target);
+            if (!records || VOKA_delete_open_iscsi_target(target) != kSuccess) return refused();
+            targets_.push_back({&target, std::move(*records)});
+        }
+        for (Node& portal : instances(subgroup(lhba, "Discovery"), "SendTargetPortal")) {
+            if (delete_op_iscsi_STP(portal) != kSuccess) return refused();
+            portals_.push_back(&portal);
+        }
+        return kSuccess;
     }
-    return kSuccess;
-}
+
+    /// Makes them again as they were, when flash was not erased after all. The last status stays the refusal's.
+    void put_back() const {
+        const KeptStatus refusal;
+        for (const auto& [target, records] : targets_) {
+            if (put_back_open_iscsi_target(*target, records) != kSuccess) {
+                log_error("%s: open-iscsi's records of %s could not be made again\n", "do_EraseConfiguration",
+                          printable(name_of_target(*target)).c_str());
+            }
+        }
+        for (Node* portal : portals_) {
+            if (put_back_op_iscsi_STP(*portal) != kSuccess) {
+                log_error("%s: open-iscsi's discovery record of %s could not be made again\n", "do_EraseConfiguration",
+                          Portal::of(*portal).text().c_str());
+            }
+        }
+        refusal.put_back();
+    }
+
+private:
+    Status refused() const {
+        // iscsiadm says nothing that a client could act on.
+        record_unless_said(VOKA_STATUS_FAILED);
+        put_back();
+        return kFailed;
+    }
+
+    std::vector<std::pair<Node*, std::vector<KeptNodeRecord>>> targets_;
+    std::vector<Node*> portals_;
+};
 
 constexpr const SavedTable* kSavedTables[] = {&kTargetTable, &kSendTargetPortalTable, &kInitiatorTable};
 
@@ -62,7 +107,10 @@ Status take_out_saved_lines(Node& lhba) {
 }
 
 Status forget_settings(Node& lhba) {
-    if (OPEN_ISCSI_DRIVER_LOADED && delete_open_iscsi_records(lhba) != kSuccess) return kFailed;
+    // open-iscsi's records have gone already: each delete takes the target's logins out of the firmware.
+    if (OPEN_ISCSI_DRIVER_LOADED) {
+        for (Node& target : instances(lhba, "Target")) run_action(lhba, "DeleteTarget", {decimal(target.instance())});
+    }
 
     Node& discovery = subgroup(lhba, "Discovery");
     for (Node& portal : instances(discovery, "SendTargetPortal")) {
@@ -94,12 +142,16 @@ Status do_EraseConfiguration(Call& call) {
 
     // The saved lines go once flash no longer holds what they save; whether they can go is asked first.
     if (check_saved_lines() != kSuccess) return kFailed;
+    // open-iscsi's records go before flash too: a record left behind would bring its target back at the next start.
+    ForgottenRecords records;
+    if (OPEN_ISCSI_DRIVER_LOADED && records.take_out(*lhba) != kSuccess) return kFailed;
     const Function function = iscsi_function(call.context);
     const FLASHROM_PARAMS erase{.op_code = kFlashOperationErase, .op_type = kIscsiConfigurationRegion};
     const Status erased = ioctl_erase_ROM.send(function, erase);
     if (erased != kSuccess && erased != VOKA_STATUS_REBOOT_REQUIRED) {
         // A client reads only the last status: the refusal must say that nothing was erased.
         explain_refusal(erased, VOKA_STATUS_FAILED);
+        records.put_back();
         return erased;
     }
     // Flash no longer holds them: lines that cannot go now restore nothing, and the rest of the erase goes on so that
