@@ -743,6 +743,45 @@ TEST_F(OpenIscsi, EachStepLogsItsOwnLinesUnderItsOwnName) {
     }
 }
 
+TEST_F(OpenIscsi, ARefusedEraseMakesEachRecordAgainAsItWasWithoutLoggingItsCredentials) {
+    start("open-iscsi");
+    tree.set("VOKADebugLevel", "6");
+    add_target();
+    add_target("iqn.2000-01.test:disk1", "192.0.2.11");
+    ASSERT_EQ(tree.run(kAuthentication + "ConfigureCHAP", kMutualChap), succeeded());
+    tree.set(kTarget + "TargetLoginOptions/DataDigest", "CRC32C");
+    ASSERT_EQ(add_send_target_portal(), succeeded());
+    ASSERT_EQ(tree.run(kInitiator + "Discovery/SendTargetPortal0/SendTargetPortalLoginOptions/Authentication/"
+                                    "ConfigureCHAP",
+                       {{"AuthenticationMethod", "One-Way CHAP"},
+                        {"TargetCHAPName", "the-portal-host"},
+                        {"TargetSecret", "portal-secret-1"}}),
+              succeeded());
+    const auto records = [] {
+        std::string text;
+        for (const auto& node : daemon().nodes) {
+            text += node.target_name + " " + node.portal.address + " " + std::to_string(node.portal.group_tag) + " " +
+                    node.iface + "\n";
+            for (const auto& [key, value] : node.settings) text += "  " + key + "=" + value + "\n";
+        }
+        for (const auto& discovery : daemon().discoveries) {
+            text += discovery.type + " " + discovery.portal.address + "\n";
+            for (const auto& [key, value] : discovery.settings) text += "  " + key + "=" + value + "\n";
+        }
+        return text;
+    };
+    const std::string before = records();
+    ASSERT_THAT(before, HasSubstr("host-secret-001"));
+    const std::size_t from = log_text().size();
+    fail(1, 7, 1);
+    EXPECT_EQ(tree.run(kFunction + "EraseConfiguration").result, 116);
+    EXPECT_EQ(records(), before);
+    for (const std::string& line : lines_logged(log_text(), from)) {
+        EXPECT_THAT(line, Not(AnyOf(HasSubstr("the-host"), HasSubstr("the-array"), HasSubstr("-secret-"),
+                                    HasSubstr("the-portal-host"))));
+    }
+}
+
 TEST_F(OpenIscsi, ABootSessionsLunsLogWhatFails) {
     sim::Session& boot_session = boot("open-iscsi").adapter().iscsi().state<sim::Initiator>().add_session(kDisk0);
     boot_session.status = sim::Session::kOpen;
