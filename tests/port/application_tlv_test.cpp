@@ -146,6 +146,19 @@ TEST_P(ApplicationTlvs, ARefusedChangeLeavesTheTreeAndSaysWhy) {
     EXPECT_THAT(tree.instances(kTlvs + "ApplicationTLV"), ElementsAre(0));
 }
 
+// A replayed link to an entry's instance makes the tree refuse its delete: the firmware's table may not change first.
+TEST_P(ApplicationTlvs, ADeleteOfAnEntryThatALinkStandsForChangesNothingAndSaysWhy) {
+    start();
+    ASSERT_EQ(restore_saved("SYMLINK|Kept|ROOT|ROOT/" + kTlvs + "ApplicationTLV0\n"), succeeded());
+    ASSERT_TRUE(tree.exists("Kept"));
+    const std::string before = table().hex();
+    clear_history();
+    EXPECT_EQ(remove("0"), returned(4, 4));
+    EXPECT_THAT(requests(), IsEmpty());
+    EXPECT_EQ(table().hex(), before);
+    EXPECT_THAT(tree.instances(kTlvs + "ApplicationTLV"), ElementsAre(0));
+}
+
 TEST_P(ApplicationTlvs, ARefreshShowsWhatThePeerNowSends) {
     start();
     Dcbx::put_application(port().state<Dcbx>().peer, 14, 1, 860, 5);

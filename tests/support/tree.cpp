@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 namespace voka::test {
 namespace {
@@ -69,6 +72,14 @@ Outcome outcome_of(int result) {
     std::array<char, VOKA_MESSAGE_SIZE> message{};
     VOKA_get_last_status(&status, message.data());
     return {result, static_cast<int>(status), message.data()};
+}
+
+Outcome restore_saved(std::string lines) {
+    FILE* stream = fmemopen(lines.data(), lines.size(), "r");
+    if (stream == nullptr) throw std::system_error(errno, std::generic_category(), "fmemopen");
+    const int result = restore_hm(stream);
+    std::fclose(stream);
+    return outcome_of(result);
 }
 
 std::string TreeClient::get(std::string_view path) const {

@@ -37,6 +37,9 @@ inline Outcome returned(int result, int status = 0) {
 /// The outcome of the call that has just given this result.
 Outcome outcome_of(int result);
 
+/// Replays the lines of a saved configuration, as a client's restore_hm() of its file would.
+Outcome restore_saved(std::string lines);
+
 /// A client of the library that uses the public C interface only. Paths start below ROOT, as in
 /// "Tarvex0/NICPhysicalHBA1/IfName"; "" is ROOT. A path that does not exist ends the test as a failure.
 class TreeClient {

@@ -7,6 +7,7 @@
 #include "port/dcbx/feature.hpp"
 #include "port/handlers.hpp"
 #include "port/input.hpp"
+#include "tree/tree.hpp"
 #include "tree/validate.hpp"
 
 namespace voka {
@@ -238,6 +239,7 @@ Status do_DeleteApplicationTLV(Call& call) {
     Node* tlv = get_selected_group_node(call.context, kTlvType, call["InstanceNumber"]);
     if (tlv == nullptr) return fail(VOKA_STATUS_INVALID_INSTANCE_NUM);
     log_debug("%s:NODE_INSTANCE(app_tlv) = %d\n", __func__, tlv->instance());
+    if (is_held_by_link(*tlv)) return VOKA_STATUS_RESOURCE_BUSY;
 
     const auto function = Function::serving(call.context);
     if (!function) return kFailed;

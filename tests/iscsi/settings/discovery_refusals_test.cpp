@@ -153,11 +153,9 @@ TEST_F(DiscoveryRefusals, TheSoftwareRouteLeavesEverythingAsItWas) {
 // may change first.
 TEST_F(DiscoveryRefusals, ADeleteOfAGroupThatALinkStandsForChangesNothingAndSaysWhy) {
     start_configured("zephrin");
-    std::string lines = "SYMLINK|Portal|ROOT|ROOT/" + kDiscovery + "SendTargetPortal0\n" + "SYMLINK|Server|ROOT|ROOT/" +
-                        kFunction + "iSNS/iSNSServer0\n";
-    FILE* stream = fmemopen(lines.data(), lines.size(), "r");
-    ASSERT_EQ(restore_hm(stream), 0);
-    std::fclose(stream);
+    ASSERT_EQ(restore_saved("SYMLINK|Portal|ROOT|ROOT/" + kDiscovery + "SendTargetPortal0\n" +
+                            "SYMLINK|Server|ROOT|ROOT/" + kFunction + "iSNS/iSNSServer0\n"),
+              succeeded());
     ASSERT_TRUE(tree.exists("Portal") && tree.exists("Server"));
     refuse_each({
         {"portal delete", [] {}, [&] { return delete_instance(kDiscovery + "DeleteSendTargetPortal"); },

@@ -477,10 +477,7 @@ TEST_F(TargetActions, ALogoutOfASessionThatALinkStandsForChangesNothingAndSaysWh
     add_target();
     ASSERT_EQ(tree.run(kTarget + "Login", {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}}), succeeded());
     const std::string before = saved_and_firmware();
-    std::string line = "SYMLINK|Kept|ROOT|ROOT/" + kTarget + "Session0\n";
-    FILE* stream = fmemopen(line.data(), line.size(), "r");
-    ASSERT_EQ(restore_hm(stream), 0);
-    std::fclose(stream);
+    ASSERT_EQ(restore_saved("SYMLINK|Kept|ROOT|ROOT/" + kTarget + "Session0\n"), succeeded());
     ASSERT_TRUE(tree.exists("Kept"));
     clear_history();
     EXPECT_EQ(tree.run(kTarget + "Logout"), returned(4, 4));
@@ -503,10 +500,7 @@ TEST_F(TargetActions, ADeleteOfAGroupThatALinkStandsForChangesNothingAndSaysWhy)
     };
     for (const auto& [linked, action] : cases) {
         SCOPED_TRACE(action);
-        std::string line = "SYMLINK|Kept|ROOT|ROOT/" + linked.substr(0, linked.size() - 1) + "\n";
-        FILE* stream = fmemopen(line.data(), line.size(), "r");
-        ASSERT_EQ(restore_hm(stream), 0);
-        std::fclose(stream);
+        ASSERT_EQ(restore_saved("SYMLINK|Kept|ROOT|ROOT/" + linked.substr(0, linked.size() - 1) + "\n"), succeeded());
         ASSERT_TRUE(tree.exists("Kept"));
         clear_history();
         EXPECT_EQ(delete_instance(action), returned(4, 4));
