@@ -825,6 +825,30 @@ TEST_F(IscsiNetwork, ArpEntriesAreRenumberedAndOnlyAdditionsAreSaved) {
     EXPECT_THAT(tree.instances(kArp + "ARPTableEntry"), ElementsAre(0));
 }
 
+// A replayed link to an entry makes the tree refuse its delete: the firmware's table may not change first.
+TEST_F(IscsiNetwork, ADeleteOfAnEntryThatALinkStandsForChangesNothingAndSaysWhy) {
+    start("zephrin");
+    ASSERT_EQ(add_route("10.0.1.0"), succeeded());
+    ASSERT_EQ(tree.run(kArp + "AddARPTableEntry", {{"IPAddress", "192.0.2.7"}, {"MACAddress", "02:AB:00:00:00:07"}}),
+              succeeded());
+    ASSERT_EQ(restore_saved("SYMLINK|Route|ROOT|ROOT/" + kRoutes + "RouteTableEntry0\n" + "SYMLINK|Arp|ROOT|ROOT/" +
+                            kArp + "ARPTableEntry0\n"),
+              succeeded());
+    ASSERT_TRUE(tree.exists("Route") && tree.exists("Arp"));
+    const auto tables = [&] {
+        return interface_fields() + " instances " +
+               testing::PrintToString(tree.instances(kRoutes + "RouteTableEntry")) +
+               testing::PrintToString(tree.instances(kArp + "ARPTableEntry"));
+    };
+    const std::string before = tables();
+    for (const std::string& action : {kRoutes + "DeleteRouteTableEntry", kArp + "DeleteARPTableEntry"}) {
+        clear_history();
+        EXPECT_EQ(tree.run(action, {{"InstanceNumber", "0"}}), returned(4, 4)) << action;
+        EXPECT_THAT(requests(), IsEmpty()) << action;
+        EXPECT_EQ(tables(), before) << action;
+    }
+}
+
 // ---- The Ethernet port ----
 
 TEST_F(IscsiNetwork, TheEthernetPortIsTheFunctionsOwn) {

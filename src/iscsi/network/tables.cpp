@@ -125,7 +125,10 @@ Status do_AddRouteTableEntry(Call& call) {
 
 Status do_DeleteRouteTableEntry(Call& call) {
     Node* entry = selected_instance(call, kRouteEntry);
-    return entry != nullptr ? edit_route_table(call.context, kDeleteEntry, route_of(*entry)) : kFailed;
+    if (entry == nullptr) return kFailed;
+    // The table's refresh would keep an instance that a link stands for, whose route the firmware no longer has.
+    if (is_held_by_link(*entry)) return VOKA_STATUS_RESOURCE_BUSY;
+    return edit_route_table(call.context, kDeleteEntry, route_of(*entry));
 }
 
 Status VOKA_delete_available_routes(Node& iscsi_phba) {
@@ -162,6 +165,7 @@ Status do_AddARPTableEntry(Call& call) {
 Status do_DeleteARPTableEntry(Call& call) {
     Node* entry = selected_instance(call, kArpEntry);
     if (entry == nullptr) return kFailed;
+    if (is_held_by_link(*entry)) return VOKA_STATUS_RESOURCE_BUSY;
     const Mac mac = validateMACAddress(cached(*entry, "MACAddress")).value_or(Mac{});
     return edit_arp_table(call, kDeleteEntry, cached_address(*entry, "IPAddress"), mac);
 }
