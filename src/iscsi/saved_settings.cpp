@@ -9,10 +9,6 @@
 namespace voka {
 namespace {
 
-Fields target_portal_key(Node& target, const Portal& portal) {
-    return saved_key(target, {name_of_target(target), portal.address(), portal.port_text()});
-}
-
 /// Without options, which the caller puts in.
 std::optional<Fields> target_line(Node& target, const Fields& key) {
     const auto initiator_name = get_initiator_name(target.parent());
@@ -44,6 +40,10 @@ std::optional<SavedFile::Before> take_saved_lines(const Fields& key) {
 
 Fields target_key(Node& target) {
     return saved_key(target, {name_of_target(target)});
+}
+
+Fields target_portal_key(Node& target, const Portal& portal) {
+    return saved_key(target, {name_of_target(target), portal.address(), portal.port_text()});
 }
 
 Fields login_key(Node& target, const Portal& portal, u16 qualifier) {

@@ -71,6 +71,8 @@ Node* restore_send_target_portal(Node& discovery, const SavedSendTargetPortal& s
 
 /// What the lines of a Target, or the line of a send-target portal, begin with.
 std::vector<std::string> target_key(Node& target);
+/// What the line of a Target's portal, and those of its persistent logins to it, begin with.
+std::vector<std::string> target_portal_key(Node& target, const Portal& portal);
 /// What the line of a persistent login to a Target begins with.
 std::vector<std::string> login_key(Node& target, const Portal& portal, u16 qualifier);
 std::vector<std::string> send_target_portal_key(Node& discovery, const Portal& portal);

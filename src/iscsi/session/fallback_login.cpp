@@ -96,7 +96,7 @@ Status log_in_to_target(const FallbackLogin& login, const Attempts& attempts, st
         if (++options == attempts.end()) return record(refusal);
 
         // With the next attempt's options: the target would refuse these after a reboot as well.
-        key.qualifier = generate_isid_qualifier(name_of_target(target), key.initiator_name);
+        key.qualifier = generate_isid_qualifier(target, {.key = key, .boot = login.boot});
         if (const Status status = persist(*options, eto_of(target)); status != kSuccess) return status;
     }
 }

@@ -123,7 +123,8 @@ Status VOKA_get_isid(const Call& call, Login& login) {
         return kSuccess;
     }
     const std::string& target_name = name_of_target(login.target);
-    key.qualifier = given ? static_cast<u16>(*given) : generate_isid_qualifier(target_name, key.initiator_name);
+    key.qualifier =
+        given ? static_cast<u16>(*given) : generate_isid_qualifier(login.target, {.key = key, .boot = login.boot});
     const bool taken = given && check_for_isid_existence(key.qualifier, target_name, key.initiator_name);
     return taken ? fail(VOKA_STATUS_ISID_ALREADY_IN_USE) : kSuccess;
 }

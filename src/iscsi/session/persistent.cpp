@@ -1,6 +1,7 @@
 #include "iscsi/session/persistent.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <set>
 
@@ -9,6 +10,7 @@
 #include "iscsi/saved_settings.hpp"
 #include "iscsi/settings/saved_table.hpp"
 #include "iscsi/target/targets.hpp"
+#include "tree/values.hpp"
 
 namespace voka {
 namespace {
@@ -30,17 +32,36 @@ std::set<u16> qualifiers_in_use(std::string_view target_name, std::string_view i
     return used;
 }
 
+/// The qualifier in a login's line, written as the line's key has it; nothing for a portal's own line, which has none.
+std::optional<u16> saved_qualifier(const std::string& field) {
+    u16 qualifier = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), qualifier);
+    if (error != std::errc{} || end != field.data() + field.size() || decimal(qualifier) != field) return std::nullopt;
+    return qualifier;
+}
+
+/// A saved line's key holds no initiator name: the qualifiers under which logins of other initiators to the key's
+/// portal have their lines, or would have (their sessions'). A login under one of them would share that line, and a
+/// delete of either would take it from both.
+std::set<u16> held_by_other_initiators(Node& target, const SessionKey& key) {
+    const auto is_other = [&](std::string_view initiator_name) { return !iequals(initiator_name, key.initiator_name); };
+    std::set<u16> held;
+    for (Node& session : instances(target, "Session")) {
+        if (destination_of(session) == key.portal && is_other(cached(session, "SessionInitiatorName")))
+            held.insert(qualifier_of(session));
+    }
+    for (const Fields& line :
+         kTargetTable.find(target_portal_key(target, key.portal)).value_or(std::vector<Fields>{})) {
+        const auto qualifier = saved_qualifier(line[target_column::qualifier]);
+        if (qualifier && is_other(line[target_column::initiator_name])) held.insert(*qualifier);
+    }
+    return held;
+}
+
 }  // namespace
 
 bool check_for_isid_existence(u16 qualifier, std::string_view target_name, std::string_view initiator_name) {
     return qualifiers_in_use(target_name, initiator_name).contains(qualifier);
-}
-
-u16 generate_isid_qualifier(std::string_view target_name, std::string_view initiator_name) {
-    const std::set<u16> used = qualifiers_in_use(target_name, initiator_name);
-    u16 qualifier = 0;
-    while (qualifier < std::numeric_limits<u16>::max() && used.contains(qualifier)) ++qualifier;
-    return qualifier;
 }
 
 std::optional<LOGIN_TARGET_PARAMS_IN> login_request(Node& target, const SessionKey& key, u32 session_flags) {
@@ -96,29 +117,26 @@ Status send_persistent_login_again(Node& target, const PersistentLogin& login) {
     return request ? send(target, *request) : kFailed;
 }
 
-/// A saved line's key holds no initiator name: a login whose line would have another's key would share that line, and
-/// a delete of either would take it from both.
-bool shares_saved_line(Node& target, const SessionKey& key) {
-    const auto other_login = [&](Node& session) {
-        return destination_of(session) == key.portal && qualifier_of(session) == key.qualifier &&
-               !iequals(cached(session, "SessionInitiatorName"), key.initiator_name);
-    };
-    if (std::ranges::any_of(instances(target, "Session"), other_login)) return true;
-    const auto lines = kTargetTable.find(login_key(target, key.portal, key.qualifier));
-    return lines && std::ranges::any_of(*lines, [&](const Fields& line) {
-               return !iequals(line[target_column::initiator_name], key.initiator_name);
-           });
-}
-
 bool has_saved_line(const PersistentLogin& login) {
     return !OPEN_ISCSI_DRIVER_LOADED || login.boot;
+}
+
+u16 generate_isid_qualifier(Node& target, const PersistentLogin& login) {
+    const SessionKey& key = login.key;
+    std::set<u16> used = qualifiers_in_use(name_of_target(target), key.initiator_name);
+    if (has_saved_line(login)) used.merge(held_by_other_initiators(target, key));
+    u16 qualifier = 0;
+    while (qualifier < std::numeric_limits<u16>::max() && used.contains(qualifier)) ++qualifier;
+    return qualifier;
 }
 
 Status make_session_persistent(Node& target, const PersistentLogin& login) {
     const SessionKey& key = login.key;
     // The line first: one whose login the firmware has not made brings back no session, while a login without its
     // line could never be taken back by a delete.
-    if (has_saved_line(login) && shares_saved_line(target, key)) return fail(VOKA_STATUS_ISID_ALREADY_IN_USE);
+    if (has_saved_line(login) && held_by_other_initiators(target, key).contains(key.qualifier)) {
+        return fail(VOKA_STATUS_ISID_ALREADY_IN_USE);
+    }
     SavedFile::Before saved;
     if (has_saved_line(login) && VOKA_update_tgt_entry(target, key.portal, key.qualifier, &saved) != kSuccess) {
         log_error("%s:Failed to save the persistent login.\n", __func__);

@@ -13,9 +13,6 @@ namespace voka {
 /// Whether any session of the host has this qualifier between these two names.
 bool check_for_isid_existence(u16 qualifier, std::string_view target_name, std::string_view initiator_name);
 
-/// The lowest qualifier that is free between these two names.
-u16 generate_isid_qualifier(std::string_view target_name, std::string_view initiator_name);
-
 /// The command for a login with the target's options. Nothing when the alias cannot be read or the portal is none.
 std::optional<LOGIN_TARGET_PARAMS_IN> login_request(Node& target, const SessionKey& key, u32 session_flags);
 
@@ -43,6 +40,11 @@ Status send_persistent_login_again(Node& target, const PersistentLogin& login);
 
 /// open-iscsi keeps its own record of every login but the boot session's; the saved targets keep the others.
 bool has_saved_line(const PersistentLogin& login);
+
+/// The lowest qualifier that is free between the target's name and the login's initiator name and, where the login
+/// has a saved line, under which no other initiator's login to its portal has one: make_session_persistent() takes
+/// it.
+u16 generate_isid_qualifier(Node& target, const PersistentLogin& login);
 
 /// Adds the login to the saved targets and then to the firmware, whose refusal takes the line out again. Returns 0;
 /// 1, with the last status 25, 71 or 243 where one of them is the reason, or with nothing sent when the line cannot be

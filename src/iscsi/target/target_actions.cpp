@@ -34,7 +34,7 @@ Status add_saved_portal(Node& target, const Portal& portal) {
 /// Has the firmware remember a login under a free qualifier, and shows the session that it makes for it. The client's
 /// parameters are emptied once the login is made.
 Status add_persistent_login(Call& call, Node& target, PersistentLogin login, const char* routine) {
-    login.key.qualifier = generate_isid_qualifier(name_of_target(target), login.key.initiator_name);
+    login.key.qualifier = generate_isid_qualifier(target, login);
     log_info("%s:isid = %d\n", routine, login.key.qualifier);
     if (make_session_persistent(target, login) != kSuccess) return kFailed;
 

@@ -603,6 +603,42 @@ TEST_F(TargetActions, APersistentLoginWhoseLineWouldShareAnothersKeyIsRefusedBef
     EXPECT_EQ(tree.run(kTarget + "Login", {portal[0], portal[1], {"ISIDQualifier", "1"}}), failed(71));
 }
 
+// Without a qualifier from the client, a login takes one under which no login of another initiator to the portal has
+// its line: each keeps a line of its own, which a logout of another leaves.
+TEST_F(TargetActions, LoginsOfTwoInitiatorsWithoutAQualifierEachHaveALineOfTheirOwn) {
+    start("zephrin");
+    add_target();
+    const TreeClient::Parameters portal = {{"IPAddress", "192.0.2.10"}, {"PortNumber", "3260"}};
+    const std::string other = "iqn.2000-01.test:other";
+    const std::string own = tree.get(kLhba + "InitiatoriSCSIName/InitiatoriSCSIName");
+    const auto logins = [] {
+        std::vector<std::string> persistent;
+        for (const sim::Session& login : initiator().sessions) {
+            if (login.is_persistent())
+                persistent.push_back(std::to_string(login.qualifier) + " " + login.initiator_name);
+        }
+        std::ranges::sort(persistent);
+        return persistent;
+    };
+    ASSERT_EQ(tree.run(kTarget + "Login", portal), succeeded());
+    ASSERT_EQ(tree.run(kTarget + "Login", {portal[0], portal[1], {"SessionInitiatorName", other}}), succeeded());
+    // The target's own initiator passes over the qualifier of the other's session too.
+    ASSERT_EQ(tree.run(kTarget + "Login", portal), succeeded());
+    EXPECT_THAT(logins(), ElementsAre("0 " + own, "1 " + other, "2 " + own));
+    EXPECT_EQ(tree.get(kTarget + "Session1/ISIDQualifier"), "0001");
+    EXPECT_THAT(unsaved_logins(), IsEmpty());
+    for (const char* line : {",192.0.2.10,3260,0,", ",192.0.2.10,3260,1,", ",192.0.2.10,3260,2,"})
+        EXPECT_THAT(sim::read_file(kTargetFile), HasSubstr(line));
+
+    EXPECT_EQ(tree.run(kTarget + "Logout", {{"InstanceNumber", "1"}}), succeeded());
+    EXPECT_THAT(logins(), ElementsAre("0 " + own, "2 " + own));
+    EXPECT_THAT(unsaved_logins(), IsEmpty());
+    EXPECT_THAT(sim::read_file(kTargetFile), Not(HasSubstr(",192.0.2.10,3260,1,")));
+    EXPECT_EQ(tree.run(kTarget + "Logout", {{"InstanceNumber", "0"}}), succeeded());
+    EXPECT_THAT(logins(), ElementsAre("2 " + own));
+    EXPECT_THAT(unsaved_logins(), IsEmpty());
+}
+
 TEST_F(TargetActions, ALogoutWhoseLineCannotGoLeavesTheSessionLoggedIn) {
     start("zephrin");
     add_target();
