@@ -204,4 +204,8 @@ Status purge_nodes_within(Node& parent, std::string_view type) {
     return kSuccess;
 }
 
+bool holds_linked_instance(Node& parent, std::string_view type) {
+    return std::ranges::any_of(instances(parent, type), [](const Node& instance) { return is_held_by_link(instance); });
+}
+
 }  // namespace voka

@@ -83,4 +83,8 @@ inline bool is_held_by_link(const Node& group) {
 /// Deletes every instance of a type below `parent`. Stops with 4 at one that a link points to.
 Status purge_nodes_within(Node& parent, std::string_view type);
 
+/// Whether purge_nodes_within() would stop at an instance of the type that a link stands for, with its status 4
+/// recorded: an action that purges them asks before it sends or writes anything.
+bool holds_linked_instance(Node& parent, std::string_view type);
+
 }  // namespace voka

@@ -118,6 +118,23 @@ TEST_P(OpenIscsiHosts, ATargetIsAddedLoggedInFoundAgainAndRemoved) {
     EXPECT_THAT(daemon().nodes, IsEmpty());
 }
 
+// A replayed link to one of the target's LUNs makes the tree refuse their purge: iscsiadm may not log out first.
+TEST_F(OpenIscsi, ALogoutWhoseLunALinkStandsForChangesNothingAndSaysWhy) {
+    start("open-iscsi");
+    add_and_log_in();
+    ASSERT_EQ(restore_saved("SYMLINK|Kept|ROOT|ROOT/" + kTarget + "LUN1\n"), succeeded());
+    ASSERT_TRUE(tree.exists("Kept"));
+    const std::string startup = daemon().nodes.front().settings["node.startup"];
+    const auto luns = tree.instances(kTarget + "LUN");
+    clear_history();
+    EXPECT_EQ(tree.run(kTarget + "Logout"), returned(4, 4));
+    EXPECT_THAT(tool_runs(), IsEmpty());
+    EXPECT_THAT(daemon().sessions, SizeIs(1));
+    EXPECT_EQ(daemon().nodes.front().settings["node.startup"], startup);
+    EXPECT_TRUE(tree.exists(kSession.substr(0, kSession.size() - 1)));
+    EXPECT_EQ(tree.instances(kTarget + "LUN"), luns);
+}
+
 TEST_F(OpenIscsi, ChapAndDigestsReachTheLoginButNeverTheLog) {
     start("open-iscsi");
     tree.set("VOKADebugLevel", "6");

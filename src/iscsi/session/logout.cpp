@@ -102,7 +102,8 @@ Status forget_login(Node& target, const SessionKey& key, const char* routine, co
 Status do_Logout(Call& call) {
     Node* session = session_to_end(call);
     if (session == nullptr) return kFailed;
-    if (is_held_by_link(*session)) return VOKA_STATUS_RESOURCE_BUSY;
+    // The target's LUNs go with the session, and are listed again from those that stay.
+    if (is_held_by_link(*session) || holds_linked_instance(call.context, "LUN")) return VOKA_STATUS_RESOURCE_BUSY;
     if (get_vx_type(*session) == Chip::undetermined) {
         log_error("%s: Failed to get vx_type\n", __func__);
         return kFailed;

@@ -8,6 +8,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 using testing::SizeIs;
 
 class Luns : public InitiatorSessions {
@@ -84,6 +85,21 @@ TEST_F(Luns, ARescanAsksOnlySessionsInServiceAndSaysWhatItMissed) {
     EXPECT_THAT(luns(), IsEmpty());
     ASSERT_EQ(log_out(), succeeded());
     EXPECT_EQ(rescan(), succeeded(42));
+}
+
+// A replayed link to a LUN makes the tree refuse the purge that follows a logout: the logout is not sent, so the
+// target's LUNs are not left to a session that has gone.
+TEST_F(Luns, ALogoutWhoseLunALinkStandsForChangesNothingAndSaysWhy) {
+    start_logged_in();
+    ASSERT_THAT(luns(), Not(IsEmpty()));
+    const std::vector<int> before = luns();
+    ASSERT_EQ(restore_saved("SYMLINK|Kept|ROOT|ROOT/" + kTarget + "LUN0\n"), succeeded());
+    clear_history();
+    EXPECT_EQ(log_out(), returned(4, 4));
+    EXPECT_EQ(sent(kLogout), 0U);
+    EXPECT_THAT(initiator().sessions, SizeIs(1));
+    EXPECT_THAT(sessions(), ElementsAre(0));
+    EXPECT_EQ(luns(), before);
 }
 
 TEST_F(Luns, ASessionGivesAtMost255WhateverItsListClaims) {
