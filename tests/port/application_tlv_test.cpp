@@ -171,6 +171,24 @@ TEST_P(ApplicationTlvs, ARefreshShowsWhatThePeerNowSends) {
     }
 }
 
+// An instance that a link stands for cannot go: a refresh shows its entry anew on it, makes no second one, and says
+// why the instance stays once its entry has gone.
+TEST_P(ApplicationTlvs, ARefreshKeepsTheInstanceThatALinkStandsForWithoutASecondOne) {
+    start();
+    ASSERT_EQ(restore_saved("SYMLINK|Kept|ROOT|ROOT/" + kTlvs + "ApplicationTLV0\n"), succeeded());
+    Dcbx::put_application(table(), 0, 1, 3260, 2);
+    Dcbx::put_application(table(), 3, 1, 860, 5);
+    EXPECT_EQ(tree.refresh(kTlvs.substr(0, kTlvs.size() - 1)), succeeded());
+    EXPECT_THAT(tree.instances(kTlvs + "ApplicationTLV"), ElementsAre(0, 1));
+    expect_values(kTlvs + "ApplicationTLV0/", {{"ProtocolID", "0xcbc"}});
+    expect_values(kTlvs + "ApplicationTLV1/", {{"ProtocolID", "0x35c"}});
+
+    table().put_bytes(Dcbx::entry(0), sim::Bytes(16, 0));
+    EXPECT_EQ(tree.refresh(kTlvs.substr(0, kTlvs.size() - 1)), succeeded(4));
+    EXPECT_THAT(tree.instances(kTlvs + "ApplicationTLV"), ElementsAre(0, 1));
+    expect_values(kTlvs + "ApplicationTLV1/", {{"ProtocolID", "0x35c"}});
+}
+
 INSTANTIATE_TEST_SUITE_P(BothVersions, ApplicationTlvs, testing::Values("zephrin", "vx3"));
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Instances are numbered without gaps while the firmware's table may have some, so each keeps its entry in its handle.
 #include "port/dcbx/application_tlvs.hpp"
 
+#include <bitset>
 #include <climits>
 
 #include "frame/handler.hpp"
@@ -61,11 +62,13 @@ Params parameters_of(const DCBX_APP_SETTINGS& entry) {
             decimal(entry.oui)};
 }
 
-/// One instance for each entry in use; with `add`, the saved configuration takes them for that action's work.
-Status create_tlvs(Node& view, const DcbxConfig& config, Node* add = nullptr) {
+/// One instance for each entry in use that has none among `shown`; with `add`, the saved configuration takes them for
+/// that action's work.
+Status create_tlvs(Node& view, const DcbxConfig& config, Node* add = nullptr,
+                   std::bitset<kApplicationEntries> shown = {}) {
     for (unsigned index = 0; index < kApplicationEntries; ++index) {
         const DCBX_APP_SETTINGS& entry = config.features.app_settings[index];
-        if (!entry.in_use()) continue;
+        if (!entry.in_use() || shown.test(index)) continue;
         std::optional<Call> origin;
         if (add != nullptr) origin.emplace(Call{view, *add, parameters_of(entry)});
         if (create_tlv(view, config, index, origin ? &*origin : nullptr) == nullptr) return kFailed;
@@ -84,8 +87,22 @@ Status refresh_tlvs(Node& view, const char* handler) {
         log_error("%s:Failed to get DCBX CFG params.\n", handler);
         return fail(VOKA_STATUS_GET_DCBX_FAILED);
     }
-    purge_nodes_within(view, kTlvType);
-    return create_tlvs(view, config);
+    // An instance that a link stands for cannot go: it shows its entry anew while the entry is in use, and stays with
+    // status 4 once the entry has gone.
+    std::bitset<kApplicationEntries> shown;
+    bool stale = false;
+    for (Node& tlv : instances(view, kTlvType)) {
+        if (delete_node(tlv) == kSuccess) continue;
+        const auto entry = static_cast<unsigned>(tlv.handle().index);
+        if (config.features.app_settings.at(entry).in_use() && show_tlv(tlv, config) == kSuccess) {
+            shown.set(entry);
+        } else {
+            stale = true;
+        }
+    }
+    const Status status = create_tlvs(view, config, nullptr, shown);
+    if (status != kSuccess || !stale) return status;
+    return fail(VOKA_STATUS_RESOURCE_BUSY);
 }
 
 /// After a failed read of the administrator's view in version 1 (which the caller has logged): the view in version
