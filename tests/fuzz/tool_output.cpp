@@ -63,6 +63,7 @@ bool is_iscsiadm_listing(std::string_view text) {
         !listing.records.empty(),
         !sessions.empty(),
         !parse_node_record(text).empty(),
+        !parse_node_records(text).empty(),
         parse_session_counters(text, "1").has_value(),
         parse_scsi_identity(text, "3:0:0:1").has_value(),
     };

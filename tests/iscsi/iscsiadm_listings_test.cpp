@@ -75,6 +75,31 @@ Target: iqn.2000-01.test:t10 (non-flash)
     EXPECT_TRUE(sessions[1].devices.empty());
 }
 
+TEST(IscsiadmListings, EachNodeRecordKeepsItsOwnSettingsInOrder) {
+    constexpr char kNodes[] =
+        "node.startup = stray\n"
+        "# BEGIN RECORD 2.1.8\n"
+        "node.name = iqn.2000-01.test:t1\n"
+        "node.startup = manual\n"
+        "node.session.auth.password = ********\n"
+        "node.conn[0].address = 192.0.2.10\n"
+        "node.startup = automatic\n"
+        "# END RECORD\n"
+        "# BEGIN RECORD 2.1.8\n"
+        "node.conn[0].address = 192.0.2.11\n"
+        "node.session.auth.username = <empty>\n";
+    const auto records = parse_node_records(kNodes);
+    ASSERT_EQ(records.size(), 2U);
+    EXPECT_TRUE(records[0].ended);
+    EXPECT_EQ(records[0].settings.size(), 5U);
+    EXPECT_EQ(records[0].settings[2].first, "node.session.auth.password");
+    EXPECT_EQ(records[0].value("node.startup"), "automatic");  // the last one listed
+    EXPECT_EQ(records[0].value("node.tpgt"), "");
+    EXPECT_FALSE(records[1].ended);  // a listing cut short
+    EXPECT_EQ(records[1].value("node.conn[0].address"), "192.0.2.11");
+    EXPECT_EQ(records[1].value("node.session.auth.username"), "<empty>");
+}
+
 TEST(IscsiadmListings, NumbersAreMatchedWhole) {
     constexpr char kDevices[] =
         "Attached devices:\n"

@@ -153,6 +153,32 @@ Settings parse_node_record(std::string_view text) {
     return record;
 }
 
+std::string_view ListedNodeRecord::value(std::string_view key) const {
+    for (auto setting = settings.rbegin(); setting != settings.rend(); ++setting) {
+        if (setting->first == key) return setting->second;
+    }
+    return {};
+}
+
+std::vector<ListedNodeRecord> parse_node_records(std::string_view text) {
+    std::vector<ListedNodeRecord> records;
+    for (const std::string_view line : lines(text)) {
+        if (line.starts_with("# BEGIN RECORD")) {
+            records.emplace_back();
+            continue;
+        }
+        if (records.empty()) continue;
+        if (line.starts_with("# END RECORD")) {
+            records.back().ended = true;
+            continue;
+        }
+        const std::size_t equals = line.find(" = ");
+        if (equals != std::string_view::npos)
+            records.back().settings.emplace_back(line.substr(0, equals), line.substr(equals + 3));
+    }
+    return records;
+}
+
 std::optional<Settings> parse_session_counters(std::string_view text, std::string_view sid) {
     std::optional<Settings> counters;
     for (const std::string_view line : lines(text)) {

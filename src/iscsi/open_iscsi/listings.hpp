@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "iscsi/portal.hpp"
@@ -85,6 +86,18 @@ std::vector<ListedSession> parse_sessions(std::string_view text);
 
 /// A node record, with each setting under the last part of its key: "ERL".
 Settings parse_node_record(std::string_view text);
+
+/// One record of a node listing (`iscsiadm -m node -T ...`), from its "# BEGIN RECORD" line on.
+struct ListedNodeRecord {
+    /// Its settings in the order listed, each under its whole key: "node.conn[0].address".
+    std::vector<std::pair<std::string, std::string>> settings;
+    bool ended = false;  ///< whether its "# END RECORD" line came
+
+    /// The last value listed under the key; empty when there is none.
+    std::string_view value(std::string_view key) const;
+};
+
+std::vector<ListedNodeRecord> parse_node_records(std::string_view text);
 
 /// The counters of one session in the output of --stats; nothing when it is not among them.
 std::optional<Settings> parse_session_counters(std::string_view text, std::string_view sid);

@@ -2,6 +2,7 @@
 #include "frame/handler.hpp"
 #include "iscsi/login_options.hpp"
 #include "iscsi/open_iscsi/iscsiadm.hpp"
+#include "iscsi/open_iscsi/listings.hpp"
 #include "iscsi/open_iscsi/open_iscsi.hpp"
 #include "iscsi/session/sessions.hpp"
 #include "iscsi/target/targets.hpp"
@@ -77,27 +78,11 @@ constexpr char kAutomaticStartup[] = "automatic";
 /// The modes that iscsiadm lists of a target's records, each in its own block.
 std::vector<StartupMode> parse_startup_modes(std::string_view listing) {
     std::vector<StartupMode> modes;
-    std::string address;
-    std::string port;
-    std::string mode;
-    for (const std::string_view line : lines(listing)) {
-        const auto value_of = [&](std::string_view key) -> std::optional<std::string> {
-            if (!line.starts_with(key) || !line.substr(key.size()).starts_with(" = ")) return std::nullopt;
-            return std::string(line.substr(key.size() + 3));
-        };
-        if (line.starts_with("# BEGIN RECORD")) {
-            address.clear();
-            port.clear();
-            mode.clear();
-        } else if (const auto given = value_of("node.conn[0].address")) {
-            address = *given;
-        } else if (const auto number = value_of("node.conn[0].port")) {
-            port = *number;
-        } else if (const auto startup = value_of("node.startup")) {
-            mode = *startup;
-        } else if (line.starts_with("# END RECORD") && !address.empty() && !mode.empty()) {
-            modes.push_back({Portal(address, port), mode});
-        }
+    for (const ListedNodeRecord& record : parse_node_records(listing)) {
+        const std::string_view address = record.value("node.conn[0].address");
+        const std::string_view mode = record.value("node.startup");
+        if (record.ended && !address.empty() && !mode.empty())
+            modes.push_back({Portal(address, record.value("node.conn[0].port")), std::string(mode)});
     }
     return modes;
 }

@@ -3,6 +3,7 @@
 #include "host/distribution.hpp"
 #include "iscsi/login_options.hpp"
 #include "iscsi/open_iscsi/iscsiadm.hpp"
+#include "iscsi/open_iscsi/listings.hpp"
 #include "iscsi/open_iscsi/open_iscsi.hpp"
 #include "iscsi/saved_settings.hpp"
 #include "iscsi/target/targets.hpp"
@@ -141,27 +142,18 @@ std::optional<std::vector<KeptNodeRecord>> keep_open_iscsi_target(Node& target) 
             query_iscsiadm("VOKA_delete_open_iscsi_target", {"-m", "node", "-T", name_of_target(target), "-I", iface});
         if (shown.exit_status == kNoRecordFound) continue;
         if (shown.exit_status != 0) return std::nullopt;
-        std::string address;
-        std::string port;
-        for (const std::string_view line : lines(shown.output)) {
-            const std::size_t equals = line.find(" = ");
-            if (line.starts_with("# BEGIN RECORD")) {
-                kept.push_back({.iface = iface});
-                address.clear();
-                port.clear();
+        for (const ListedNodeRecord& listed : parse_node_records(shown.output)) {
+            KeptNodeRecord record{
+                .iface = iface,
+                .portal = Portal(listed.value("node.conn[0].address"), listed.value("node.conn[0].port")),
+                .tag = std::string(listed.value("node.tpgt"))};
+            for (const auto& [key, value] : listed.settings) {
+                const bool names_it = key == "node.name" || key == "node.tpgt" || key.starts_with("node.discovery") ||
+                                      key == "node.conn[0].address" || key == "node.conn[0].port";
+                if (key.starts_with("node.") && !names_it)
+                    record.settings.emplace_back(key, value == "<empty>" ? " " : value);
             }
-            if (equals == line.npos || kept.empty()) continue;
-            const std::string key(line.substr(0, equals));
-            const std::string value(line.substr(equals + 3));
-            KeptNodeRecord& record = kept.back();
-            if (key == "node.conn[0].address") address = value;
-            if (key == "node.conn[0].port") port = value;
-            if (key == "node.tpgt") record.tag = value;
-            record.portal = Portal(address, port);
-            const bool names_it = key == "node.name" || key == "node.tpgt" || key.starts_with("node.discovery") ||
-                                  key == "node.conn[0].address" || key == "node.conn[0].port";
-            if (key.starts_with("node.") && !names_it)
-                record.settings.emplace_back(key, value == "<empty>" ? " " : value);
+            kept.push_back(std::move(record));
         }
     }
     return kept;
