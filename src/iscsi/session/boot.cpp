@@ -252,11 +252,7 @@ Status change_mark(Node& property, const MGMT_SESSION_INFO& info, Mark mark) {
     if (mark == Mark::cleared && erase_boot_entry(session, info) != kSuccess) return kFailed;
     if (held == Holding::yes && add_open_iscsi_record(session) != kSuccess) {
         // The session stays the firmware's, and so the boot session that it was.
-        const KeptStatus refusal;
-        if (set_boot_mark(session) != kSuccess || write_boot_entry(session) != kSuccess) {
-            log_error("%s: the boot mark could not be put back\n", "handle_boot_session");
-        }
-        refusal.put_back();
+        restore_boot_mark(session, "handle_boot_session");
         return kFailed;
     }
     return hands_over ? hand_over(session, &info) : kSuccess;
@@ -299,6 +295,14 @@ Status set_boot_mark(Node& session) {
 Status take_back_boot_mark(Node& session) {
     const auto info = record_of(session);
     return info ? VOKA_configure_boot_target(session, *info, Mark::cleared) : kFailed;
+}
+
+void restore_boot_mark(Node& session, const char* routine) {
+    const KeptStatus refusal;
+    if (set_boot_mark(session) != kSuccess || write_boot_entry(session) != kSuccess) {
+        log_error("%s: Failed to restore the boot mark\n", routine);
+    }
+    refusal.put_back();
 }
 
 Status clear_boot_mark(Node& session, const char* routine) {

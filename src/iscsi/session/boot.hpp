@@ -15,6 +15,11 @@ Status set_boot_mark(Node& session);
 /// Takes back a mark that set_boot_mark() gave, in the firmware only: the session's entry in flash is not touched.
 Status take_back_boot_mark(Node& session);
 
+/// Gives a boot session whose login stays its mark back, in the firmware and in flash, after a refusal took it off.
+/// The client learns of the refusal that called for this, not of its repair; a failed repair is logged under
+/// `routine`.
+void restore_boot_mark(Node& session, const char* routine);
+
 /// Takes the mark off a boot session, and on a Zephrin its entry out of flash. Returns 0, or 1 (with the last
 /// status 307 for flash). Its log lines name `routine`, on whose behalf it runs.
 Status clear_boot_mark(Node& session, const char* routine);

@@ -40,49 +40,17 @@ bool reads_boot(Node& session) {
     return is_boot_session(session) || iequals(cached(session, "iSCSIBoot"), "True");
 }
 
-/// A boot session whose login stays keeps its mark, in the firmware and in flash.
-/// The client learns of the refusal that called for this, not of its repair.
-void restore_boot_mark(Node& session) {
-    const KeptStatus refusal;
-    if (set_boot_mark(session) != kSuccess || write_boot_entry(session) != kSuccess) {
-        log_error("%s: Failed to restore the boot mark\n", "VOKA_check_session_status");
-    }
-    refusal.put_back();
-}
-
-/// The persistent login of a closed session as the firmware holds it, read before anything changes so that a refusal
-/// can make it again as it was. A session without the firmware's handle has the target's options and timeout. Nothing,
-/// with the last status of the read, when the firmware cannot tell.
-std::optional<PersistentLogin> own_login(Node& session, SessionKey key) {
-    PersistentLogin login{.key = std::move(key), .boot = reads_boot(session)};
-    if (!has_handle(session)) {
-        login.eto = eto_of(session.parent());
-        return login;
-    }
-    const auto info = record_of(session);
-    const auto eto = info ? session_eto(session) : std::nullopt;
-    if (!eto) return std::nullopt;
-    login.options = MGMT_LOGIN_OPTIONS{.session = info->negotiated_login_options,
-                                       .connection = info->conn_list.negotiated_login_options};
-    // The record tells the segment size that the firmware chose; every login that the library asks for leaves it open.
-    login.options->connection.tcp_mss = 0;
-    login.eto = *eto;
-    // The boot mark goes with `boot`.
-    login.flags = info->session_flags & ~(kSessionNotPersistent | kSessionBootTarget);
-    return login;
-}
-
 /// Takes a closed session's boot mark and persistent login out of the firmware; its saved line is the caller's.
 /// Nothing, with the firmware as it was, when a step is refused.
 std::optional<ForgottenLogin> delete_persistent_login(const ForgottenLogin& login) {
     Node& session = *login.session;
     const SessionKey& key = login.login.key;
     if (login.login.boot && clear_boot_mark(session, "VOKA_check_session_status") != kSuccess) {
-        restore_boot_mark(session);
+        restore_boot_mark(session, "VOKA_check_session_status");
         return std::nullopt;
     }
     if (delete_from_firmware(session.parent(), key.portal, key.qualifier, key.initiator_name) != kSuccess) {
-        if (login.login.boot) restore_boot_mark(session);
+        if (login.login.boot) restore_boot_mark(session, "VOKA_check_session_status");
         return std::nullopt;
     }
     return login;
@@ -174,7 +142,23 @@ Status delete_persistent(Node& target, const Portal& portal, u16 qualifier, std:
 
 std::optional<PersistentLogin> login_as_held(Node& session) {
     auto key = key_of(session);
-    return key ? own_login(session, std::move(*key)) : std::nullopt;
+    if (!key) return std::nullopt;
+    PersistentLogin login{.key = std::move(*key), .boot = reads_boot(session)};
+    if (!has_handle(session)) {
+        login.eto = eto_of(session.parent());
+        return login;
+    }
+    const auto info = record_of(session);
+    const auto eto = info ? session_eto(session) : std::nullopt;
+    if (!eto) return std::nullopt;
+    login.options = MGMT_LOGIN_OPTIONS{.session = info->negotiated_login_options,
+                                       .connection = info->conn_list.negotiated_login_options};
+    // The record tells the segment size that the firmware chose; every login that the library asks for leaves it open.
+    login.options->connection.tcp_mss = 0;
+    login.eto = *eto;
+    // The boot mark goes with `boot`.
+    login.flags = info->session_flags & ~(kSessionNotPersistent | kSessionBootTarget);
+    return login;
 }
 
 std::optional<ForgottenSessions> forget_closed_sessions(Node& target, const std::optional<Portal>& only_portal) {
